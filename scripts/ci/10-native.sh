@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# The native build and the whole ctest suite, from an empty build folder.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source scripts/lib.sh
+need_build_tools
+
+rm -rf build/native
+cmake --preset native
+cmake --build --preset native -j "$(jobs)"
+ctest --preset native -j "$(jobs)"

@@ -1,0 +1,31 @@
+# Shared by the project's scripts: installing what is missing, and the build
+# parallelism. Sourced, not run.
+
+# Installs the Debian packages that are not installed yet (apt-get update
+# first, once per run). Works as root, or through sudo where it exists.
+need_packages() {
+  local missing=() pkg
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||
+      missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "installing: ${missing[*]}"
+  if [ -z "${OUTPORTS_AUDIO_APT_UPDATED:-}" ]; then
+    $sudo apt-get update -qq
+    export OUTPORTS_AUDIO_APT_UPDATED=1
+  fi
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
+}
+
+# What every build needs.
+need_build_tools() {
+  need_packages cmake make g++ gcc libgtest-dev libgmock-dev googletest nlohmann-json3-dev
+}
+
+jobs() {
+  nproc 2>/dev/null || echo 2
+}

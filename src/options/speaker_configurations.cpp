@@ -1,0 +1,16 @@
+#include "outports_audio.h"
+
+// Each code is the OR of one bit per speaker group that the name lists:
+// 0x01 C, 0x02 L and R, 0x10 S, 0x20 Ls and Rs, 0x40 Ss, 0x80 Lss and Rss.
+extern "C" OUTPORTS_AUDIO_API const SpeakerConfigEntry zkoutports_audio_channels[10] = {
+    {"C", 0x01},
+    {"LR", 0x02},
+    {"LCR", 0x01 | 0x02},
+    {"LRS", 0x02 | 0x10},
+    {"LCRS", 0x01 | 0x02 | 0x10},
+    {"LRLsRs", 0x02 | 0x20},
+    {"LCRLsRs", 0x01 | 0x02 | 0x20},
+    {"LCRLsRsSs", 0x01 | 0x02 | 0x20 | 0x40},
+    {"LRLsRsLssRss", 0x02 | 0x20 | 0x80},
+    {"LCRLsRsLssRss", 0x01 | 0x02 | 0x20 | 0x80},
+};

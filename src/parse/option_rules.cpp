@@ -1,0 +1,202 @@
+// The 58 options as the parser sees them, in the order of the help table.
+// Each row: the name, then the shape of the option and the members it writes.
+#include "parse/option_rules.h"
+
+namespace outports_audio {
+namespace {
+
+constexpr uint32_t lengthOf(const char *text) {
+    uint32_t length = 0;
+    while (text[length] != '\0') {
+        ++length;
+    }
+    return length;
+}
+
+constexpr Member noMember{0, 0};
+constexpr GivenMark noMark{0, 0, false};
+constexpr KeywordList noKeywords{nullptr, 0};
+
+constexpr OptionRule rule(const char *name, ValueKind first, ValueKind second,
+                          OptionHandler handle, Member target = noMember,
+                          Member secondTarget = noMember, GivenMark mark = noMark,
+                          KeywordList keywords = noKeywords, uint32_t constant = 0) {
+    return OptionRule{name,   lengthOf(name), {first, second}, handle, target, secondTarget,
+                      mark,   keywords,       constant};
+}
+
+// A 0/1 value into one member.
+constexpr OptionRule switchOption(const char *name, Member target, GivenMark mark) {
+    return rule(name, ValueKind::Unsigned, ValueKind::None, storeSwitch, target, noMember, mark);
+}
+// Any value, stored as converted (the low bits into a narrow member).
+constexpr OptionRule untestedOption(const char *name, Member target, GivenMark mark) {
+    return rule(name, ValueKind::Unsigned, ValueKind::None, storeUntested, target, noMember, mark);
+}
+// Two values, both untested, into two members.
+constexpr OptionRule untestedPairOption(const char *name, Member first, Member second,
+                                        GivenMark mark) {
+    return rule(name, ValueKind::Unsigned, ValueKind::Unsigned, storeUntestedPair, first, second,
+                mark);
+}
+// One of a fixed list of texts; the value beside it goes into the member.
+template <uint32_t count>
+constexpr OptionRule keywordOption(const char *name, const Keyword (&keywords)[count],
+                                   Member target, GivenMark mark) {
+    return rule(name, ValueKind::Keyword, ValueKind::None, storeKeyword, target, noMember, mark,
+                KeywordList{keywords, count});
+}
+// No value: a constant into one member, or into two.
+constexpr OptionRule constantOption(const char *name, uint32_t constant, Member target,
+                                    GivenMark mark, Member alsoTarget = noMember) {
+    return rule(name, ValueKind::None, ValueKind::None, storeConstant, target, alsoTarget, mark,
+                noKeywords, constant);
+}
+// An option with a handler of its own.
+constexpr OptionRule oddOption(const char *name, ValueKind first, ValueKind second,
+                               OptionHandler handle) {
+    return rule(name, first, second, handle);
+}
+
+constexpr Keyword spdifModes[] = {{"n", 0x00}, {"u", 0x03}, {"c", 0x21}, {"cnd", 0xA5}};
+constexpr Keyword dualModes[] = {{"stereo", 0}, {"left", 1}, {"right", 2}, {"mix", 3}};
+constexpr Keyword karaokeModes[] = {{"mix", 3}, {"left", 1}, {"right", 2}, {"novocal", 0}};
+
+constexpr ValueKind none = ValueKind::None;
+constexpr ValueKind unsignedValue = ValueKind::Unsigned;
+constexpr ValueKind signedValue = ValueKind::Signed;
+
+} // namespace
+
+#define MEMBER OUTPORTS_AUDIO_MEMBER
+#define FLAG OUTPORTS_AUDIO_FLAG
+#define BIT OUTPORTS_AUDIO_MASK_BIT
+
+constexpr OptionRule optionRules[] = {
+    // Decoder and output format.
+    /*  1 */ keywordOption("-SPDIF", spdifModes, MEMBER(outputMode), FLAG(outputModeSet)),
+    /*  2 */ oddOption("-MutePCM", unsignedValue, none, parseMutePcm),
+    /*  3 */ oddOption("-AudioCodecOutMode", unsignedValue, none, parseAudioCodecOutMode),
+    /*  4 */ keywordOption("-DualMode", dualModes, MEMBER(dualMode), FLAG(dualModeSet)),
+    /*  5 */ untestedOption("-BassMode", MEMBER(bassMode), FLAG(bassModeSet)),
+    /*  6 */ switchOption("-LFE", MEMBER(lfe), FLAG(lfeSet)),
+    /*  7 */ constantOption("-ltrt", 5, MEMBER(downmixMode), FLAG(downmixModeSet)),
+    /*  8 */ constantOption("-loro", 4, MEMBER(downmixMode), FLAG(downmixModeSet)),
+    /*  9 */ oddOption("-SurroundAsStream", unsignedValue, none, parseSurroundAsStream),
+    /* 10 */
+    keywordOption("-SpeakerConfig", zkoutports_audio_channels, MEMBER(speakerConfig),
+                  FLAG(speakerConfigSet)),
+    /* 11 */ oddOption("-sf", signedValue, none, parseSampleFrequency),
+    /* 12 */ oddOption("-ExtClk", ValueKind::OptionalUnsigned, none, parseExternalClock),
+    /* 13 */ switchOption("-SubcodeBit", MEMBER(subcodeBit), FLAG(subcodeBitSet)),
+    /* 14 */ switchOption("-CenterUp", MEMBER(centerUp), FLAG(centerUpSet)),
+    /* 15 */
+    switchOption("-SPDIF16BitDownsample", MEMBER(spdif16BitDownsample),
+                 FLAG(spdif16BitDownsampleSet)),
+    /* 16 */ oddOption("-I2StoSPDIF", unsignedValue, none, parseI2sToSpdif),
+    /* 17 */ switchOption("-SerialOut", MEMBER(serialOut), FLAG(serialOutSet)),
+    /* 18 */ keywordOption("-KaraokeMode", karaokeModes, MEMBER(karaokeMode), FLAG(karaokeModeSet)),
+    /* 19 */
+    untestedPairOption("-ChannelStatus", MEMBER(channelStatusMask), MEMBER(channelStatusValue),
+                       FLAG(channelStatusSet)),
+    /* 20 */ oddOption("-MasterClockFactor", unsignedValue, none, parseMasterClockFactor),
+
+    // Clock, I2S, routing and board.
+    /* 21 */
+    untestedPairOption("-AudioSpeed", MEMBER(audioSpeedN), MEMBER(audioSpeedM),
+                       FLAG(audioSpeedSet)),
+    /* 22 */ untestedOption("-I2SAlign", MEMBER(i2sFormat.align), BIT(i2sGivenMask, 0x01)),
+    /* 23 */ switchOption("-I2SClockInvert", MEMBER(i2sFormat.sclkInvert), BIT(i2sGivenMask, 0x02)),
+    /* 24 */
+    switchOption("-I2SFrameInvert", MEMBER(i2sFormat.frameInvert), BIT(i2sGivenMask, 0x04)),
+    /* 25 */ switchOption("-I2SMSBFirst", MEMBER(i2sFormat.msbFirst), BIT(i2sGivenMask, 0x08)),
+    /* 26 */ switchOption("-I2S16bit", MEMBER(i2sFormat.sample16Bit), BIT(i2sGivenMask, 0x10)),
+    /* 27 */
+    constantOption("-HDMISelect", 1, MEMBER(hdmiSelectI2s), noMark, MEMBER(hdmiSelectSpdif)),
+    /* 28 */ constantOption("-HDMISelectI2S", 1, MEMBER(hdmiSelectI2s), noMark),
+    /* 29 */ constantOption("-HDMISelectSPDIF", 1, MEMBER(hdmiSelectSpdif), noMark),
+    /* 30 */ switchOption("-AltOutI2S", MEMBER(altOutI2s), FLAG(altOutI2sSet)),
+    /* 31 */ switchOption("-AltOutSPDIF", MEMBER(altOutSpdif), FLAG(altOutSpdifSet)),
+    /* 32 */ switchOption("-AltInI2S", MEMBER(altInI2s), FLAG(altInI2sSet)),
+    /* 33 */ switchOption("-AltInSPDIF", MEMBER(altInSpdif), FLAG(altInSpdifSet)),
+    /* 34 */ oddOption("-ChannelDelay", unsignedValue, unsignedValue, parseChannelDelay),
+    /* 35 */
+    untestedPairOption("-Mute", MEMBER(muteGpio.gpio), MEMBER(muteGpio.level),
+                       FLAG(muteGpioSet)),
+    /* 36 */
+    untestedPairOption("-RouteAudio", MEMBER(routeAudioGpio.gpio), MEMBER(routeAudioGpio.level),
+                       FLAG(routeAudioGpioSet)),
+
+    // Post-processing.
+    /* 37 */
+    untestedOption("-CustomDownmix", MEMBER(customDownmixEnable), FLAG(customDownmixSet)),
+    /* 38 */ switchOption("-PL2XOn", MEMBER(pl2x.on), BIT(pl2xGivenMask, 0x200)),
+    /* 39 */ switchOption("-PL2XAutoEX", MEMBER(pl2x.autoEx), BIT(pl2xGivenMask, 0x400)),
+    /* 40 */ switchOption("-PL2XAutoBalance", MEMBER(pl2x.autoBalance), BIT(pl2xGivenMask, 0x002)),
+    /* 41 */ switchOption("-PL2XShelfFilter", MEMBER(pl2x.shelfFilter), BIT(pl2xGivenMask, 0x008)),
+    /* 42 */ switchOption("-PL2XRsPolarity", MEMBER(pl2x.rsPolarity), BIT(pl2xGivenMask, 0x020)),
+    /* 43 */ switchOption("-PL2XPanorama", MEMBER(pl2x.panorama), BIT(pl2xGivenMask, 0x040)),
+    /* 44 */
+    untestedOption("-PL2XCenterWidth", MEMBER(pl2x.centerWidth), BIT(pl2xGivenMask, 0x080)),
+    /* 45 */
+    switchOption("-PL2XInvertedMatrix", MEMBER(pl2x.invertedMatrix), BIT(pl2xGivenMask, 0x100)),
+    /* 46 */ untestedOption("-PL2XDimension", MEMBER(pl2x.dimension), BIT(pl2xGivenMask, 0x004)),
+    /* 47 */ untestedOption("-PL2XMode", MEMBER(pl2x.mode), BIT(pl2xGivenMask, 0x001)),
+    /* 48 */
+    untestedOption("-PL2XPCMScaleFactor", MEMBER(pl2x.pcmScaleFactor), BIT(pl2xGivenMask, 0x010)),
+    /* 49 */ switchOption("-PPMixModeOn", MEMBER(ppMix.mixModeOn), BIT(ppMixGivenMask, 0x1)),
+    /* 50 */ switchOption("-PPMixModeRedirect", MEMBER(ppMix.redirect), BIT(ppMixGivenMask, 0x2)),
+    /* 51 */ switchOption("-PPDownMix", MEMBER(ppDownMix), FLAG(ppDownMixSet)),
+
+    // Back to the board, then the volumes and the pads.
+    /* 52 */ oddOption("-MClkOnRClk", unsignedValue, none, parseMclkOnRclk),
+    /* 53 */ oddOption("-ChannelVolume", unsignedValue, signedValue, parseChannelVolume),
+    /* 54 */ oddOption("-Volume", signedValue, none, parseVolume),
+    /* 55 */ switchOption("-BypassI2S", MEMBER(bypassI2s), FLAG(bypassI2sSet)),
+    /* 56 */ switchOption("-BypassSPDIF", MEMBER(bypassSpdif), FLAG(bypassSpdifSet)),
+    /* 57 */ switchOption("-DataPads", MEMBER(dataPads), FLAG(dataPadsSet)),
+    /* 58 */ switchOption("-SPDIFPad", MEMBER(spdifPad), FLAG(spdifPadSet)),
+};
+
+#undef MEMBER
+#undef FLAG
+#undef BIT
+
+namespace {
+
+constexpr bool sameText(const char *a, const char *b) {
+    uint32_t k = 0;
+    while (a[k] != '\0' && a[k] == b[k]) {
+        ++k;
+    }
+    return a[k] == b[k];
+}
+
+// Row n of the rules is row n of the help table, so the help lists the
+// options in the order the parser tries them.
+constexpr bool rulesFollowHelpTable() {
+    for (uint32_t k = 0; k < optionCount; ++k) {
+        if (!sameText(optionRules[k].name, optionDescriptionTable[k].name)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr bool namesUnique() {
+    for (uint32_t a = 0; a < optionCount; ++a) {
+        for (uint32_t b = a + 1; b < optionCount; ++b) {
+            if (sameText(optionRules[a].name, optionRules[b].name)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+static_assert(sizeof optionRules / sizeof optionRules[0] == optionCount, "one rule per option");
+static_assert(rulesFollowHelpTable(), "the rules follow the help table row by row");
+static_assert(namesUnique(), "no two options share a name");
+
+} // namespace
+} // namespace outports_audio

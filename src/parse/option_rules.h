@@ -1,0 +1,123 @@
+// The parser's view of the 58 options: one rule per option, in the order in
+// which an argument is compared with the names. A rule says which values the
+// option takes and names the handler that tests and stores them; the handlers
+// of the recurring shapes are generic and read the members they write from
+// the rule, the odd options have a small handler each.
+#ifndef OUTPORTS_AUDIO_PARSE_OPTION_RULES_H
+#define OUTPORTS_AUDIO_PARSE_OPTION_RULES_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <utility>
+
+#include "options/option_descriptions.h"
+#include "outports_audio.h"
+
+namespace outports_audio {
+
+// How the parser takes a value from the argument vector.
+enum class ValueKind : uint8_t {
+    None,
+    Unsigned,         // converted by ZKasciiToUInt32 into a value word
+    Signed,           // converted by ZKasciiToInt32 into a value word
+    Keyword,          // compared as text with the rule's keywords
+    OptionalUnsigned, // "-ExtClk": taken only when the next argument looks like a value
+};
+
+// A member of OutportsAudioOptions, by offset and size (1 or 4 bytes).
+struct Member {
+    uint16_t offset;
+    uint8_t size;
+};
+
+// Where an option records that it was given: an 8-bit flag that becomes 1
+// (bit 0), or a bit ORed into a 32-bit given-mask. Some options have no mark
+// of their own: their value is the mark.
+struct GivenMark {
+    uint16_t offset;
+    uint16_t bit; // 0: the u8 flag at offset; otherwise this bit of the u32 mask at offset
+    bool present;
+};
+
+// A keyword and the value it stores. The speaker-configuration table has the
+// same shape and serves as the keyword list of "-SpeakerConfig".
+using Keyword = SpeakerConfigEntry;
+
+struct KeywordList {
+    const Keyword *entries;
+    uint32_t count;
+};
+
+// What the frame hands a handler: the value texts and their converted words.
+struct OptionValues {
+    const char *text[2];
+    uint32_t word[2];
+    uint32_t taken; // the number of value arguments consumed
+};
+
+struct OptionRule;
+using OptionHandler = Status (*)(const OptionRule &rule, const OptionValues &values,
+                                 OutportsAudioOptions &options);
+
+struct OptionRule {
+    const char *name;
+    uint32_t nameLength;
+    ValueKind value[2];
+    OptionHandler handle;
+    Member target;  // the member the generic handlers store the first value into
+    Member second;  // the member of a second value, or a second constant target
+    GivenMark mark;
+    KeywordList keywords;
+    uint32_t constant; // the value that a value-less option stores
+};
+
+extern const OptionRule optionRules[optionCount];
+
+// Storing into the record; every handler tests first and stores last.
+void storeMember(OutportsAudioOptions &options, Member member, uint32_t value);
+void setGivenMark(OutportsAudioOptions &options, GivenMark mark);
+const Keyword *findKeyword(const char *text, KeywordList keywords);
+
+// Generic handlers, for the shapes that recur.
+Status storeSwitch(const OptionRule &, const OptionValues &, OutportsAudioOptions &);
+Status storeUntested(const OptionRule &, const OptionValues &, OutportsAudioOptions &);
+Status storeUntestedPair(const OptionRule &, const OptionValues &, OutportsAudioOptions &);
+Status storeKeyword(const OptionRule &, const OptionValues &, OutportsAudioOptions &);
+Status storeConstant(const OptionRule &, const OptionValues &, OutportsAudioOptions &);
+
+// The odd options, decoder and output format.
+Status parseMutePcm(const OptionRule &, const OptionValues &, OutportsAudioOptions &);
+Status parseAudioCodecOutMode(const OptionRule &, const OptionValues &, OutportsAudioOptions &);
+Status parseSurroundAsStream(const OptionRule &, const OptionValues &, OutportsAudioOptions &);
+Status parseSampleFrequency(const OptionRule &, const OptionValues &, OutportsAudioOptions &);
+Status parseExternalClock(const OptionRule &, const OptionValues &, OutportsAudioOptions &);
+Status parseI2sToSpdif(const OptionRule &, const OptionValues &, OutportsAudioOptions &);
+Status parseMasterClockFactor(const OptionRule &, const OptionValues &, OutportsAudioOptions &);
+// Clock, I2S, routing and board.
+Status parseChannelDelay(const OptionRule &, const OptionValues &, OutportsAudioOptions &);
+Status parseMclkOnRclk(const OptionRule &, const OptionValues &, OutportsAudioOptions &);
+// Post-processing.
+Status parseChannelVolume(const OptionRule &, const OptionValues &, OutportsAudioOptions &);
+Status parseVolume(const OptionRule &, const OptionValues &, OutportsAudioOptions &);
+
+// The 73 Q4.28 gains for -48 to +24 dB; the gain for d dB is entry d + 48.
+constexpr int32_t minimumVolume = -48;
+constexpr int32_t maximumVolume = 24;
+extern const uint32_t volumeGainTable[maximumVolume - minimumVolume + 1];
+
+} // namespace outports_audio
+
+// Describe a member by name, with its offset and size taken from the record.
+#define OUTPORTS_AUDIO_MEMBER(member)                                                              \
+    (::outports_audio::Member{                                                                     \
+        static_cast<uint16_t>(offsetof(OutportsAudioOptions, member)),                             \
+        static_cast<uint8_t>(sizeof(std::declval<OutportsAudioOptions &>().member))})
+#define OUTPORTS_AUDIO_FLAG(member)                                                                \
+    (::outports_audio::GivenMark{static_cast<uint16_t>(offsetof(OutportsAudioOptions, member)), 0, \
+                                 true})
+#define OUTPORTS_AUDIO_MASK_BIT(mask, bit)                                                         \
+    (::outports_audio::GivenMark{static_cast<uint16_t>(offsetof(OutportsAudioOptions, mask)),      \
+                                 (bit), true})
+
+#endif
