@@ -91,20 +91,20 @@ typedef struct GpioSetting {
  * pl2xGivenMask, in member order: 0x001 for mode up to 0x400 for autoEx.
  */
 typedef struct Pl2xSettings {
-    uint32_t mode;         /* 0x001: 0=PLE 1=VC 2=Music 3=Movie 4=Matrix */
-    uint8_t autoBalance;   /* 0x002 */
+    uint32_t mode;       /* 0x001: 0=PLE 1=VC 2=Music 3=Movie 4=Matrix */
+    uint8_t autoBalance; /* 0x002 */
     uint8_t reserved1[3];
-    uint32_t dimension;    /* 0x004 */
-    uint8_t shelfFilter;   /* 0x008: surround channel shelf filter */
+    uint32_t dimension;  /* 0x004 */
+    uint8_t shelfFilter; /* 0x008: surround channel shelf filter */
     uint8_t reserved2[3];
     uint32_t pcmScaleFactor; /* 0x010 */
-    uint8_t rsPolarity;    /* 0x020: Rs polarity inversion */
-    uint8_t panorama;      /* 0x040 */
+    uint8_t rsPolarity;      /* 0x020: Rs polarity inversion */
+    uint8_t panorama;        /* 0x040 */
     uint8_t reserved3[2];
-    uint32_t centerWidth;  /* 0x080 */
+    uint32_t centerWidth;   /* 0x080 */
     uint8_t invertedMatrix; /* 0x100 */
-    uint8_t on;            /* 0x200: ProLogic IIx on/off */
-    uint8_t autoEx;        /* 0x400: autodetection of the EX flag */
+    uint8_t on;             /* 0x200: ProLogic IIx on/off */
+    uint8_t autoEx;         /* 0x400: autodetection of the EX flag */
     uint8_t reserved4;
 } Pl2xSettings;
 
@@ -136,8 +136,8 @@ typedef struct I2sFormat {
  * grows with them.
  */
 typedef struct CustomDownmixSettings {
-    uint32_t channelAssignment;   /* a speaker-configuration code; 35 = "LCRLsRs" */
-    const int32_t *coefficients;  /* 64 Q4.28 coefficients; the library's default table */
+    uint32_t channelAssignment;  /* a speaker-configuration code; 35 = "LCRLsRs" */
+    const int32_t *coefficients; /* 64 Q4.28 coefficients; the library's default table */
 } CustomDownmixSettings;
 
 /* Property 4193, 8 bytes; channelVolume holds twelve, sent in index order. */

@@ -2,7 +2,7 @@
 #include "outports_audio.h"
 
 extern "C" OUTPORTS_AUDIO_API Status OutportsAudioApplyOptions(const OutportsAudioPropertyAccess *,
-                                                              OutportsAudioOptions *options) {
+                                                               OutportsAudioOptions *options) {
     if (options == nullptr) {
         return StatusBadParameter;
     }

@@ -64,7 +64,8 @@ inline constexpr OptionDescription optionDescriptionTable[] = {
     /* 29 */
     {"-HDMISelectSPDIF", "Route the selected DSP's SPDIF audio to the embedded HDMI chip", ""},
     /* 30 */
-    {"-AltOutI2S", "Connect I2S output of the other DSP to the pads of the selected DSP", "<[0] 1>"},
+    {"-AltOutI2S", "Connect I2S output of the other DSP to the pads of the selected DSP",
+     "<[0] 1>"},
     /* 31 */
     {"-AltOutSPDIF", "Connect SPDIF output of the other DSP to the pads of the selected DSP",
      "<[0] 1>"},

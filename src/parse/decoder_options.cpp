@@ -16,8 +16,8 @@ Status parseMutePcm(const OptionRule &, const OptionValues &values, OutportsAudi
     if (values.word[0] >= 2) {
         return StatusBadValue;
     }
-    options.outputMode =
-        values.word[0] == 1 ? (options.outputMode | pcmMuteBit) : (options.outputMode & ~pcmMuteBit);
+    options.outputMode = values.word[0] == 1 ? (options.outputMode | pcmMuteBit)
+                                             : (options.outputMode & ~pcmMuteBit);
     options.outputModeSet = 1;
     return StatusOk;
 }

@@ -17,12 +17,12 @@ constexpr Member noMember{0, 0};
 constexpr GivenMark noMark{0, 0, false};
 constexpr KeywordList noKeywords{nullptr, 0};
 
-constexpr OptionRule rule(const char *name, ValueKind first, ValueKind second,
-                          OptionHandler handle, Member target = noMember,
-                          Member secondTarget = noMember, GivenMark mark = noMark,
-                          KeywordList keywords = noKeywords, uint32_t constant = 0) {
-    return OptionRule{name,   lengthOf(name), {first, second}, handle, target, secondTarget,
-                      mark,   keywords,       constant};
+constexpr OptionRule rule(const char *name, ValueKind first, ValueKind second, OptionHandler handle,
+                          Member target = noMember, Member secondTarget = noMember,
+                          GivenMark mark = noMark, KeywordList keywords = noKeywords,
+                          uint32_t constant = 0) {
+    return OptionRule{name,         lengthOf(name), {first, second}, handle,  target,
+                      secondTarget, mark,           keywords,        constant};
 }
 
 // A 0/1 value into one member.
@@ -121,8 +121,7 @@ constexpr OptionRule optionRules[] = {
     /* 33 */ switchOption("-AltInSPDIF", MEMBER(altInSpdif), FLAG(altInSpdifSet)),
     /* 34 */ oddOption("-ChannelDelay", unsignedValue, unsignedValue, parseChannelDelay),
     /* 35 */
-    untestedPairOption("-Mute", MEMBER(muteGpio.gpio), MEMBER(muteGpio.level),
-                       FLAG(muteGpioSet)),
+    untestedPairOption("-Mute", MEMBER(muteGpio.gpio), MEMBER(muteGpio.level), FLAG(muteGpioSet)),
     /* 36 */
     untestedPairOption("-RouteAudio", MEMBER(routeAudioGpio.gpio), MEMBER(routeAudioGpio.level),
                        FLAG(routeAudioGpioSet)),

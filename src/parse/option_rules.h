@@ -65,8 +65,8 @@ struct OptionRule {
     uint32_t nameLength;
     ValueKind value[2];
     OptionHandler handle;
-    Member target;  // the member the generic handlers store the first value into
-    Member second;  // the member of a second value, or a second constant target
+    Member target; // the member the generic handlers store the first value into
+    Member second; // the member of a second value, or a second constant target
     GivenMark mark;
     KeywordList keywords;
     uint32_t constant; // the value that a value-less option stores

@@ -182,8 +182,8 @@ Status storeConstant(const OptionRule &rule, const OptionValues &, OutportsAudio
 using namespace outports_audio;
 
 extern "C" OUTPORTS_AUDIO_API Status OutportsAudioParseOptions(uint32_t argc, char *const argv[],
-                                                              uint32_t *index,
-                                                              OutportsAudioOptions *options) {
+                                                               uint32_t *index,
+                                                               OutportsAudioOptions *options) {
     if (argv == nullptr || index == nullptr || *index >= argc || argv[*index] == nullptr) {
         return StatusBadValue;
     }
