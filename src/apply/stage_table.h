@@ -1,0 +1,65 @@
+// Apply as data: one row per step of the thirty stages, walked in order. A
+// row names its gate (the given mark that lets it run), the module and
+// property it writes and, for the many stages that send one record member as
+// it lies, where that member sits in the record. The stages that build a
+// payload, read before they write or make several calls have a small
+// function of their own.
+#ifndef OUTPORTS_AUDIO_APPLY_STAGE_TABLE_H
+#define OUTPORTS_AUDIO_APPLY_STAGE_TABLE_H
+
+#include <stdint.h>
+
+#include "host/property_access.h"
+#include "outports_audio.h"
+
+namespace outports_audio {
+
+// A range of bytes of OutportsAudioOptions.
+struct RecordSpan {
+    uint16_t offset;
+    uint16_t size;
+};
+
+// What lets a stage run: nothing, a nonzero u8 given flag, or a nonzero u32
+// given-mask at the offset.
+enum class GateKind : uint8_t { Always, Flag, Mask };
+
+struct Gate {
+    GateKind kind;
+    uint16_t offset;
+};
+
+struct StageRow;
+using StageRun = Status (*)(const Engine &engine, OutportsAudioOptions &options,
+                            const StageRow &row);
+
+struct StageRow {
+    uint8_t number;
+    Gate gate;
+    Module module;
+    uint32_t property; // 0 for the stages that name their properties themselves
+    RecordSpan payload;
+    uint32_t completeMask; // the group stages: the given-mask of a complete group
+    StageRun run;
+};
+
+// The stages with a shape of their own, in stage order.
+Status writeOpening(const Engine &engine, OutportsAudioOptions &options, const StageRow &row);
+Status writeOutputConfiguration(const Engine &engine, OutportsAudioOptions &options,
+                                const StageRow &row);
+Status writeSampleFrequencyClock(const Engine &engine, OutportsAudioOptions &options,
+                                 const StageRow &row);
+Status writeSubcode(const Engine &engine, OutportsAudioOptions &options, const StageRow &row);
+Status writeSerialOut(const Engine &engine, OutportsAudioOptions &options, const StageRow &row);
+Status writeI2sFormat(const Engine &engine, OutportsAudioOptions &options, const StageRow &row);
+Status writeHdmiSelection(const Engine &engine, OutportsAudioOptions &options, const StageRow &row);
+Status writeChannelDelay(const Engine &engine, OutportsAudioOptions &options, const StageRow &row);
+Status writeMasterClockOnRclk(const Engine &engine, OutportsAudioOptions &options,
+                              const StageRow &row);
+Status writeChannelVolumes(const Engine &engine, OutportsAudioOptions &options,
+                           const StageRow &row);
+Status writeOutputPads(const Engine &engine, OutportsAudioOptions &options, const StageRow &row);
+
+} // namespace outports_audio
+
+#endif
