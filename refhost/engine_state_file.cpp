@@ -1,0 +1,178 @@
+#include "engine_state_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+namespace refhost {
+namespace {
+
+using nlohmann::json;
+
+std::string hexOf(const Bytes &bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (uint8_t byte : bytes) {
+        text += digits[byte >> 4];
+        text += digits[byte & 0x0F];
+    }
+    return text;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+bool bytesOfHex(const std::string &text, Bytes *bytes) {
+    if (text.size() % 2 != 0) {
+        return false;
+    }
+    for (size_t i = 0; i < text.size(); i += 2) {
+        const int high = hexDigit(text[i]);
+        const int low = hexDigit(text[i + 1]);
+        if (high < 0 || low < 0) {
+            return false;
+        }
+        bytes->push_back(static_cast<uint8_t>(high << 4 | low));
+    }
+    return true;
+}
+
+// Module and property keys: plain decimal, within 32 bits.
+bool numberOfKey(const std::string &key, uint32_t *number) {
+    if (key.empty() || key.size() > 10 || key.find_first_not_of("0123456789") != key.npos) {
+        return false;
+    }
+    const unsigned long long value = std::stoull(key);
+    if (value > std::numeric_limits<uint32_t>::max()) {
+        return false;
+    }
+    *number = static_cast<uint32_t>(value);
+    return true;
+}
+
+size_t lineOfOffset(const std::string &text, size_t offset) {
+    const size_t end = offset < text.size() ? offset : text.size();
+    size_t line = 1;
+    for (size_t i = 0; i < end; ++i) {
+        line += text[i] == '\n' ? 1 : 0;
+    }
+    return line;
+}
+
+[[noreturn]] void refuseEntry(const std::string &path, const std::string &pointer,
+                              const std::string &why) {
+    throw StateFileError("state file \"" + path + "\": " + pointer + ": " + why);
+}
+
+std::map<uint32_t, Bytes> propertiesFromJson(const json &properties, const std::string &path,
+                                             const std::string &pointer) {
+    if (!properties.is_object()) {
+        refuseEntry(path, pointer, "expected an object of properties");
+    }
+    std::map<uint32_t, Bytes> values;
+    for (const auto &[key, payload] : properties.items()) {
+        uint32_t property = 0;
+        Bytes bytes;
+        if (!numberOfKey(key, &property)) {
+            refuseEntry(path, pointer + "/" + key, "not a property number");
+        }
+        if (!payload.is_string() || !bytesOfHex(payload.get<std::string>(), &bytes)) {
+            refuseEntry(path, pointer + "/" + key, "expected a text of hex byte pairs");
+        }
+        values[property] = bytes;
+    }
+    return values;
+}
+
+} // namespace
+
+std::string engineStateToJson(const PropertyStore &values) {
+    json modules = json::object();
+    for (const auto &[module, properties] : values) {
+        json entries = json::object();
+        for (const auto &[property, bytes] : properties) {
+            entries[std::to_string(property)] = hexOf(bytes);
+        }
+        modules[std::to_string(module)] = entries;
+    }
+    return json{{"modules", modules}}.dump(2) + "\n";
+}
+
+PropertyStore engineStateFromJson(const std::string &text, const std::string &path) {
+    json document;
+    try {
+        document = json::parse(text);
+    } catch (const json::parse_error &error) {
+        throw StateFileError("state file \"" + path + "\": line " +
+                             std::to_string(lineOfOffset(text, error.byte - 1)) +
+                             ": not valid JSON");
+    }
+    if (!document.is_object() || !document.contains("modules") ||
+        !document["modules"].is_object()) {
+        refuseEntry(path, "/modules", "expected an object of modules");
+    }
+    PropertyStore values;
+    for (const auto &[key, properties] : document["modules"].items()) {
+        uint32_t module = 0;
+        if (!numberOfKey(key, &module)) {
+            refuseEntry(path, "/modules/" + key, "not a module number");
+        }
+        values[module] = propertiesFromJson(properties, path, "/modules/" + key);
+    }
+    return values;
+}
+
+PropertyStore loadEngineState(const std::string &path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        if (errno == ENOENT) {
+            return {};
+        }
+        throw StateFileError("state file \"" + path + "\": " + std::strerror(errno));
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad()) {
+        throw StateFileError("state file \"" + path + "\": read failed");
+    }
+    return engineStateFromJson(text.str(), path);
+}
+
+void saveEngineState(const std::string &path, const PropertyStore &values) {
+    std::string temporary = path + ".XXXXXX";
+    const int descriptor = mkstemp(temporary.data());
+    if (descriptor < 0) {
+        throw StateFileError("state file \"" + path + "\": " + std::strerror(errno));
+    }
+    const std::string text = engineStateToJson(values);
+    const bool written =
+        write(descriptor, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+        fsync(descriptor) == 0;
+    const int savedErrno = errno;
+    const bool closed = close(descriptor) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int reason = written && closed ? errno : savedErrno;
+        std::remove(temporary.c_str());
+        throw StateFileError("state file \"" + path + "\": not saved: " + std::strerror(reason));
+    }
+}
+
+} // namespace refhost

@@ -1,0 +1,132 @@
+#include "help_text.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iomanip>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "outports_audio.h"
+
+namespace refhost {
+namespace {
+
+struct HelpRow {
+    std::string name;
+    std::string usage;
+    std::string description;
+};
+
+const HelpRow hostOptions[] = {
+    {"--engine", "<N>", "Configure audio engine N (default 0)"},
+    {"--json", "", "Print the trace and the result as JSON Lines"},
+    {"--fail", "<PROPERTY>[=<STATUS>]",
+     "Make the simulated engine answer every call of PROPERTY with STATUS (default 9)"},
+    {"--state", "<FILE>",
+     "Load the simulated engine's property values from FILE before applying, save them after"},
+    {"--speakers", "", "List the speaker configurations of -SpeakerConfig with their codes"},
+    {"--help", "", "Print this help"},
+    {"--version", "", "Print the version"},
+};
+
+// Splits text into lines of at most width characters, at spaces where it can.
+std::vector<std::string> wrap(const std::string &text, size_t width) {
+    std::vector<std::string> lines;
+    std::istringstream words(text);
+    std::string word;
+    std::string line;
+    while (words >> word) {
+        while (word.size() > width) {
+            if (!line.empty()) {
+                lines.push_back(line);
+                line.clear();
+            }
+            lines.push_back(word.substr(0, width));
+            word.erase(0, width);
+        }
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty() || lines.empty()) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void printRows(std::ostream &out, const std::vector<HelpRow> &rows, size_t width) {
+    size_t nameWidth = 0;
+    size_t usageWidth = 0;
+    for (const HelpRow &row : rows) {
+        nameWidth = std::max(nameWidth, row.name.size());
+        usageWidth = std::max(usageWidth, row.usage.size());
+    }
+    // Long usage texts wrap in their own column rather than push the descriptions off screen.
+    usageWidth = std::min<size_t>(usageWidth, 26);
+    const size_t used = 2 + nameWidth + 2 + usageWidth + 2;
+    const size_t descriptionWidth = width > used + 20 ? width - used : 20;
+    for (const HelpRow &row : rows) {
+        const std::vector<std::string> usage = wrap(row.usage, usageWidth);
+        const std::vector<std::string> description = wrap(row.description, descriptionWidth);
+        for (size_t i = 0; i < std::max(usage.size(), description.size()); ++i) {
+            std::string line = "  " + std::string(i == 0 ? row.name : "");
+            line.resize(2 + nameWidth + 2, ' ');
+            line += i < usage.size() ? usage[i] : "";
+            line.resize(used, ' ');
+            line += i < description.size() ? description[i] : "";
+            line.erase(line.find_last_not_of(' ') + 1);
+            out << line << '\n';
+        }
+    }
+}
+
+std::vector<HelpRow> libraryRows() {
+    const OptionDescription *table = nullptr;
+    uint32_t count = 0;
+    std::vector<HelpRow> rows;
+    if (OutportsAudioGetOptionsDescription(&table, &count) != StatusOk) {
+        return rows;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        rows.push_back({table[i].name, table[i].usage, table[i].description});
+    }
+    return rows;
+}
+
+} // namespace
+
+size_t outputWidth() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+        return size.ws_col;
+    }
+    const char *columns = std::getenv("COLUMNS");
+    const long fromEnvironment = columns != nullptr ? std::strtol(columns, nullptr, 10) : 0;
+    return fromEnvironment > 0 ? static_cast<size_t>(fromEnvironment) : 80;
+}
+
+void printHelp(std::ostream &out, size_t width) {
+    out << "usage: outports-audio [host options] [--] [library options...]\n\n"
+           "Applies the library options to a simulated audio engine and prints every\n"
+           "property call. Exit status: 0 applied, 1 apply failed, 2 usage error.\n\n"
+           "Host options:\n";
+    printRows(out, std::vector<HelpRow>(std::begin(hostOptions), std::end(hostOptions)), width);
+    out << "\nLibrary options:\n";
+    printRows(out, libraryRows(), width);
+}
+
+void printSpeakers(std::ostream &out) {
+    for (const SpeakerConfigEntry &row : zkoutports_audio_channels) {
+        out << std::left << std::setw(16) << row.name << "0x" << std::hex << std::uppercase
+            << std::setw(2) << std::setfill('0') << std::right << row.code << std::dec
+            << std::setfill(' ') << "  (" << row.code << ")\n";
+    }
+}
+
+} // namespace refhost

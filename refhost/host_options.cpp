@@ -1,0 +1,131 @@
+#include "host_options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
+
+#include "property_catalog.h"
+
+namespace refhost {
+namespace {
+
+using Handler = void (*)(HostSettings *settings, const std::string &option,
+                         const std::string &value);
+
+struct HostOption {
+    const char *name;
+    const char *usage; // empty: the option takes no value
+    Handler handler;
+};
+
+[[noreturn]] void refuse(const std::string &option, const std::string &value) {
+    throw UsageError(option + ": value \"" + value + "\" refused");
+}
+
+// A whole decimal number (with an optional sign) within [low, high].
+bool numberIn(const std::string &text, long long low, long long high, long long *number) {
+    if (text.empty()) {
+        return false;
+    }
+    char *end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < low || value > high) {
+        return false;
+    }
+    *number = value;
+    return true;
+}
+
+void takeEngine(HostSettings *settings, const std::string &option, const std::string &value) {
+    long long engine = 0;
+    if (!numberIn(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
+                  &engine)) {
+        refuse(option, value);
+    }
+    settings->engine = static_cast<int32_t>(engine);
+}
+
+// PROPERTY[=STATUS]: a property that the library uses, and any 32-bit status.
+void takeFailure(HostSettings *settings, const std::string &option, const std::string &value) {
+    const size_t equals = value.find('=');
+    const std::string property = value.substr(0, equals);
+    long long propertyNumber = 0;
+    long long status = StatusBadValue;
+    const bool valid =
+        numberIn(property, 0, std::numeric_limits<uint32_t>::max(), &propertyNumber) &&
+        isKnownProperty(static_cast<uint32_t>(propertyNumber)) &&
+        (equals == std::string::npos ||
+         numberIn(value.substr(equals + 1), 0, std::numeric_limits<uint32_t>::max(), &status));
+    if (!valid) {
+        refuse(option, value);
+    }
+    settings->failures[static_cast<uint32_t>(propertyNumber)] = static_cast<Status>(status);
+}
+
+void takeState(HostSettings *settings, const std::string &option, const std::string &value) {
+    if (value.empty()) {
+        refuse(option, value);
+    }
+    settings->statePath = value;
+}
+
+void takeJson(HostSettings *settings, const std::string &, const std::string &) {
+    settings->json = true;
+}
+void takeHelp(HostSettings *settings, const std::string &, const std::string &) {
+    settings->action = HostAction::Help;
+}
+void takeSpeakers(HostSettings *settings, const std::string &, const std::string &) {
+    settings->action = HostAction::Speakers;
+}
+void takeVersion(HostSettings *settings, const std::string &, const std::string &) {
+    settings->action = HostAction::Version;
+}
+
+const HostOption hostOptions[] = {
+    {"--engine", "<N>", takeEngine},
+    {"--json", "", takeJson},
+    {"--fail", "<PROPERTY>[=<STATUS>]", takeFailure},
+    {"--state", "<FILE>", takeState},
+    {"--speakers", "", takeSpeakers},
+    {"--help", "", takeHelp},
+    {"--version", "", takeVersion},
+};
+
+} // namespace
+
+bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostSettings *settings) {
+    const std::string &text = args[*index];
+    if (settings->libraryOnly) {
+        return false;
+    }
+    if (text == "--") {
+        settings->libraryOnly = true;
+        ++*index;
+        return true;
+    }
+    for (const HostOption &option : hostOptions) {
+        if (text != option.name) {
+            continue;
+        }
+        const bool takesValue = option.usage[0] != '\0';
+        if (takesValue && *index + 1 >= args.size()) {
+            throw UsageError(text + ": needs 1 value", {"usage: " + text + " " + option.usage});
+        }
+        option.handler(settings, text, takesValue ? args[*index + 1] : std::string());
+        *index += takesValue ? 2 : 1;
+        return true;
+    }
+    return false;
+}
+
+std::vector<std::string> hostOptionNames() {
+    std::vector<std::string> names;
+    for (const HostOption &option : hostOptions) {
+        names.push_back(option.name);
+    }
+    return names;
+}
+
+} // namespace refhost

@@ -1,0 +1,44 @@
+// The reference host's own options. They begin with "--", so that they never
+// clash with the library's, which begin with a single "-".
+#ifndef OUTPORTS_AUDIO_REFHOST_HOST_OPTIONS_H
+#define OUTPORTS_AUDIO_REFHOST_HOST_OPTIONS_H
+
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "outports_audio.h"
+
+namespace refhost {
+
+enum class HostAction { Apply, Help, Speakers, Version };
+
+struct HostSettings {
+    int32_t engine = 0;
+    bool json = false;
+    bool libraryOnly = false; // after "--", every argument goes to the library alone
+    HostAction action = HostAction::Apply;
+    std::map<uint32_t, Status> failures; // property -> status the engine answers
+    std::string statePath;
+};
+
+// A command line the host refuses: exit status 2, message and help lines on stderr.
+class UsageError : public std::runtime_error {
+  public:
+    UsageError(const std::string &message, std::vector<std::string> details = {})
+        : std::runtime_error(message), details(std::move(details)) {}
+    std::vector<std::string> details;
+};
+
+// Takes the host option at args[*index] and moves *index past it and its value.
+// False, with *index unchanged, when it is none of the host's options; throws
+// UsageError when its value is missing or refused.
+bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostSettings *settings);
+
+std::vector<std::string> hostOptionNames();
+
+} // namespace refhost
+
+#endif

@@ -1,0 +1,79 @@
+#include "option_values.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace refhost {
+namespace {
+
+struct ValueCountRow {
+    const char *name;
+    ValueCount values;
+};
+
+// Every option not listed here takes exactly one value.
+constexpr ValueCountRow otherThanOneValue[] = {
+    {"-ltrt", {0, false}},
+    {"-loro", {0, false}},
+    {"-HDMISelect", {0, false}},
+    {"-HDMISelectI2S", {0, false}},
+    {"-HDMISelectSPDIF", {0, false}},
+    {"-ExtClk", {1, true}},
+    {"-ChannelStatus", {2, false}},
+    {"-AudioSpeed", {2, false}},
+    {"-ChannelDelay", {2, false}},
+    {"-Mute", {2, false}},
+    {"-RouteAudio", {2, false}},
+    {"-ChannelVolume", {2, false}},
+};
+
+size_t editDistance(const std::string &a, const std::string &b) {
+    std::vector<size_t> previous(b.size() + 1);
+    std::vector<size_t> current(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) {
+        previous[j] = j;
+    }
+    for (size_t i = 1; i <= a.size(); ++i) {
+        current[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                              std::tolower(static_cast<unsigned char>(b[j - 1]));
+            current[j] =
+                std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (same ? 0 : 1)});
+        }
+        std::swap(previous, current);
+    }
+    return previous[b.size()];
+}
+
+} // namespace
+
+ValueCount valueCountOf(const std::string &name) {
+    for (const ValueCountRow &row : otherThanOneValue) {
+        if (name == row.name) {
+            return row.values;
+        }
+    }
+    return {1, false};
+}
+
+std::vector<std::string> nearestNames(const std::string &text,
+                                      const std::vector<std::string> &candidates) {
+    // A quarter of the text may be wrong, at least one and at most three letters.
+    const size_t nearEnough = std::clamp<size_t>(text.size() / 4, 1, 3);
+    size_t best = nearEnough + 1;
+    std::vector<std::string> nearest;
+    for (const std::string &candidate : candidates) {
+        const size_t distance = editDistance(text, candidate);
+        if (distance < best) {
+            best = distance;
+            nearest.clear();
+        }
+        if (distance == best) {
+            nearest.push_back(candidate);
+        }
+    }
+    return nearest;
+}
+
+} // namespace refhost

@@ -1,0 +1,68 @@
+// What the reference host knows about the property traffic: a short name for
+// each property that Apply reads or writes, and the layout of its payload, so
+// that the trace can show decoded fields next to the raw bytes.
+#ifndef OUTPORTS_AUDIO_REFHOST_PROPERTY_CATALOG_H
+#define OUTPORTS_AUDIO_REFHOST_PROPERTY_CATALOG_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace refhost {
+
+constexpr uint32_t gpioModuleId = 2;
+constexpr uint32_t clockModuleId = 43;
+
+// How a decoded field is shown. Numbers are read in the processor's byte order.
+enum class FieldFormat {
+    Unsigned,    // decimal
+    Hex,         // 0x..
+    DualMode,    // stereo, left, right, mix
+    KaraokeMode, // novocal, left, right, mix
+    DownmixMode, // auto, loro, ltrt
+    Speakers,    // a name of zkoutports_audio_channels
+    Gain,        // Q4.28, with its value in dB
+    Address,     // a pointer, as hex
+    ByteList,    // each byte as two hex digits
+};
+
+struct PayloadField {
+    const char *name;
+    uint32_t offset;
+    uint32_t size;
+    FieldFormat format;
+};
+
+struct PropertyDescription {
+    uint32_t property;
+    bool onEngine; // else on the GPIO or the clock module, as moduleId says
+    uint32_t moduleId;
+    const char *name;
+    uint32_t size; // the payload size the fields describe
+    std::vector<PayloadField> fields;
+};
+
+// The description of a property as addressed on module; null when unknown.
+const PropertyDescription *findProperty(uint32_t module, uint32_t property);
+bool isKnownProperty(uint32_t property);
+
+// "engine 0", "GPIO module 2", "clock module 43", or "module 0x1234".
+std::string moduleName(uint32_t module);
+
+// One decoded field: its name, the text shown in the trace and the number that
+// the JSON output carries (byte lists carry their hex text instead).
+struct DecodedField {
+    std::string name;
+    std::string text;
+    bool isNumber;
+    uint64_t number;
+};
+
+// The fields of a payload; empty when the property is unknown or the size is
+// not the one its layout describes.
+std::vector<DecodedField> decodePayload(uint32_t module, uint32_t property,
+                                        const std::vector<uint8_t> &payload);
+
+} // namespace refhost
+
+#endif

@@ -1,0 +1,55 @@
+// The reference host's property functions: they pass each call on to the
+// simulated engine and keep a record of it, which the host prints as the
+// trace, as text or as JSON Lines.
+#ifndef OUTPORTS_AUDIO_REFHOST_PROPERTY_TRACE_H
+#define OUTPORTS_AUDIO_REFHOST_PROPERTY_TRACE_H
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "outports_audio.h"
+#include "simulated_engine.h"
+
+namespace refhost {
+
+struct PropertyCall {
+    bool isWrite;
+    uint32_t module;
+    uint32_t property;
+    uint32_t size;
+    Bytes payload; // sent by a write; filled by a read, empty when the read failed
+    Status status;
+};
+
+class TracedEngine {
+  public:
+    explicit TracedEngine(SimulatedEngine &engine) : engine_(engine) {}
+
+    // The access record to hand to OutportsAudioApplyOptions; its context is
+    // this object, so it must outlive the Apply call.
+    OutportsAudioPropertyAccess access();
+    const std::vector<PropertyCall> &calls() const { return calls_; }
+
+  private:
+    static Status setProperty(uintptr_t context, uint32_t module, uint32_t property,
+                              const void *value, uint32_t size);
+    static Status getProperty(uintptr_t context, uint32_t module, uint32_t property, void *value,
+                              uint32_t size);
+
+    SimulatedEngine &engine_;
+    std::vector<PropertyCall> calls_;
+};
+
+// "StatusOk", "StatusBadValue", ...; "status N" for values the library does not name.
+std::string statusName(Status status);
+
+// One line of the text trace, without its line end.
+std::string traceLine(const PropertyCall &call);
+// One object of the JSON trace; number counts the calls from 1.
+nlohmann::ordered_json traceObject(const PropertyCall &call, size_t number);
+
+} // namespace refhost
+
+#endif

@@ -1,0 +1,63 @@
+// The simulated audio system behind the reference host: an in-memory property
+// store per module that answers the library's property calls the way a freshly
+// booted engine would, so that a command line can be rehearsed without a board.
+#ifndef OUTPORTS_AUDIO_REFHOST_SIMULATED_ENGINE_H
+#define OUTPORTS_AUDIO_REFHOST_SIMULATED_ENGINE_H
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "outports_audio.h"
+
+namespace refhost {
+
+using Bytes = std::vector<uint8_t>;
+// Stored values: module id, then property id, then the payload as it was written.
+using PropertyStore = std::map<uint32_t, std::map<uint32_t, Bytes>>;
+
+constexpr uint32_t engineModuleIdOf(int32_t engineIndex) {
+    return ((static_cast<uint32_t>(engineIndex) << 8) & 0xFFFFu) | 0x1Bu;
+}
+
+// Property numbers the engine itself gives a meaning to.
+constexpr uint32_t sampleFrequencyProperty = 4176;
+constexpr uint32_t clockSetupProperty = 4178;
+constexpr uint32_t masterClockFactorProperty = 4179;
+constexpr uint32_t outputPadsProperty = 4181;
+constexpr uint32_t i2sFormatProperty = 4199;
+
+class SimulatedEngine {
+  public:
+    // A freshly booted engine on module engineModuleId: no output configuration
+    // yet (4217 answers StatusNoCurrentValue), 48000 Hz, master-clock factor 1
+    // (256 x fs), the I2S format and output pads of a board after reset.
+    explicit SimulatedEngine(uint32_t engineModuleId);
+
+    // Stored values replace those of the start state, property by property.
+    void load(const PropertyStore &values);
+    const PropertyStore &values() const { return store_; }
+
+    // Every later call of this property, on any module, answers status and
+    // changes nothing: to rehearse the host's and the library's error paths.
+    void failProperty(uint32_t property, Status status) { failures_[property] = status; }
+
+    // A write stores the payload. Writing the clock set-up also changes the
+    // current sample frequency, as the real engine does, so that later reads of
+    // 4176 see the new rate.
+    Status set(uint32_t module, uint32_t property, const uint8_t *value, uint32_t size);
+    // A read copies the stored payload. Nothing stored: StatusNoCurrentValue;
+    // a size other than the stored one: StatusBadParameter; nothing is written
+    // into the buffer in either case.
+    Status get(uint32_t module, uint32_t property, uint8_t *value, uint32_t size) const;
+
+  private:
+    bool failure(uint32_t property, Status *status) const;
+
+    PropertyStore store_;
+    std::map<uint32_t, Status> failures_;
+};
+
+} // namespace refhost
+
+#endif
