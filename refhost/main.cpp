@@ -1,6 +1,7 @@
 // outports-audio: the reference host. It parses a command line the way a host
 // of the library should, applies it to a simulated audio engine and prints the
 // property traffic that Apply sent.
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -45,6 +46,10 @@ std::vector<std::string> allOptionNames() {
 }
 
 UsageError unknownOption(const std::string &text) {
+    const std::vector<std::string> hostNames = hostOptionNames();
+    if (std::find(hostNames.begin(), hostNames.end(), text) != hostNames.end()) {
+        return UsageError("unknown option \"" + text + "\"", {"host options go before \"--\""});
+    }
     std::vector<std::string> details;
     const std::vector<std::string> nearest = nearestNames(text, allOptionNames());
     for (size_t i = 0; i < nearest.size(); ++i) {

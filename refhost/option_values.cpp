@@ -69,7 +69,7 @@ std::vector<std::string> nearestNames(const std::string &text,
             best = distance;
             nearest.clear();
         }
-        if (distance == best) {
+        if (distance == best && distance <= nearEnough) {
             nearest.push_back(candidate);
         }
     }

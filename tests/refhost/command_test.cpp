@@ -1,0 +1,405 @@
+// outports-audio run as a user runs it: what it prints and how it exits.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "run_tool.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+using nlohmann::json;
+
+// The trace's columns are padded for reading; the tests compare words.
+std::string words(const std::string &line) {
+    return std::regex_replace(line, std::regex(" +"), " ");
+}
+
+std::vector<std::string> wordLines(const std::string &text) {
+    std::vector<std::string> lines;
+    for (const std::string &line : ToolRun{0, text, ""}.outLines()) {
+        lines.push_back(words(line));
+    }
+    return lines;
+}
+
+size_t countContaining(const std::vector<std::string> &lines, const std::string &part) {
+    size_t count = 0;
+    for (const std::string &line : lines) {
+        count += line.find(part) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+// Every option once, with complete ProLogic IIx and mix-mode groups.
+const Args everyOption = {"-SPDIF",
+                          "c",
+                          "-MutePCM",
+                          "1",
+                          "-AudioCodecOutMode",
+                          "1",
+                          "-DualMode",
+                          "mix",
+                          "-BassMode",
+                          "2",
+                          "-LFE",
+                          "1",
+                          "-ltrt",
+                          "-loro",
+                          "-SurroundAsStream",
+                          "0",
+                          "-SpeakerConfig",
+                          "LCRLsRs",
+                          "-sf",
+                          "44100",
+                          "-ExtClk",
+                          "-SubcodeBit",
+                          "1",
+                          "-CenterUp",
+                          "1",
+                          "-SPDIF16BitDownsample",
+                          "1",
+                          "-I2StoSPDIF",
+                          "2",
+                          "-SerialOut",
+                          "0",
+                          "-KaraokeMode",
+                          "left",
+                          "-ChannelStatus",
+                          "4",
+                          "4",
+                          "-MasterClockFactor",
+                          "128",
+                          "-AudioSpeed",
+                          "1001",
+                          "1000",
+                          "-I2SAlign",
+                          "0",
+                          "-I2SClockInvert",
+                          "0",
+                          "-I2SFrameInvert",
+                          "0",
+                          "-I2SMSBFirst",
+                          "0",
+                          "-I2S16bit",
+                          "1",
+                          "-HDMISelect",
+                          "-HDMISelectI2S",
+                          "-HDMISelectSPDIF",
+                          "-AltOutI2S",
+                          "1",
+                          "-AltOutSPDIF",
+                          "1",
+                          "-AltInI2S",
+                          "1",
+                          "-AltInSPDIF",
+                          "1",
+                          "-ChannelDelay",
+                          "1",
+                          "23",
+                          "-Mute",
+                          "12",
+                          "1",
+                          "-RouteAudio",
+                          "13",
+                          "0",
+                          "-CustomDownmix",
+                          "1",
+                          "-PL2XOn",
+                          "1",
+                          "-PL2XAutoEX",
+                          "1",
+                          "-PL2XAutoBalance",
+                          "1",
+                          "-PL2XShelfFilter",
+                          "1",
+                          "-PL2XRsPolarity",
+                          "1",
+                          "-PL2XPanorama",
+                          "1",
+                          "-PL2XCenterWidth",
+                          "2",
+                          "-PL2XInvertedMatrix",
+                          "1",
+                          "-PL2XDimension",
+                          "5",
+                          "-PL2XMode",
+                          "2",
+                          "-PL2XPCMScaleFactor",
+                          "9",
+                          "-PPMixModeOn",
+                          "1",
+                          "-PPMixModeRedirect",
+                          "0",
+                          "-PPDownMix",
+                          "1",
+                          "-MClkOnRClk",
+                          "2",
+                          "-ChannelVolume",
+                          "3",
+                          "-6",
+                          "-Volume",
+                          "0",
+                          "-BypassI2S",
+                          "1",
+                          "-BypassSPDIF",
+                          "1",
+                          "-DataPads",
+                          "1",
+                          "-SPDIFPad",
+                          "0"};
+
+TEST(Trace, TypicalRoadWritesTheOutputConfigurationAndReadsTheSampleFrequency) {
+    const ToolRun run = runTool({"-SPDIF", "c", "-ltrt"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> expected = {
+        "set engine 0 4200 opening write [4] 03000000 value=3 -> StatusOk",
+        "get engine 0 4217 output configuration [24] -> StatusNoCurrentValue",
+        "set engine 0 4217 output configuration [24] 21000000 00000000 00000000 00000000 05000000 "
+        "02000000 outputMode=0x21 dualMode=stereo bassMode=0 lfe=0 downmixMode=ltrt "
+        "speakerConfig=LR -> StatusOk",
+        "get engine 0 4176 sample frequency [4] 80bb0000 sampleFrequency=48000 -> StatusOk",
+        "result: StatusOk (6)"};
+    EXPECT_EQ(wordLines(run.out), expected);
+}
+
+TEST(Trace, EngineOneAddressesModule283AndTheSharedModulesStayPut) {
+    const ToolRun run =
+        runTool({"--engine", "1", "--json", "-Mute", "12", "1", "-MClkOnRClk", "0"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    std::vector<uint32_t> modules;
+    for (const std::string &line : run.outLines()) {
+        const json call = json::parse(line);
+        if (call["type"] == "call") {
+            modules.push_back(call["module"]);
+        }
+    }
+    // 4200, 4217 twice, 4176, the mute GPIO, 4176 and 4179, then the two clock writes.
+    EXPECT_EQ(modules, (std::vector<uint32_t>{283, 283, 283, 283, 2, 283, 283, 43, 43}));
+}
+
+TEST(Trace, EveryPropertyOfAFullCommandLineHasANameAndDecodedFields) {
+    const ToolRun run = runTool(everyOption);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::vector<std::string> lines = wordLines(run.out);
+    EXPECT_EQ(countContaining(lines, " ? "), 0u) << run.out;
+    EXPECT_EQ(countContaining(lines, " 4195 ProLogic IIx [32]"), 1u);
+    EXPECT_EQ(countContaining(lines, " 4193 volume [8]"), 12u);
+    EXPECT_EQ(lines.back(), "result: StatusOk (6)");
+}
+
+struct UsageCase {
+    Args args;
+    std::vector<std::string> err;
+};
+
+// A refused command line: its messages on stderr, exit status 2, and nothing
+// applied, since no trace is printed.
+class UsageError : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageError, IsReportedAndNothingIsApplied) {
+    const ToolRun run = runTool(GetParam().args);
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.errLines(), GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, UsageError,
+    testing::Values(
+        UsageCase{{"-SPDIF", "c", "-DataPads", "2"},
+                  {"outports-audio: -DataPads: value \"2\" refused", "usage: -DataPads <0 1>",
+                   "       Force Enable/Disable of I2S output pads"}},
+        UsageCase{
+            {"-ChannelVolume", "12", "0"},
+            {"outports-audio: -ChannelVolume: values \"12\" \"0\" refused",
+             "usage: -ChannelVolume <int_channel> <int_volume>",
+             "       Set the volume in dB(range -48...24) for a given channel(range 0...11)"}},
+        UsageCase{
+            {"-ChannelDelay", "1"},
+            {"outports-audio: -ChannelDelay: needs 2 values",
+             "usage: -ChannelDelay <int_channel> <int_delay>",
+             "       int_channel=[0...7] int_delay[0...33]. ie: '-ChannelDelay 1 23' means put "
+             "2.3 ms delay for channel 1"}},
+        UsageCase{{"-ltrt", "-sf"},
+                  {"outports-audio: -sf: needs 1 value", "usage: -sf <freq>",
+                   "       Sets the output audio frequency"}},
+        UsageCase{{"-SPDIFPAD", "1"},
+                  {"outports-audio: unknown option \"-SPDIFPAD\"", "did you mean \"-SPDIFPad\"?"}},
+        UsageCase{{"-AltInI2s", "1"},
+                  {"outports-audio: unknown option \"-AltInI2s\"", "did you mean \"-AltInI2S\"?"}},
+        UsageCase{{"-Loudness", "1"}, {"outports-audio: unknown option \"-Loudness\""}},
+        // "-HDMISelect" takes no value, so the "0" after it is an argument of its own.
+        UsageCase{{"-HDMISelect", "0"}, {"outports-audio: unknown option \"0\""}},
+        UsageCase{{"--engin", "1"},
+                  {"outports-audio: unknown option \"--engin\"", "did you mean \"--engine\"?"}},
+        UsageCase{{"-ltrt", "--engine"},
+                  {"outports-audio: --engine: needs 1 value", "usage: --engine <N>"}},
+        UsageCase{{"--engine", "0x1"}, {"outports-audio: --engine: value \"0x1\" refused"}},
+        UsageCase{{"--fail", "4193=bad"}, {"outports-audio: --fail: value \"4193=bad\" refused"}},
+        UsageCase{{"--fail", "1234"}, {"outports-audio: --fail: value \"1234\" refused"}},
+        // After "--" every argument belongs to the library.
+        UsageCase{{"--", "--json"},
+                  {"outports-audio: unknown option \"--json\"", "host options go before \"--\""}}),
+    [](const testing::TestParamInfo<UsageCase> &info) {
+        return "Case" + std::to_string(info.index);
+    });
+
+TEST(ApplyFailure, ACheckedCallEndsTheTraceAndTheRunWithItsStatus) {
+    const ToolRun run = runTool({"--fail", "4193", "-Volume", "0", "-SPDIFPad", "1"});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.errLines(),
+              std::vector<std::string>{
+                  "outports-audio: apply failed: property 4193 (volume) answered status 9"});
+    const std::vector<std::string> lines = wordLines(run.out);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(countContaining(lines, " 4193 "), 1u);
+    EXPECT_NE(lines[lines.size() - 2].find(" 4193 volume [8] "), std::string::npos);
+    EXPECT_EQ(countContaining(lines, " 4181 "), 0u);
+    EXPECT_EQ(lines.back(), "result: StatusBadValue (9)");
+}
+
+TEST(ApplyFailure, TheChosenStatusIsPassedBackUnchanged) {
+    const ToolRun run = runTool({"--fail", "4200=1234", "-ltrt"});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.errLines(),
+              std::vector<std::string>{"outports-audio: apply failed: property "
+                                       "4200 (opening write) answered status 1234"});
+    EXPECT_EQ(wordLines(run.out).back(), "result: status 1234 (1234)");
+}
+
+TEST(ApplyFailure, TheUncheckedClockWriteFailsWithoutEndingApply) {
+    const ToolRun run = runTool({"--fail", "4178", "-sf", "44100", "-BypassI2S", "1"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    const std::vector<std::string> lines = wordLines(run.out);
+    EXPECT_EQ(countContaining(lines, " 4178 clock set-up [20] "), 1u);
+    EXPECT_EQ(countContaining(lines, "-> StatusBadValue"), 1u);
+    EXPECT_EQ(countContaining(lines, " 4182 bypass I2S [1] 01 bypassI2s=1 -> StatusOk"), 1u);
+    EXPECT_EQ(lines.back(), "result: StatusOk (6)");
+}
+
+TEST(ApplyFailure, APartialGroupNamesTheGroupAndTheOptionsStillMissing) {
+    const ToolRun pl2x = runTool({"-PL2XOn", "1", "-PL2XMode", "2"});
+    EXPECT_EQ(pl2x.exitStatus, 1);
+    EXPECT_EQ(pl2x.errLines(),
+              std::vector<std::string>{
+                  "outports-audio: apply failed: the ProLogic IIx options go together; missing "
+                  "-PL2XAutoBalance -PL2XDimension -PL2XShelfFilter -PL2XPCMScaleFactor "
+                  "-PL2XRsPolarity -PL2XPanorama -PL2XCenterWidth -PL2XInvertedMatrix "
+                  "-PL2XAutoEX"});
+    EXPECT_EQ(wordLines(pl2x.out).back(), "result: StatusBadState (15)");
+
+    const ToolRun ppMix = runTool({"-PPMixModeRedirect", "1"});
+    EXPECT_EQ(ppMix.exitStatus, 1);
+    EXPECT_EQ(ppMix.errLines(), std::vector<std::string>{"outports-audio: apply failed: the "
+                                                         "mix-mode options go together; missing "
+                                                         "-PPMixModeOn"});
+}
+
+// The JSON Lines carry the same calls as the text trace, field for field.
+TEST(Json, LinesParseAndMatchTheTextTrace) {
+    const Args args = {"-SPDIF", "c", "-ltrt",     "-I2SAlign", "0",      "-Mute",
+                       "12",     "1", "-SPDIFPad", "0",         "--fail", "4001"};
+    const ToolRun text = runTool(args);
+    Args jsonArgs = args;
+    jsonArgs.insert(jsonArgs.begin(), "--json");
+    const ToolRun lines = runTool(jsonArgs);
+    EXPECT_EQ(lines.exitStatus, text.exitStatus);
+    EXPECT_EQ(lines.err, text.err);
+    const std::vector<std::string> textLines = wordLines(text.out);
+    const std::vector<std::string> jsonLines = lines.outLines();
+    ASSERT_EQ(jsonLines.size(), textLines.size());
+    for (size_t i = 0; i + 1 < jsonLines.size(); ++i) {
+        const json call = json::parse(jsonLines[i]);
+        EXPECT_EQ(call["type"], "call");
+        EXPECT_EQ(call["call"], i + 1);
+        const std::string head = call["direction"].get<std::string>() + " " +
+                                 call["moduleName"].get<std::string>() + " " +
+                                 std::to_string(call["property"].get<uint32_t>()) + " " +
+                                 call["propertyName"].get<std::string>() + " [" +
+                                 std::to_string(call["size"].get<uint32_t>()) + "]";
+        EXPECT_EQ(textLines[i].rfind(head, 0), 0u) << textLines[i];
+        EXPECT_NE(std::regex_replace(textLines[i], std::regex(" "), "")
+                      .find(call["payload"].get<std::string>()),
+                  std::string::npos);
+        const std::string tail = " -> " + call["statusName"].get<std::string>();
+        EXPECT_EQ(textLines[i].substr(textLines[i].size() - tail.size()), tail);
+        for (const auto &[name, value] : call["fields"].items()) {
+            EXPECT_NE(textLines[i].find(" " + name + "="), std::string::npos) << name;
+        }
+    }
+    const json result = json::parse(jsonLines.back());
+    EXPECT_EQ(result["type"], "result");
+    EXPECT_EQ(result["status"], 9);
+    EXPECT_EQ(result["message"], "apply failed: property 4001 (GPIO) answered status 9");
+    EXPECT_EQ(textLines.back(), "result: StatusBadValue (9)");
+}
+
+TEST(State, RoundTripsAndASecondRunMergesWithWhatTheFirstStored) {
+    ScratchFolder folder;
+    const std::string state = folder.path("engine.json");
+    const ToolRun first = runTool({"--state", state, "-SPDIF", "c", "-ltrt", "-sf", "44100"});
+    ASSERT_EQ(first.exitStatus, 0) << first.err;
+    const json stored = json::parse(readFile(state));
+    EXPECT_EQ(stored["modules"]["27"]["4217"], "210000000000000000000000000000000500000002000000");
+    EXPECT_EQ(stored["modules"]["27"]["4176"], "44ac0000"); // the clock set-up's new rate
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"engine.json"});
+
+    const ToolRun second = runTool({"--state", state, "-SpeakerConfig", "LCR"});
+    ASSERT_EQ(second.exitStatus, 0) << second.err;
+    const std::vector<std::string> lines = wordLines(second.out);
+    EXPECT_EQ(countContaining(lines, "get engine 0 4217 output configuration [24] 21000000"), 1u);
+    EXPECT_EQ(countContaining(lines, "outputMode=0x21 dualMode=stereo bassMode=0 lfe=0 "
+                                     "downmixMode=ltrt speakerConfig=LCR -> StatusOk"),
+              1u);
+    EXPECT_EQ(countContaining(lines, "sampleFrequency=44100 -> StatusOk"), 1u);
+}
+
+TEST(State, ADamagedFileIsReportedWithItsLineAndNotOverwritten) {
+    ScratchFolder folder;
+    const std::string state = folder.path("engine.json");
+    const std::vector<std::pair<std::string, std::string>> damaged = {
+        {"{\n  \"modules\": {\n    \"27\": {\"4176\": 80bb0000}\n", "line 3: not valid JSON"},
+        {"{\"modules\": {\"27\": {\"4176\": \"80bb00\", \"4179\": \"1\"}}}",
+         "/modules/27/4179: expected a text of hex byte pairs"},
+    };
+    for (const auto &[text, reason] : damaged) {
+        writeFile(state, text);
+        const ToolRun run = runTool({"--state", state, "-ltrt"});
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.errLines(), std::vector<std::string>{"outports-audio: state file \"" + state +
+                                                           "\": " + reason});
+        EXPECT_EQ(readFile(state), text);
+    }
+}
+
+TEST(Help, ListsEveryOptionWithinTheTerminalWidth) {
+    const ToolRun run = runTool({"--help"}, {"COLUMNS=100"});
+    EXPECT_EQ(run.exitStatus, 0);
+    for (const std::string &line : run.outLines()) {
+        EXPECT_LE(line.size(), 100u) << line;
+    }
+    for (const char *name : {"--engine", "--fail", "--state", "--json", "-SPDIF", "-ExtClk",
+                             "-PL2XPCMScaleFactor", "-SPDIFPad"}) {
+        EXPECT_NE(run.out.find(std::string("\n  ") + name + " "), std::string::npos) << name;
+    }
+    EXPECT_NE(words(run.out).find("-SPDIF <[n] u c cnd> Set the spdif mode"), std::string::npos);
+}
+
+TEST(Help, SpeakersListsTheTenConfigurationsWithTheirCodes) {
+    const ToolRun run = runTool({"--speakers"});
+    EXPECT_EQ(run.exitStatus, 0);
+    const std::vector<std::string> lines = wordLines(run.out);
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[0], "C 0x01 (1)");
+    EXPECT_EQ(lines[7], "LCRLsRsSs 0x63 (99)");
+    EXPECT_EQ(lines[9], "LCRLsRsLssRss 0xA3 (163)");
+}
+
+} // namespace

@@ -1,0 +1,35 @@
+// Runs the built outports-audio as a user would and collects what it printed.
+#ifndef OUTPORTS_AUDIO_TESTS_REFHOST_RUN_TOOL_H
+#define OUTPORTS_AUDIO_TESTS_REFHOST_RUN_TOOL_H
+
+#include <string>
+#include <vector>
+
+struct ToolRun {
+    int exitStatus;
+    std::string out;
+    std::string err;
+    std::vector<std::string> outLines() const;
+    std::vector<std::string> errLines() const;
+};
+
+// environment: extra "NAME=value" entries on top of the test's own.
+ToolRun runTool(const std::vector<std::string> &args,
+                const std::vector<std::string> &environment = {});
+
+// A fresh folder for the files of one test, removed by its destructor.
+class ScratchFolder {
+  public:
+    ScratchFolder();
+    ~ScratchFolder();
+    std::string path(const std::string &name) const { return folder_ + "/" + name; }
+    std::vector<std::string> entries() const;
+
+  private:
+    std::string folder_;
+};
+
+std::string readFile(const std::string &path);
+void writeFile(const std::string &path, const std::string &text);
+
+#endif

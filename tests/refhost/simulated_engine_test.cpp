@@ -1,0 +1,115 @@
+// The simulated engine's start state, its store and its failures, and the
+// --state file that carries the store from one run to the next.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine_state_file.h"
+#include "simulated_engine.h"
+
+namespace {
+
+using refhost::Bytes;
+using refhost::SimulatedEngine;
+
+constexpr uint32_t engine0 = 0x1B;
+
+uint32_t readWord(const SimulatedEngine &engine, uint32_t property, Status *status) {
+    uint32_t word = 0xDEADBEEF;
+    *status = engine.get(engine0, property, reinterpret_cast<uint8_t *>(&word), sizeof word);
+    return word;
+}
+
+TEST(SimulatedEngine, StartsAsAFreshlyBootedEngine) {
+    SimulatedEngine engine(engine0);
+    uint8_t configuration[24] = {};
+    EXPECT_EQ(engine.get(engine0, 4217, configuration, sizeof configuration), StatusNoCurrentValue);
+    EXPECT_EQ(Bytes(configuration, configuration + 24), Bytes(24, 0)) << "nothing written";
+
+    Status status = 0;
+    EXPECT_EQ(readWord(engine, 4176, &status), 48000u);
+    EXPECT_EQ(status, StatusOk);
+    EXPECT_EQ(readWord(engine, 4179, &status), 1u);
+    EXPECT_EQ(status, StatusOk);
+
+    I2sFormat format{};
+    EXPECT_EQ(engine.get(engine0, 4199, reinterpret_cast<uint8_t *>(&format), sizeof format),
+              StatusOk);
+    EXPECT_EQ(format.align, 1u);
+    EXPECT_EQ(format.sample16Bit, 0);
+    uint8_t pads[9] = {};
+    EXPECT_EQ(engine.get(engine0, 4181, pads, sizeof pads), StatusOk);
+
+    // Only the selected engine has a start state.
+    EXPECT_EQ(engine.get(0x11B, 4176, pads, 4), StatusNoCurrentValue);
+}
+
+TEST(SimulatedEngine, ReadsReturnWhatWasWrittenAtItsSize) {
+    SimulatedEngine engine(engine0);
+    const uint8_t configuration[24] = {0x21, 0, 0, 0, 1};
+    ASSERT_EQ(engine.set(engine0, 4217, configuration, sizeof configuration), StatusOk);
+    uint8_t read[24] = {};
+    EXPECT_EQ(engine.get(engine0, 4217, read, sizeof read), StatusOk);
+    EXPECT_EQ(std::memcmp(read, configuration, sizeof read), 0);
+    EXPECT_EQ(engine.get(engine0, 4217, read, 20), StatusBadParameter);
+    EXPECT_EQ(engine.get(0x11B, 4217, read, sizeof read), StatusNoCurrentValue);
+}
+
+TEST(SimulatedEngine, TheClockSetUpChangesTheCurrentSampleFrequency) {
+    SimulatedEngine engine(engine0);
+    const uint32_t clock[5] = {0, 44100, 148500000, 1, 27000000};
+    ASSERT_EQ(engine.set(engine0, 4178, reinterpret_cast<const uint8_t *>(clock), sizeof clock),
+              StatusOk);
+    Status status = 0;
+    EXPECT_EQ(readWord(engine, 4176, &status), 44100u);
+}
+
+TEST(SimulatedEngine, AFailingPropertyAnswersItsStatusAndChangesNothing) {
+    SimulatedEngine engine(engine0);
+    engine.failProperty(4176, 1234);
+    Status status = 0;
+    EXPECT_EQ(readWord(engine, 4176, &status), 0xDEADBEEFu);
+    EXPECT_EQ(status, 1234u);
+    const uint32_t rate = 8000;
+    EXPECT_EQ(engine.set(engine0, 4176, reinterpret_cast<const uint8_t *>(&rate), 4), 1234u);
+    EXPECT_EQ(engine.values().at(engine0).at(4176), (Bytes{0x80, 0xBB, 0, 0}));
+}
+
+TEST(EngineStateFile, KeepsEveryModuleAndPropertyByteForByte) {
+    const refhost::PropertyStore values = {{27, {{4176, {0x80, 0xBB, 0, 0}}, {4181, Bytes(9, 1)}}},
+                                           {2, {{4001, {12, 0, 0, 0, 1, 0, 0, 0}}}},
+                                           {43, {{4389, {}}}}};
+    EXPECT_EQ(refhost::engineStateFromJson(refhost::engineStateToJson(values), "f"), values);
+}
+
+TEST(EngineStateFile, LoadedValuesReplaceOnlyTheirOwnProperties) {
+    SimulatedEngine engine(engine0);
+    engine.load({{engine0, {{4176, {0x44, 0xAC, 0, 0}}}}});
+    Status status = 0;
+    EXPECT_EQ(readWord(engine, 4176, &status), 44100u);
+    EXPECT_EQ(readWord(engine, 4179, &status), 1u);
+}
+
+TEST(EngineStateFile, RefusesDamageWithTheFileAndWhere) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"{\"modules\": {}}\n}", "state file \"f\": line 2: not valid JSON"},
+        {"[]", "state file \"f\": /modules: expected an object of modules"},
+        {"{\"modules\": {\"x\": {}}}", "state file \"f\": /modules/x: not a module number"},
+        {"{\"modules\": {\"99999999999\": {}}}",
+         "state file \"f\": /modules/99999999999: not a module number"},
+        {"{\"modules\": {\"27\": {\"-1\": \"00\"}}}",
+         "state file \"f\": /modules/27/-1: not a property number"},
+        {"{\"modules\": {\"27\": {\"4176\": \"0g\"}}}",
+         "state file \"f\": /modules/27/4176: expected a text of hex byte pairs"},
+    };
+    for (const auto &[text, message] : cases) {
+        try {
+            refhost::engineStateFromJson(text, "f");
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const refhost::StateFileError &error) {
+            EXPECT_EQ(error.what(), message);
+        }
+    }
+}
+
+} // namespace
