@@ -91,7 +91,7 @@ constexpr StageRow stages[] = {
     member(11, FLAG(audioSpeedSet), engineModule, 4180, PAIR(audioSpeedN, audioSpeedM)),
     member(12, FLAG(masterClockFactorSet), engineModule, 4179, SPAN(masterClockFactor)),
     stage(13, MASK(i2sGivenMask), writeI2sFormat), // 4199 read, merge, write
-    stage(14, always, writeHdmiSelection),         // 4184, 4185
+    stage(14, always, writeHdmiSelection),         // 4184, 4185: each member is its own mark
     member(15, FLAG(altOutI2sSet), engineModule, 4188, SPAN(altOutI2s)),
     member(16, FLAG(altOutSpdifSet), engineModule, 4189, SPAN(altOutSpdif)),
     member(17, FLAG(altInI2sSet), engineModule, 4190, SPAN(altInI2s)),
@@ -108,7 +108,7 @@ constexpr StageRow stages[] = {
     stage(27, FLAG(volumeSet), writeChannelVolumes),        // 4193 per entry
     member(28, FLAG(bypassI2sSet), engineModule, 4182, SPAN(bypassI2s)),
     member(29, FLAG(bypassSpdifSet), engineModule, 4183, SPAN(bypassSpdif)),
-    stage(30, always, writeOutputPads), // 4181 read, modify, write: gives the result
+    stage(30, always, writeOutputPads), // 4181 read, modify, write, when a pad is given
 };
 
 #undef FLAG
