@@ -160,7 +160,7 @@ void saveEngineState(const std::string &path, const PropertyStore &values) {
     std::string temporary = path + ".XXXXXX";
     const int descriptor = mkstemp(temporary.data());
     if (descriptor < 0) {
-        throw StateFileError("state file \"" + path + "\": " + std::strerror(errno));
+        throw StateFileError("state file \"" + path + "\": not saved: " + std::strerror(errno));
     }
     const std::string text = engineStateToJson(values);
     const bool written =

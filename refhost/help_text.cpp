@@ -60,25 +60,37 @@ std::vector<std::string> wrap(const std::string &text, size_t width) {
     return lines;
 }
 
-void printRows(std::ostream &out, const std::vector<HelpRow> &rows, size_t width) {
-    size_t nameWidth = 0;
-    size_t usageWidth = 0;
+struct ColumnWidths {
+    size_t name;
+    size_t usage;
+    size_t description;
+};
+
+// One set of columns for the host's and the library's rows, so both line up.
+ColumnWidths columnWidths(const std::vector<HelpRow> &rows, size_t width) {
+    ColumnWidths columns{0, 0, 0};
     for (const HelpRow &row : rows) {
-        nameWidth = std::max(nameWidth, row.name.size());
-        usageWidth = std::max(usageWidth, row.usage.size());
+        columns.name = std::max(columns.name, row.name.size());
+        columns.usage = std::max(columns.usage, row.usage.size());
     }
     // Long usage texts wrap in their own column rather than push the descriptions off screen.
-    usageWidth = std::min<size_t>(usageWidth, 26);
-    const size_t used = 2 + nameWidth + 2 + usageWidth + 2;
-    const size_t descriptionWidth = width > used + 20 ? width - used : 20;
+    columns.usage = std::min<size_t>(columns.usage, 26);
+    const size_t used = 2 + columns.name + 2 + columns.usage + 2;
+    columns.description = width > used + 20 ? width - used : 20;
+    return columns;
+}
+
+void printRows(std::ostream &out, const std::vector<HelpRow> &rows, const ColumnWidths &columns) {
+    const size_t usageStart = 2 + columns.name + 2;
+    const size_t descriptionStart = usageStart + columns.usage + 2;
     for (const HelpRow &row : rows) {
-        const std::vector<std::string> usage = wrap(row.usage, usageWidth);
-        const std::vector<std::string> description = wrap(row.description, descriptionWidth);
+        const std::vector<std::string> usage = wrap(row.usage, columns.usage);
+        const std::vector<std::string> description = wrap(row.description, columns.description);
         for (size_t i = 0; i < std::max(usage.size(), description.size()); ++i) {
             std::string line = "  " + std::string(i == 0 ? row.name : "");
-            line.resize(2 + nameWidth + 2, ' ');
+            line.resize(usageStart, ' ');
             line += i < usage.size() ? usage[i] : "";
-            line.resize(used, ' ');
+            line.resize(descriptionStart, ' ');
             line += i < description.size() ? description[i] : "";
             line.erase(line.find_last_not_of(' ') + 1);
             out << line << '\n';
@@ -116,9 +128,14 @@ void printHelp(std::ostream &out, size_t width) {
            "Applies the library options to a simulated audio engine and prints every\n"
            "property call. Exit status: 0 applied, 1 apply failed, 2 usage error.\n\n"
            "Host options:\n";
-    printRows(out, std::vector<HelpRow>(std::begin(hostOptions), std::end(hostOptions)), width);
+    const std::vector<HelpRow> hostRows(std::begin(hostOptions), std::end(hostOptions));
+    const std::vector<HelpRow> library = libraryRows();
+    std::vector<HelpRow> all = hostRows;
+    all.insert(all.end(), library.begin(), library.end());
+    const ColumnWidths columns = columnWidths(all, width);
+    printRows(out, hostRows, columns);
     out << "\nLibrary options:\n";
-    printRows(out, libraryRows(), width);
+    printRows(out, library, columns);
 }
 
 void printSpeakers(std::ostream &out) {

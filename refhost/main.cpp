@@ -181,7 +181,13 @@ int applyToSimulatedEngine(OutportsAudioOptions *options, const HostSettings &ho
     printTrace(traced.calls(), result, failure, host.json);
     std::cout.flush();
     if (!host.statePath.empty()) {
-        saveEngineState(host.statePath, engine.values());
+        // What Apply wrote before a failure stays in the engine, so it is saved too.
+        try {
+            saveEngineState(host.statePath, engine.values());
+        } catch (const StateFileError &error) {
+            std::cerr << "outports-audio: " << error.what() << '\n';
+            return exitApplyFailed;
+        }
     }
     if (!failure.empty()) {
         std::cerr << "outports-audio: apply failed: " << failure << '\n';
