@@ -9,6 +9,10 @@ set(CPACK_PACKAGE_CONTACT "outports_audio developers")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_GENERATOR "DEB")
+# Installing and packaging take what was built and build nothing themselves;
+# otherwise cpack would rebuild the whole tree first (its preinstall step),
+# also when the package test runs beside the other tests.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 

@@ -1,0 +1,88 @@
+# cmake -DREADELF=... -DLIBRARY=... -P check_exports.cmake
+#
+# Fails unless the shared object's dynamic interface is exactly what hosts
+# link against: the five exported names, the four SDK routines and a short
+# list of libc and start-up symbols as its only imports, no C++ runtime among
+# its NEEDED entries, and SONAME liboutports_audio.so.1.
+cmake_minimum_required(VERSION 3.20)
+
+set(expected_defined
+  OutportsAudioApplyOptions
+  OutportsAudioGetOptionsDescription
+  OutportsAudioInitOptions
+  OutportsAudioParseOptions
+  zkoutports_audio_channels)
+# The compiler may call memcpy, memset, memmove and memcmp for plain copies
+# and fills; the others are weak hooks of the C start-up files. No allocator,
+# no stdio, no threads, nothing of libstdc++ or the unwinder.
+set(allowed_undefined
+  ZKCompareAscii ZKasciiToUInt32 ZKasciiToInt32 ZKMemset
+  memcpy memset memmove memcmp
+  __cxa_finalize __gmon_start__ _ITM_registerTMCloneTable _ITM_deregisterTMCloneTable)
+set(required_undefined ZKCompareAscii ZKasciiToUInt32 ZKasciiToInt32 ZKMemset)
+
+function(run_readelf out)
+  execute_process(COMMAND "${READELF}" ${ARGN} "${LIBRARY}"
+    OUTPUT_VARIABLE text RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${READELF} ${ARGN} failed: ${err}")
+  endif()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+set(failures "")
+
+run_readelf(symbols --dyn-syms --wide)
+string(REPLACE "\n" ";" lines "${symbols}")
+set(defined "")
+set(undefined "")
+foreach(line IN LISTS lines)
+  # Num: Value Size Type Bind Vis Ndx Name[@version]
+  if(NOT line MATCHES "^ *[0-9]+: +[0-9a-f]+ +[0-9]+ +([A-Z_]+) +([A-Z]+) +([A-Z]+) +([A-Z0-9]+) +([^ @]+)")
+    continue()
+  endif()
+  set(type ${CMAKE_MATCH_1})
+  set(bind ${CMAKE_MATCH_2})
+  set(ndx ${CMAKE_MATCH_4})
+  set(name ${CMAKE_MATCH_5})
+  if(bind STREQUAL "LOCAL" OR type STREQUAL "SECTION")
+    continue()
+  endif()
+  if(ndx STREQUAL "UND")
+    list(APPEND undefined ${name})
+  else()
+    list(APPEND defined ${name})
+  endif()
+endforeach()
+
+list(SORT defined)
+list(REMOVE_DUPLICATES defined)
+if(NOT defined STREQUAL expected_defined)
+  string(APPEND failures "defined dynamic symbols are [${defined}], expected [${expected_defined}]\n")
+endif()
+foreach(name IN LISTS undefined)
+  if(NOT name IN_LIST allowed_undefined)
+    string(APPEND failures "undefined symbol ${name} is not on the allow-list\n")
+  endif()
+endforeach()
+foreach(name IN LISTS required_undefined)
+  if(NOT name IN_LIST undefined)
+    string(APPEND failures "${name} should be left to the host process but is not imported\n")
+  endif()
+endforeach()
+
+run_readelf(dynamic --dynamic --wide)
+string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]+\\]" needed_lines "${dynamic}")
+foreach(line IN LISTS needed_lines)
+  if(line MATCHES "\\[(libstdc\\+\\+|libgcc_s|libsupc\\+\\+|libc\\+\\+)[^]]*\\]")
+    string(APPEND failures "NEEDED names the C++ runtime: ${line}\n")
+  endif()
+endforeach()
+if(NOT dynamic MATCHES "\\(SONAME\\)[^\n]*\\[liboutports_audio\\.so\\.1\\]")
+  string(APPEND failures "SONAME is not liboutports_audio.so.1\n")
+endif()
+
+if(failures)
+  message(FATAL_ERROR "${LIBRARY}:\n${failures}")
+endif()
+message(STATUS "dynamic interface as expected: ${defined}")

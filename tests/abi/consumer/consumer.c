@@ -1,0 +1,14 @@
+/* The smallest host: fills a record and counts the help rows. */
+#include <outports_audio.h>
+#include <stdio.h>
+
+int main(void) {
+    OutportsAudioOptions options;
+    const OptionDescription *table;
+    uint32_t count = 0;
+    if (OutportsAudioInitOptions(&options) != StatusOk ||
+        OutportsAudioGetOptionsDescription(&table, &count) != StatusOk || count != 58)
+        return 1;
+    printf("outports_audio %d: %u options\n", OUTPORTS_AUDIO_VERSION_MAJOR, (unsigned)count);
+    return 0;
+}
