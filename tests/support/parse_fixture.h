@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,6 +114,18 @@ struct ParseCase {
     RecordEdit expect;
     RecordEdit prepare = nullptr;
 };
+
+// Prints a row as its label and arguments in test names and failures.
+inline void PrintTo(const ParseCase &row, std::ostream *os) {
+    *os << row.label << ":";
+    for (const char *text : row.args) {
+        if (text == nullptr) {
+            *os << " <null>";
+        } else {
+            *os << " \"" << text << "\"";
+        }
+    }
+}
 
 // An accepted row: the option and its values are consumed (advance) and the
 // record changes exactly as expect says.
