@@ -45,7 +45,7 @@ int spawnAndWait(std::vector<std::string> words, std::vector<std::string> enviro
     std::vector<char *> argv = pointersTo(words);
     std::vector<char *> envp = pointersTo(environment);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
