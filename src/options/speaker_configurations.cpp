@@ -1,8 +1,10 @@
 #include "outports_audio.h"
+#include "parse/keyword_lengths.h"
 
 // Each code is the OR of one bit per speaker group that the name lists:
 // 0x01 C, 0x02 L and R, 0x10 S, 0x20 Ls and Rs, 0x40 Ss, 0x80 Lss and Rss.
-extern "C" OUTPORTS_AUDIO_API const SpeakerConfigEntry zkoutports_audio_channels[10] = {
+// constexpr, so that the lengths of its names below are computed from it.
+extern "C" OUTPORTS_AUDIO_API constexpr SpeakerConfigEntry zkoutports_audio_channels[10] = {
     {"C", 0x01},
     {"LR", 0x02},
     {"LCR", 0x01 | 0x02},
@@ -14,3 +16,7 @@ extern "C" OUTPORTS_AUDIO_API const SpeakerConfigEntry zkoutports_audio_channels
     {"LRLsRsLssRss", 0x02 | 0x20 | 0x80},
     {"LCRLsRsLssRss", 0x01 | 0x02 | 0x20 | 0x80},
 };
+
+namespace outports_audio {
+constexpr KeywordLengths<10> speakerNameLengths = lengthsOf(zkoutports_audio_channels);
+} // namespace outports_audio

@@ -5,24 +5,16 @@
 namespace outports_audio {
 namespace {
 
-constexpr uint32_t lengthOf(const char *text) {
-    uint32_t length = 0;
-    while (text[length] != '\0') {
-        ++length;
-    }
-    return length;
-}
-
 constexpr Member noMember{0, 0};
 constexpr GivenMark noMark{0, 0, false};
-constexpr KeywordList noKeywords{nullptr, 0};
+constexpr KeywordList noKeywords{nullptr, nullptr, 0};
 
 constexpr OptionRule rule(const char *name, ValueKind first, ValueKind second, OptionHandler handle,
                           Member target = noMember, Member secondTarget = noMember,
                           GivenMark mark = noMark, KeywordList keywords = noKeywords,
                           uint32_t constant = 0) {
-    return OptionRule{name,         lengthOf(name), {first, second}, handle,  target,
-                      secondTarget, mark,           keywords,        constant};
+    return OptionRule{name, textLength(name), {first, second}, handle, target, secondTarget,
+                      mark, keywords,         constant};
 }
 
 // A 0/1 value into one member.
@@ -42,9 +34,10 @@ constexpr OptionRule untestedPairOption(const char *name, Member first, Member s
 // One of a fixed list of texts; the value beside it goes into the member.
 template <uint32_t count>
 constexpr OptionRule keywordOption(const char *name, const Keyword (&keywords)[count],
-                                   Member target, GivenMark mark) {
+                                   const KeywordLengths<count> &lengths, Member target,
+                                   GivenMark mark) {
     return rule(name, ValueKind::Keyword, ValueKind::None, storeKeyword, target, noMember, mark,
-                KeywordList{keywords, count});
+                KeywordList{keywords, lengths.of, count});
 }
 // No value: a constant into one member, or into two.
 constexpr OptionRule constantOption(const char *name, uint32_t constant, Member target,
@@ -61,6 +54,9 @@ constexpr OptionRule oddOption(const char *name, ValueKind first, ValueKind seco
 constexpr Keyword spdifModes[] = {{"n", 0x00}, {"u", 0x03}, {"c", 0x21}, {"cnd", 0xA5}};
 constexpr Keyword dualModes[] = {{"stereo", 0}, {"left", 1}, {"right", 2}, {"mix", 3}};
 constexpr Keyword karaokeModes[] = {{"mix", 3}, {"left", 1}, {"right", 2}, {"novocal", 0}};
+constexpr KeywordLengths<4> spdifModeLengths = lengthsOf(spdifModes);
+constexpr KeywordLengths<4> dualModeLengths = lengthsOf(dualModes);
+constexpr KeywordLengths<4> karaokeModeLengths = lengthsOf(karaokeModes);
 
 constexpr ValueKind none = ValueKind::None;
 constexpr ValueKind unsignedValue = ValueKind::Unsigned;
@@ -74,18 +70,20 @@ constexpr ValueKind signedValue = ValueKind::Signed;
 
 constexpr OptionRule optionRules[] = {
     // Decoder and output format.
-    /*  1 */ keywordOption("-SPDIF", spdifModes, MEMBER(outputMode), FLAG(outputModeSet)),
+    /*  1 */ keywordOption("-SPDIF", spdifModes, spdifModeLengths, MEMBER(outputMode),
+                           FLAG(outputModeSet)),
     /*  2 */ oddOption("-MutePCM", unsignedValue, none, parseMutePcm),
     /*  3 */ oddOption("-AudioCodecOutMode", unsignedValue, none, parseAudioCodecOutMode),
-    /*  4 */ keywordOption("-DualMode", dualModes, MEMBER(dualMode), FLAG(dualModeSet)),
+    /*  4 */
+    keywordOption("-DualMode", dualModes, dualModeLengths, MEMBER(dualMode), FLAG(dualModeSet)),
     /*  5 */ untestedOption("-BassMode", MEMBER(bassMode), FLAG(bassModeSet)),
     /*  6 */ switchOption("-LFE", MEMBER(lfe), FLAG(lfeSet)),
     /*  7 */ constantOption("-ltrt", 5, MEMBER(downmixMode), FLAG(downmixModeSet)),
     /*  8 */ constantOption("-loro", 4, MEMBER(downmixMode), FLAG(downmixModeSet)),
     /*  9 */ oddOption("-SurroundAsStream", unsignedValue, none, parseSurroundAsStream),
     /* 10 */
-    keywordOption("-SpeakerConfig", zkoutports_audio_channels, MEMBER(speakerConfig),
-                  FLAG(speakerConfigSet)),
+    keywordOption("-SpeakerConfig", zkoutports_audio_channels, speakerNameLengths,
+                  MEMBER(speakerConfig), FLAG(speakerConfigSet)),
     /* 11 */ oddOption("-sf", signedValue, none, parseSampleFrequency),
     /* 12 */ oddOption("-ExtClk", ValueKind::OptionalUnsigned, none, parseExternalClock),
     /* 13 */ switchOption("-SubcodeBit", MEMBER(subcodeBit), FLAG(subcodeBitSet)),
@@ -95,7 +93,9 @@ constexpr OptionRule optionRules[] = {
                  FLAG(spdif16BitDownsampleSet)),
     /* 16 */ oddOption("-I2StoSPDIF", unsignedValue, none, parseI2sToSpdif),
     /* 17 */ switchOption("-SerialOut", MEMBER(serialOut), FLAG(serialOutSet)),
-    /* 18 */ keywordOption("-KaraokeMode", karaokeModes, MEMBER(karaokeMode), FLAG(karaokeModeSet)),
+    /* 18 */
+    keywordOption("-KaraokeMode", karaokeModes, karaokeModeLengths, MEMBER(karaokeMode),
+                  FLAG(karaokeModeSet)),
     /* 19 */
     untestedPairOption("-ChannelStatus", MEMBER(channelStatusMask), MEMBER(channelStatusValue),
                        FLAG(channelStatusSet)),
@@ -160,6 +160,38 @@ constexpr OptionRule optionRules[] = {
 #undef MEMBER
 #undef FLAG
 #undef BIT
+
+namespace {
+
+// Chains the rules of each name length in table order, back to front, so
+// that each group starts with its first rule.
+constexpr RulesByNameLength groupByNameLength() {
+    RulesByNameLength index{};
+    for (uint8_t &first : index.first) {
+        first = noRule;
+    }
+    for (uint32_t k = optionCount; k-- > 0;) {
+        const uint32_t length = optionRules[k].nameLength;
+        index.next[k] = index.first[length];
+        index.first[length] = static_cast<uint8_t>(k);
+    }
+    return index;
+}
+
+constexpr bool namesFitIndex() {
+    for (const OptionRule &rule : optionRules) {
+        if (rule.nameLength > longestOptionName) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(namesFitIndex(), "longestOptionName is the longest name");
+static_assert(optionCount < noRule, "rule numbers fit the index");
+
+} // namespace
+
+constexpr RulesByNameLength rulesByNameLength = groupByNameLength();
 
 namespace {
 

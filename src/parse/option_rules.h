@@ -13,6 +13,7 @@
 
 #include "options/option_descriptions.h"
 #include "outports_audio.h"
+#include "parse/keyword_lengths.h"
 
 namespace outports_audio {
 
@@ -46,6 +47,7 @@ using Keyword = SpeakerConfigEntry;
 
 struct KeywordList {
     const Keyword *entries;
+    const uint8_t *lengths; // the length of each entry's text, computed at compile time
     uint32_t count;
 };
 
@@ -73,6 +75,17 @@ struct OptionRule {
 };
 
 extern const OptionRule optionRules[optionCount];
+
+// The rules grouped by the length of their names, each group in table order:
+// an argument is compared only with the names of its own length, in the
+// order of the table, and the other rules are not even visited.
+constexpr uint32_t longestOptionName = 21; // "-SPDIF16BitDownsample"
+constexpr uint8_t noRule = 0xFF;
+struct RulesByNameLength {
+    uint8_t first[longestOptionName + 1]; // the first rule of each length, or noRule
+    uint8_t next[optionCount];            // the next rule of the same length, or noRule
+};
+extern const RulesByNameLength rulesByNameLength;
 
 // Storing into the record; every handler tests first and stores last.
 void storeMember(OutportsAudioOptions &options, Member member, uint32_t value);

@@ -8,8 +8,8 @@
 namespace outports_audio {
 namespace {
 
-// The longest option name has 21 characters; counting stops past that, so a
-// long argument costs no more than a short one.
+// The longest option name has 21 characters and the longest keyword 13;
+// counting stops past 32, so a long argument costs no more than a short one.
 constexpr uint32_t longestName = 32;
 
 uint32_t boundedLength(const char *text) {
@@ -22,12 +22,15 @@ uint32_t boundedLength(const char *text) {
 
 // Compares the argument with the names in table order, through the SDK's
 // comparison. Only names of the argument's length can be equal as whole
-// texts, so the others are passed over: the selection is the same.
+// texts, so only those are visited: the selection is the same.
 const OptionRule *findOption(const char *text) {
     const uint32_t length = boundedLength(text);
-    for (const OptionRule &rule : optionRules) {
-        if (rule.nameLength == length && ZKCompareAscii(text, rule.name) != 0) {
-            return &rule;
+    if (length > longestOptionName) {
+        return nullptr;
+    }
+    for (uint32_t k = rulesByNameLength.first[length]; k != noRule; k = rulesByNameLength.next[k]) {
+        if (ZKCompareAscii(text, optionRules[k].name) != 0) {
+            return &optionRules[k];
         }
     }
     return nullptr;
@@ -120,9 +123,12 @@ void setGivenMark(OutportsAudioOptions &options, GivenMark mark) {
     memcpy(at, &mask, sizeof mask);
 }
 
+// As with the names: only keywords of the value's length are compared, in
+// list order, so the first equal one is the same as in a full scan.
 const Keyword *findKeyword(const char *text, KeywordList keywords) {
+    const uint32_t length = boundedLength(text);
     for (uint32_t k = 0; k < keywords.count; ++k) {
-        if (ZKCompareAscii(text, keywords.entries[k].name) != 0) {
+        if (keywords.lengths[k] == length && ZKCompareAscii(text, keywords.entries[k].name) != 0) {
             return &keywords.entries[k];
         }
     }

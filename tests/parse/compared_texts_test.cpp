@@ -1,11 +1,12 @@
-// Which texts the parser hands to ZKCompareAscii. An argument can equal only
-// names and keywords of its own length, so the parser compares it with those
-// alone, in table or list order, up to the first equal one: the selection is
-// that of a full in-order scan with fewer calls. This program records every
-// call, in place of the stand-in SDK's comparison.
+// Which keywords the parser hands to ZKCompareAscii. A value can equal only
+// keywords of its own length, so the parser compares it with those alone, in
+// list order, up to the first equal one: the selection is that of a full
+// in-order scan with fewer calls. This program records every call, in place
+// of the stand-in SDK's comparison.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,13 +31,20 @@ using outports_audio_test::ArgumentVector;
 using Texts = std::vector<std::string>;
 
 // Parses argv[0] (with its value, if any) and returns the texts compared.
-Texts comparedFor(const ArgumentVector &args, Status expected) {
+Texts comparedFor(const ArgumentVector &args, Status *status) {
     OutportsAudioOptions record;
     EXPECT_EQ(OutportsAudioInitOptions(&record), StatusOk);
     comparedReferences.clear();
     uint32_t index = 0;
-    EXPECT_EQ(OutportsAudioParseOptions(args.count(), args.data(), &index, &record), expected);
+    *status = OutportsAudioParseOptions(args.count(), args.data(), &index, &record);
     return comparedReferences;
+}
+
+Texts comparedFor(const ArgumentVector &args, Status expected) {
+    Status status = StatusOk;
+    const Texts compared = comparedFor(args, &status);
+    EXPECT_EQ(status, expected);
+    return compared;
 }
 
 const OptionDescription *helpTable(uint32_t &count) {
@@ -61,27 +69,9 @@ Texts namesOfLength(size_t length, const std::string &last) {
     return names;
 }
 
-// Each option name alone: the value-less ones are accepted, the others lack
-// their value; either way the names compared are the ones of its length up
-// to itself. "-SPDIF" is never compared for "-SPDIFPad", nor "-HDMISelect"
-// for "-HDMISelectI2S".
-TEST(ComparedTexts, EachNameOnlyWithNamesOfItsLengthUpToItself) {
-    uint32_t count = 0;
-    const OptionDescription *table = helpTable(count);
-    for (uint32_t k = 0; k < count; ++k) {
-        const std::string name = table[k].name;
-        const Texts compared = comparedFor(ArgumentVector{name.c_str()}, StatusBadValue);
-        const Texts expected = namesOfLength(name.size(), name);
-        if (compared != expected) {
-            ADD_FAILURE() << name;
-        }
-    }
-}
-
-TEST(ComparedTexts, UnknownArgumentWithEveryNameOfItsLengthAndNoOther) {
-    EXPECT_EQ(comparedFor(ArgumentVector{"-Nope"}, StatusUnknownOption), namesOfLength(5, ""));
-    EXPECT_EQ(comparedFor(ArgumentVector{"-spdif"}, StatusUnknownOption), namesOfLength(6, ""));
-    EXPECT_EQ(comparedFor(ArgumentVector{""}, StatusUnknownOption), Texts{});
+// The names themselves are pinned beside the other parser tests; here only
+// what no name can equal: an argument longer than the longest name meets none.
+TEST(ComparedTexts, ArgumentLongerThanEveryNameIsComparedWithNone) {
     EXPECT_EQ(comparedFor(ArgumentVector{"-SPDIF16BitDownsampleX"}, StatusUnknownOption), Texts{});
     EXPECT_EQ(comparedFor(ArgumentVector{std::string(200, 'x').c_str()}, StatusUnknownOption),
               Texts{});
@@ -93,6 +83,10 @@ struct KeywordCase {
     Status status;
     Texts keywordsCompared; // after the option's own name
 };
+
+void PrintTo(const KeywordCase &c, std::ostream *os) {
+    *os << c.option << ' ' << c.value;
+}
 
 class KeywordsCompared : public testing::TestWithParam<KeywordCase> {};
 
@@ -107,26 +101,25 @@ const std::string longValue(40, 'c');
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, KeywordsCompared,
-    testing::Values(
-        KeywordCase{"-SPDIF", "c", StatusOk, {"n", "u", "c"}},
-        KeywordCase{"-SPDIF", "cnd", StatusOk, {"cnd"}},
-        KeywordCase{"-SPDIF", "x", StatusBadValue, {"n", "u", "c"}},
-        KeywordCase{"-SPDIF", "cn", StatusBadValue, {}},
-        KeywordCase{"-SPDIF", "", StatusBadValue, {}},
-        KeywordCase{"-SPDIF", longValue.c_str(), StatusBadValue, {}},
-        KeywordCase{"-DualMode", "stereo", StatusOk, {"stereo"}},
-        KeywordCase{"-DualMode", "mix", StatusOk, {"mix"}},
-        KeywordCase{"-DualMode", "Left", StatusBadValue, {"left"}},
-        KeywordCase{"-KaraokeMode", "mix", StatusOk, {"mix"}},
-        KeywordCase{"-KaraokeMode", "novocal", StatusOk, {"novocal"}},
-        KeywordCase{"-KaraokeMode", "stereo", StatusBadValue, {}},
-        KeywordCase{"-SpeakerConfig", "C", StatusOk, {"C"}},
-        KeywordCase{"-SpeakerConfig", "LCR", StatusOk, {"LCR"}},
-        KeywordCase{"-SpeakerConfig", "LRS", StatusOk, {"LCR", "LRS"}},
-        KeywordCase{"-SpeakerConfig", "LCRLsRs", StatusOk, {"LCRLsRs"}},
-        KeywordCase{"-SpeakerConfig", "LRLsRsLssRss", StatusOk, {"LRLsRsLssRss"}},
-        KeywordCase{"-SpeakerConfig", "LCRLsRsLssRss", StatusOk, {"LCRLsRsLssRss"}},
-        KeywordCase{"-SpeakerConfig", "LCS", StatusBadValue, {"LCR", "LRS"}},
-        KeywordCase{"-SpeakerConfig", "LCRLsRsSsX", StatusBadValue, {}}));
+    testing::Values(KeywordCase{"-SPDIF", "c", StatusOk, {"n", "u", "c"}},
+                    KeywordCase{"-SPDIF", "cnd", StatusOk, {"cnd"}},
+                    KeywordCase{"-SPDIF", "x", StatusBadValue, {"n", "u", "c"}},
+                    KeywordCase{"-SPDIF", "cn", StatusBadValue, {}},
+                    KeywordCase{"-SPDIF", "", StatusBadValue, {}},
+                    KeywordCase{"-SPDIF", longValue.c_str(), StatusBadValue, {}},
+                    KeywordCase{"-DualMode", "stereo", StatusOk, {"stereo"}},
+                    KeywordCase{"-DualMode", "mix", StatusOk, {"mix"}},
+                    KeywordCase{"-DualMode", "Left", StatusBadValue, {"left"}},
+                    KeywordCase{"-KaraokeMode", "mix", StatusOk, {"mix"}},
+                    KeywordCase{"-KaraokeMode", "novocal", StatusOk, {"novocal"}},
+                    KeywordCase{"-KaraokeMode", "stereo", StatusBadValue, {}},
+                    KeywordCase{"-SpeakerConfig", "C", StatusOk, {"C"}},
+                    KeywordCase{"-SpeakerConfig", "LCR", StatusOk, {"LCR"}},
+                    KeywordCase{"-SpeakerConfig", "LRS", StatusOk, {"LCR", "LRS"}},
+                    KeywordCase{"-SpeakerConfig", "LCRLsRs", StatusOk, {"LCRLsRs"}},
+                    KeywordCase{"-SpeakerConfig", "LRLsRsLssRss", StatusOk, {"LRLsRsLssRss"}},
+                    KeywordCase{"-SpeakerConfig", "LCRLsRsLssRss", StatusOk, {"LCRLsRsLssRss"}},
+                    KeywordCase{"-SpeakerConfig", "LCS", StatusBadValue, {"LCR", "LRS"}},
+                    KeywordCase{"-SpeakerConfig", "LCRLsRsSsX", StatusBadValue, {}}));
 
 } // namespace

@@ -1,0 +1,38 @@
+// The lengths of a keyword list's texts, computed at compile time, so that a
+// value is compared only with the keywords of its own length: no other can be
+// equal as a whole text, with or without regard to case.
+#ifndef OUTPORTS_AUDIO_PARSE_KEYWORD_LENGTHS_H
+#define OUTPORTS_AUDIO_PARSE_KEYWORD_LENGTHS_H
+
+#include <stdint.h>
+
+#include "outports_audio.h"
+
+namespace outports_audio {
+
+constexpr uint32_t textLength(const char *text) {
+    uint32_t length = 0;
+    while (text[length] != '\0') {
+        ++length;
+    }
+    return length;
+}
+
+// One length per entry, in list order. No keyword is longer than 255.
+template <uint32_t count> struct KeywordLengths { uint8_t of[count]; };
+
+template <uint32_t count>
+constexpr KeywordLengths<count> lengthsOf(const SpeakerConfigEntry (&entries)[count]) {
+    KeywordLengths<count> lengths{};
+    for (uint32_t k = 0; k < count; ++k) {
+        lengths.of[k] = static_cast<uint8_t>(textLength(entries[k].name));
+    }
+    return lengths;
+}
+
+// Beside zkoutports_audio_channels, from its names.
+extern const KeywordLengths<10> speakerNameLengths;
+
+} // namespace outports_audio
+
+#endif
