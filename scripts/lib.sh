@@ -23,9 +23,15 @@ need_packages() {
 
 # What every build needs.
 need_build_tools() {
-  need_packages cmake make g++ gcc libgtest-dev libgmock-dev googletest nlohmann-json3-dev
+  need_packages cmake make g++ gcc libgtest-dev libgmock-dev googletest nlohmann-json3-dev pkgconf
 }
 
 jobs() {
   nproc 2>/dev/null || echo 2
+}
+
+# What the 32-bit cross suites and the package checks need on top.
+need_cross_tools() {
+  need_packages g++-arm-linux-gnueabihf g++-mipsel-linux-gnu g++-i686-linux-gnu qemu-user \
+    abigail-tools dpkg
 }
