@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Warnings, lint and formatting: the library built with g++ and with clang
+# under -Wall -Wextra -Wconversion -Wshadow -Werror (its own warning set
+# included), clang-tidy with the checked-in .clang-tidy over its sources, and
+# clang-format over every tracked C and C++ file.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source scripts/lib.sh
+need_build_tools
+need_packages clang clang-tidy clang-format
+
+warnings="-Wall -Wextra -Wconversion -Wshadow -Werror"
+for compiler in gcc clang; do
+  cxx=$([ "$compiler" = gcc ] && echo g++ || echo clang++)
+  rm -rf "build/lint-$compiler"
+  cmake -S . -B "build/lint-$compiler" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER="$compiler" -DCMAKE_CXX_COMPILER="$cxx" \
+    -DCMAKE_C_FLAGS="$warnings" -DCMAKE_CXX_FLAGS="$warnings" \
+    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DOUTPORTS_AUDIO_WERROR=ON \
+    -DOUTPORTS_AUDIO_BUILD_TESTS=OFF -DOUTPORTS_AUDIO_BUILD_REFHOST=OFF
+  cmake --build "build/lint-$compiler" --target outports_audio zksdk -j "$(jobs)"
+done
+
+mapfile -t sources < <(git ls-files 'src/*.cpp')
+clang-tidy -p build/lint-clang --quiet --warnings-as-errors='*' "${sources[@]}"
+
+mapfile -t formatted < <(git ls-files '*.c' '*.cpp' '*.h' '*.hpp' '*.cc')
+clang-format --dry-run --Werror "${formatted[@]}"
+echo "clang-tidy: ${#sources[@]} sources clean; clang-format: ${#formatted[@]} files clean"
