@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# The benchmarks and the footprint report, briefly, so that they keep
+# building and working. The figures are printed, never judged.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+rm -rf build/bench
+bench/run --brief
+bench/footprint
