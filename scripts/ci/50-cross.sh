@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The 32-bit little-endian targets: for ARM hard-float, MIPS and x86, a build
+# from an empty folder with the cross compiler and the whole ctest suite under
+# qemu-user. OUTPORTS_AUDIO_CROSS_TARGETS picks a subset ("arm i686").
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source scripts/lib.sh
+need_build_tools
+need_cross_tools
+
+for target in ${OUTPORTS_AUDIO_CROSS_TARGETS:-arm mipsel i686}; do
+  start=$SECONDS
+  rm -rf "build/$target"
+  cmake --preset "$target"
+  cmake --build --preset "$target" -j "$(jobs)"
+  ctest --preset "$target" -j "$(jobs)"
+  echo "--- $target: built and tested in $((SECONDS - start)) s"
+done
