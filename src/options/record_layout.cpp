@@ -72,6 +72,20 @@ static_assert(offsetof(OutportsAudioOptions, channelStatusValue) ==
               "channelStatusMask and channelStatusValue form the payload of 4202");
 static_assert(sizeof(OutportsAudioOptions::channelVolume) == 96, "twelve volume entries");
 
+// On the 32-bit targets (ILP32) the whole record and the constant tables'
+// rows have one size that hosts allocate and index by; a change is an ABI
+// break, whichever 32-bit processor it shows on.
+static_assert(sizeof(void *) != 4 || sizeof(OutportsAudioOptions) == 376,
+              "OutportsAudioOptions is 376 bytes on 32-bit targets");
+static_assert(sizeof(void *) != 4 || offsetof(OutportsAudioOptions, customDownmix) == 252,
+              "customDownmix at offset 252 on 32-bit targets");
+static_assert(sizeof(void *) != 4 || sizeof(OptionDescription) == 12,
+              "OptionDescription is three addresses on 32-bit targets");
+static_assert(sizeof(void *) != 4 || sizeof(SpeakerConfigEntry) == 8,
+              "SpeakerConfigEntry is 8 bytes on 32-bit targets");
+static_assert(sizeof(void *) != 4 || sizeof(OutportsAudioPropertyAccess) == 12,
+              "OutportsAudioPropertyAccess is 12 bytes on 32-bit targets");
+
 #undef OUTPORTS_AUDIO_AT
 
 } // namespace
