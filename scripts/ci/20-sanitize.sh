@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The whole ctest suite with AddressSanitizer and UndefinedBehaviorSanitizer
+# (library, SDK and tests instrumented, any report fatal), then every test
+# program of an uninstrumented build once under valgrind.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source scripts/lib.sh
+need_build_tools
+need_packages clang libclang-rt-14-dev valgrind jq
+
+rm -rf build/asan
+cmake --preset asan
+cmake --build --preset asan -j "$(jobs)"
+ctest --preset asan -j "$(jobs)"
+
+# valgrind needs a build without the sanitizers: the suite's programs as the
+# native preset builds them, in a folder of their own.
+rm -rf build/valgrind
+cmake -S . -B build/valgrind -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build/valgrind -j "$(jobs)"
+
+# One valgrind run per test program, not one per test case: the GoogleTest
+# programs run whole, any other test with its own arguments. Tests that run
+# something other than a program of this build (cmake -P scripts) are left out.
+build_dir="$(cd build/valgrind && pwd)"
+mapfile -t runs < <(
+  ctest --test-dir build/valgrind --show-only=json-v1 |
+    jq -r --arg dir "$build_dir/" '
+      .tests[] | select(.command != null) | .command
+      | select(.[0] | startswith($dir))
+      | if any(.[]; startswith("--gtest_filter")) then [.[0]] else . end
+      | @sh' | sort -u)
+[ ${#runs[@]} -gt 0 ] || { echo "no test programs found" >&2; exit 1; }
+
+failed=0
+for run in "${runs[@]}"; do
+  eval "set -- $run"
+  echo "--- valgrind $*"
+  if ! valgrind --quiet --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite \
+      --track-origins=yes "$@" >"build/valgrind/last-run.log" 2>&1; then
+    cat build/valgrind/last-run.log
+    failed=1
+  fi
+done
+echo "valgrind: ${#runs[@]} programs run"
+exit "$failed"
