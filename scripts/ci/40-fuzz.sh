@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Each libFuzzer target under AddressSanitizer and UndefinedBehaviorSanitizer
+# for one million executions, bounded in time as well, starting from its
+# checked-in seeds. Any finding (a crash, a sanitizer report, a broken
+# invariant, a leak) fails the step; a target that stops short of the
+# executions within its time also fails.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source scripts/lib.sh
+need_build_tools
+need_packages clang libclang-rt-14-dev
+
+runs=${OUTPORTS_AUDIO_FUZZ_RUNS:-1000000}
+seconds=${OUTPORTS_AUDIO_FUZZ_SECONDS:-150}
+
+rm -rf build/fuzz
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$(jobs)"
+
+# Inputs longer than this add arguments, not paths: a parse input of 256
+# bytes is a command line of up to 128 arguments.
+declare -A max_lengths=([parse]=256 [apply]=512)
+
+for target in parse apply; do
+  max_len=${max_lengths[$target]}
+  # New inputs go to a scratch folder; the checked-in seeds stay as they are.
+  work="build/fuzz/corpus-$target"
+  log="build/fuzz/$target.log"
+  mkdir -p "$work"
+  echo "--- fuzz_$target: $runs executions, at most $seconds s"
+  if ! "build/fuzz/fuzz/fuzz_$target" -runs="$runs" -max_total_time="$seconds" -max_len="$max_len" \
+      -print_final_stats=1 -artifact_prefix="build/fuzz/$target-" \
+      "$work" "fuzz/corpus/$target" >"$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "fuzz_$target: finding; the input is in build/fuzz/$target-*" >&2
+    exit 1
+  fi
+  done_runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
+  echo "fuzz_$target: $done_runs executions, $speed per second, no finding"
+  if [ "${done_runs:-0}" -lt "$runs" ]; then
+    echo "fuzz_$target: stopped short of $runs executions" >&2
+    exit 1
+  fi
+done
