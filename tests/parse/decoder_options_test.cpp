@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "outports_audio.h"
@@ -214,6 +215,14 @@ struct OutputModeSequence {
     std::vector<const char *> args;
     uint32_t outputMode;
 };
+
+// Named by its arguments, so that a failing row says which command line it was.
+void PrintTo(const OutputModeSequence &row, std::ostream *os) {
+    for (const char *text : row.args) {
+        *os << text << ' ';
+    }
+    *os << "-> 0x" << std::hex << row.outputMode;
+}
 
 class OutputModeOrder : public ::testing::TestWithParam<OutputModeSequence> {};
 

@@ -1,6 +1,7 @@
 // outports-audio run as a user runs it: what it prints and how it exits.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -197,6 +198,13 @@ struct UsageCase {
     Args args;
     std::vector<std::string> err;
 };
+
+// Named by its command line, so that a failing row says which one it was.
+void PrintTo(const UsageCase &row, std::ostream *os) {
+    for (const auto &text : row.args) {
+        *os << '"' << text << "\" ";
+    }
+}
 
 // A refused command line: its messages on stderr, exit status 2, and nothing
 // applied, since no trace is printed.
