@@ -136,7 +136,10 @@ typedef struct I2sFormat {
  * grows with them.
  */
 typedef struct CustomDownmixSettings {
-    uint32_t channelAssignment;  /* a speaker-configuration code; 35 = "LCRLsRs" */
+    uint32_t channelAssignment; /* a speaker-configuration code; 35 = "LCRLsRs" */
+#if UINTPTR_MAX > 0xFFFFFFFFu
+    uint32_t reserved; /* 64-bit hosts only: the bytes before the address; 0 */
+#endif
     const int32_t *coefficients; /* 64 Q4.28 coefficients; the library's default table */
 } CustomDownmixSettings;
 

@@ -66,15 +66,9 @@ constexpr StageRow group(uint8_t number, Gate mask, uint32_t property, RecordSpa
 #define FLAG(flag) (Gate{GateKind::Flag, offsetof(Options, flag)})
 #define MASK(mask) (Gate{GateKind::Mask, offsetof(Options, mask)})
 #define SPAN(m) (RecordSpan{offsetof(Options, m), sizeof(Options::m)})
-// Two adjacent members that travel as one payload.
+// Two adjacent members that travel as one payload; the record layout pins
+// both pairs next to each other.
 #define PAIR(first, second) (RecordSpan{offsetof(Options, first), 2 * sizeof(Options::first)})
-
-static_assert(offsetof(Options, audioSpeedM) == offsetof(Options, audioSpeedN) + 4 &&
-                  sizeof(Options::audioSpeedM) == 4,
-              "audioSpeedN and audioSpeedM form the payload of 4180");
-static_assert(offsetof(Options, channelStatusValue) == offsetof(Options, channelStatusMask) + 4 &&
-                  sizeof(Options::channelStatusValue) == 4,
-              "channelStatusMask and channelStatusValue form the payload of 4202");
 
 constexpr StageRow stages[] = {
     stage(1, always, writeOpening),              // 4200

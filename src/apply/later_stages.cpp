@@ -22,8 +22,8 @@ constexpr uint32_t rclkOutRouteProperty = 4397;
 constexpr uint32_t channelVolumeProperty = 4193;
 constexpr uint32_t outputPadsProperty = 4181;
 
-// mclkOnRclk holds pin n as n + 3; the clock module numbers the RClkOut
-// outputs from n + 8.
+// mclkOnRclk holds pin n as n + 3; the clock module takes RClkOut pin n as
+// n + 8, which is mclkOnRclk + 5.
 constexpr uint32_t rclkOutOffset = 5;
 
 // One member of I2sFormat and its bit of i2sGivenMask.

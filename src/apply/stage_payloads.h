@@ -6,6 +6,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "options/layout_check.h"
 #include "outports_audio.h"
 
 namespace outports_audio {
@@ -61,10 +62,6 @@ struct RclkOutRoute {
     uint32_t pin; // mclkOnRclk as the record holds it
 };
 
-#define OUTPORTS_AUDIO_AT(type, member, offset, size)                                              \
-    static_assert(offsetof(type, member) == (offset), #type "." #member " offset");                \
-    static_assert(sizeof(type::member) == (size), #type "." #member " size")
-
 static_assert(sizeof(OutputConfiguration) == 24, "4217 is 24 bytes");
 OUTPORTS_AUDIO_AT(OutputConfiguration, outputMode, 0, 4);
 OUTPORTS_AUDIO_AT(OutputConfiguration, dualMode, 4, 4);
@@ -100,8 +97,6 @@ static_assert(sizeof(RclkOutRoute) == 12, "4397 is 12 bytes");
 OUTPORTS_AUDIO_AT(RclkOutRoute, rclkOut, 0, 4);
 OUTPORTS_AUDIO_AT(RclkOutRoute, one, 4, 4);
 OUTPORTS_AUDIO_AT(RclkOutRoute, pin, 8, 4);
-
-#undef OUTPORTS_AUDIO_AT
 
 } // namespace outports_audio
 

@@ -58,15 +58,7 @@ void initDecoderMembers(OutportsAudioOptions &o) {
 void initBoardMembers(OutportsAudioOptions &o) {
     o.muteGpioSet = 0;
     o.routeAudioGpioSet = 0;
-    o.karaokeMode = 3; // mix
-    o.karaokeModeSet = 0;
-    o.pl2x.mode = 3; // Movie
-    o.pl2x.dimension = 7;
-    o.pl2x.centerWidth = 3;
-    o.pl2xGivenMask = 0;
     o.channelDelaySet = 0;
-    o.ppMix.redirect = 1;
-    o.ppMixGivenMask = 0;
     o.i2sFormat.align = 1; // 24-bit
     o.i2sFormat.sclkInvert = 1;
     o.i2sFormat.frameInvert = 1;
@@ -93,7 +85,18 @@ void initBoardMembers(OutportsAudioOptions &o) {
 }
 
 void initPostProcessingMembers(OutportsAudioOptions &o) {
+    o.karaokeMode = 3; // mix
+    o.karaokeModeSet = 0;
+    o.pl2x.mode = 3; // Movie
+    o.pl2x.dimension = 7;
+    o.pl2x.centerWidth = 3;
+    o.pl2xGivenMask = 0;
+    o.ppMix.redirect = 1;
+    o.ppMixGivenMask = 0;
     o.customDownmix.channelAssignment = 35; // "LCRLsRs"
+#if UINTPTR_MAX > 0xFFFFFFFFu
+    o.customDownmix.reserved = 0; // the payload goes out whole, these bytes included
+#endif
     o.customDownmix.coefficients = defaultDownmixCoefficients;
     o.customDownmixEnable = 0;
     o.customDownmixSet = 0;

@@ -2,13 +2,10 @@
 // wire format shared with the engine, checked here member by member.
 #include <cstddef>
 
+#include "options/layout_check.h"
 #include "outports_audio.h"
 
 namespace {
-
-#define OUTPORTS_AUDIO_AT(type, member, offset, size)                                              \
-    static_assert(offsetof(type, member) == (offset), #type "." #member " offset");                \
-    static_assert(sizeof(type::member) == (size), #type "." #member " size")
 
 static_assert(sizeof(GpioSetting) == 8, "GpioSetting is the 8-byte payload of 4001");
 OUTPORTS_AUDIO_AT(GpioSetting, gpio, 0, 4);
@@ -85,7 +82,5 @@ static_assert(sizeof(void *) != 4 || sizeof(SpeakerConfigEntry) == 8,
               "SpeakerConfigEntry is 8 bytes on 32-bit targets");
 static_assert(sizeof(void *) != 4 || sizeof(OutportsAudioPropertyAccess) == 12,
               "OutportsAudioPropertyAccess is 12 bytes on 32-bit targets");
-
-#undef OUTPORTS_AUDIO_AT
 
 } // namespace

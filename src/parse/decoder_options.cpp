@@ -1,4 +1,5 @@
 // The odd options among the decoder and output-format options (1 to 20).
+#include "host/sdk_routines.h"
 #include "parse/option_rules.h"
 
 namespace outports_audio {
@@ -60,13 +61,18 @@ Status parseSampleFrequency(const OptionRule &, const OptionValues &values,
     return StatusOk;
 }
 
-// "-ExtClk" never refuses: without a value the frequency is 0, which the
-// engine takes as "the same as the output master clock". externalClock = 1
-// is its own mark.
+// "-ExtClk" never refuses, so its value is converted straight into the
+// record. Without a value the frequency is 0, "the same as the output master
+// clock", which Apply turns into 256 or 128 times the sample frequency.
+// externalClock = 1 is its own mark.
 Status parseExternalClock(const OptionRule &, const OptionValues &values,
                           OutportsAudioOptions &options) {
     options.externalClock = 1;
-    options.externalClockFrequency = values.taken == 1 ? values.word[0] : 0;
+    if (values.taken == 1) {
+        (void)ZKasciiToUInt32(values.text[0], &options.externalClockFrequency);
+    } else {
+        options.externalClockFrequency = 0;
+    }
     return StatusOk;
 }
 

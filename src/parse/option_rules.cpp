@@ -226,7 +226,22 @@ constexpr bool namesUnique() {
 }
 
 static_assert(sizeof optionRules / sizeof optionRules[0] == optionCount, "one rule per option");
+// storeMember writes one byte or one 32-bit word.
+constexpr bool storableSize(Member member) {
+    return member.size == 0 || member.size == 1 || member.size == 4;
+}
+
+constexpr bool membersStorable() {
+    for (const OptionRule &rule : optionRules) {
+        if (!storableSize(rule.target) || !storableSize(rule.second)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 static_assert(rulesFollowHelpTable(), "the rules follow the help table row by row");
+static_assert(membersStorable(), "every member a rule names is 1 or 4 bytes");
 static_assert(namesUnique(), "no two options share a name");
 
 } // namespace

@@ -23,7 +23,8 @@ enum class ValueKind : uint8_t {
     Unsigned,         // converted by ZKasciiToUInt32 into a value word
     Signed,           // converted by ZKasciiToInt32 into a value word
     Keyword,          // compared as text with the rule's keywords
-    OptionalUnsigned, // "-ExtClk": taken only when the next argument looks like a value
+    OptionalUnsigned, // "-ExtClk": taken when the next argument looks like a value;
+                      // its handler converts it straight into the record
 };
 
 // A member of OutportsAudioOptions, by offset and size (1 or 4 bytes).

@@ -62,7 +62,9 @@ bool looksLikeValue(const char *text) {
 }
 
 // Every value word starts at 0, so that it is defined whatever the
-// conversion does; the conversion's own status is not looked at.
+// conversion does; the conversion's own status is not looked at. Keywords
+// are compared by their handler, and the optional value of "-ExtClk" is
+// converted by its handler straight into the record.
 uint32_t convert(ValueKind kind, const char *text) {
     if (kind == ValueKind::Signed) {
         int32_t value = 0;
@@ -70,7 +72,7 @@ uint32_t convert(ValueKind kind, const char *text) {
         return static_cast<uint32_t>(value);
     }
     uint32_t value = 0;
-    if (kind == ValueKind::Unsigned || kind == ValueKind::OptionalUnsigned) {
+    if (kind == ValueKind::Unsigned) {
         (void)ZKasciiToUInt32(text, &value);
     }
     return value;

@@ -1,6 +1,7 @@
 // Init's defaults, the speaker table and the default coefficient table.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -54,6 +55,38 @@ TEST(InitOptions, WritesEveryMemberWhateverTheRecordHeld) {
         ASSERT_NE(record.customDownmix.coefficients, nullptr);
         OutportsAudioOptions expected = ExpectedDefaults(record.customDownmix.coefficients);
         EXPECT_EQ(DifferingMembers(expected, record, false), "");
+    }
+}
+
+// The sub-records go to the engine byte for byte, so not one of their bytes
+// may depend on what the record held before Init: on a 64-bit host the four
+// bytes before the coefficient address included.
+TEST(InitOptions, LeavesNoPayloadByteUndefined) {
+    const OutportsAudioOptions zeros = InitialisedRecord(0x00);
+    const OutportsAudioOptions ones = InitialisedRecord(0xFF);
+    const struct {
+        const char *name;
+        size_t offset;
+        size_t size;
+    } payloads[] = {
+        {"muteGpio", offsetof(OutportsAudioOptions, muteGpio), sizeof(GpioSetting)},
+        {"routeAudioGpio", offsetof(OutportsAudioOptions, routeAudioGpio), sizeof(GpioSetting)},
+        {"pl2x", offsetof(OutportsAudioOptions, pl2x), sizeof(Pl2xSettings)},
+        {"channelDelay", offsetof(OutportsAudioOptions, channelDelay),
+         sizeof(ChannelDelaySettings)},
+        {"ppMix", offsetof(OutportsAudioOptions, ppMix), sizeof(PpMixSettings)},
+        {"i2sFormat", offsetof(OutportsAudioOptions, i2sFormat), sizeof(I2sFormat)},
+        {"customDownmix", offsetof(OutportsAudioOptions, customDownmix),
+         sizeof(CustomDownmixSettings)},
+        {"channelVolume", offsetof(OutportsAudioOptions, channelVolume),
+         sizeof zeros.channelVolume},
+    };
+    for (const auto &payload : payloads) {
+        EXPECT_EQ(std::memcmp(reinterpret_cast<const unsigned char *>(&zeros) + payload.offset,
+                              reinterpret_cast<const unsigned char *>(&ones) + payload.offset,
+                              payload.size),
+                  0)
+            << payload.name;
     }
 }
 
