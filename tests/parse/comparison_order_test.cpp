@@ -33,6 +33,7 @@ struct FillCall {
 struct SdkLog {
     std::vector<Comparison> comparisons;
     std::vector<FillCall> fills;
+    std::vector<const void *> unsignedDestinations; // of ZKasciiToUInt32, in call order
     // '?' in the first operand matches any one character: lets a test make
     // two keywords of one list compare equal.
     bool wildcard = false;
@@ -96,6 +97,7 @@ extern "C" uint32_t ZKCompareAscii(const char *text, const char *reference) {
 }
 
 extern "C" Status ZKasciiToUInt32(const char *text, uint32_t *value) {
+    sdkLog.unsignedDestinations.push_back(value);
     int64_t number = 0;
     bool converted = Decimal(text, false, number) && number <= UINT32_MAX;
     *value = converted ? static_cast<uint32_t>(number) : UINT32_MAX;
@@ -251,6 +253,15 @@ TEST_F(ComparisonOrder, ConversionStatusIsNotLookedAt) {
     EXPECT_EQ(record.sampleFrequency, 48000u);
     EXPECT_EQ(record.channelVolume[0].gain, 0x08000000u);
     EXPECT_EQ(record.externalClockFrequency, 27000000u);
+}
+
+// "-ExtClk" alone converts its value straight into the record: whatever the
+// routine leaves there is the frequency, with no value word between.
+TEST_F(ComparisonOrder, ExtClkConvertsIntoTheRecordField) {
+    OutportsAudioOptions record = InitialisedRecord();
+    ParseAll(ArgumentVector{"-ExtClk", "27000000"}, record);
+    ASSERT_EQ(sdkLog.unsignedDestinations.size(), 1u);
+    EXPECT_EQ(sdkLog.unsignedDestinations[0], &record.externalClockFrequency);
 }
 
 // Init clears seven sub-records whole with the SDK's fill routine, value 0.
