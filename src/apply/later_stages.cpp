@@ -14,7 +14,6 @@ constexpr uint32_t serialOutProperty = 4198;
 constexpr uint32_t i2sFormatProperty = 4199;
 constexpr uint32_t hdmiI2sProperty = 4184;
 constexpr uint32_t hdmiSpdifProperty = 4185;
-constexpr uint32_t sampleFrequencyProperty = 4176;
 constexpr uint32_t masterClockFactorProperty = 4179;
 constexpr uint32_t channelDelayProperty = 4194;
 constexpr uint32_t rclkOutClockProperty = 4389;

@@ -12,7 +12,6 @@ namespace {
 constexpr uint32_t openingProperty = 4200;
 constexpr uint32_t openingValue = 3;
 constexpr uint32_t outputConfigurationProperty = 4217;
-constexpr uint32_t sampleFrequencyProperty = 4176;
 constexpr uint32_t clockSetupProperty = 4178;
 
 // The internal crystal's set-up is fixed.

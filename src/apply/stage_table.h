@@ -14,6 +14,9 @@
 
 namespace outports_audio {
 
+// The engine's current sample frequency, read by stages 3, 19 and 26.
+constexpr uint32_t sampleFrequencyProperty = 4176;
+
 // A range of bytes of OutportsAudioOptions.
 struct RecordSpan {
     uint16_t offset;
