@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib.sh
 need_build_tools
-need_packages clang libclang-rt-14-dev valgrind jq
+need_packages clang libclang-rt-dev valgrind jq
 
 rm -rf build/asan
 cmake --preset asan

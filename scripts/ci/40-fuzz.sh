@@ -8,10 +8,12 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib.sh
 need_build_tools
-need_packages clang libclang-rt-14-dev
+need_packages clang libclang-rt-dev
 
 runs=${OUTPORTS_AUDIO_FUZZ_RUNS:-1000000}
-seconds=${OUTPORTS_AUDIO_FUZZ_SECONDS:-150}
+# The time bound leaves room for a machine several times slower than the
+# executions need here (about 75 s for the parse target on one fast core).
+seconds=${OUTPORTS_AUDIO_FUZZ_SECONDS:-600}
 
 rm -rf build/fuzz
 cmake --preset fuzz
