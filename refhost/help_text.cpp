@@ -66,7 +66,15 @@ struct ColumnWidths {
     size_t description;
 };
 
+// Narrower than this, a description column is no longer readable: the rows
+// are then stacked instead (below).
+constexpr size_t narrowestDescription = 30;
+// No terminal is narrower than this, whatever it reports.
+constexpr size_t narrowestOutput = 24;
+constexpr size_t stackedIndent = 6;
+
 // One set of columns for the host's and the library's rows, so both line up.
+// A description width of 0 means the columns do not fit.
 ColumnWidths columnWidths(const std::vector<HelpRow> &rows, size_t width) {
     ColumnWidths columns{0, 0, 0};
     for (const HelpRow &row : rows) {
@@ -76,11 +84,30 @@ ColumnWidths columnWidths(const std::vector<HelpRow> &rows, size_t width) {
     // Long usage texts wrap in their own column rather than push the descriptions off screen.
     columns.usage = std::min<size_t>(columns.usage, 26);
     const size_t used = 2 + columns.name + 2 + columns.usage + 2;
-    columns.description = width > used + 20 ? width - used : 20;
+    columns.description = width >= used + narrowestDescription ? width - used : 0;
     return columns;
 }
 
-void printRows(std::ostream &out, const std::vector<HelpRow> &rows, const ColumnWidths &columns) {
+// For narrow terminals: name and usage on one line, the description indented
+// below, each wrapped to the width.
+void printStackedRows(std::ostream &out, const std::vector<HelpRow> &rows, size_t width) {
+    for (const HelpRow &row : rows) {
+        const std::string head = row.usage.empty() ? row.name : row.name + " " + row.usage;
+        for (const std::string &line : wrap(head, width - 2)) {
+            out << "  " << line << '\n';
+        }
+        for (const std::string &line : wrap(row.description, width - stackedIndent)) {
+            out << std::string(stackedIndent, ' ') << line << '\n';
+        }
+    }
+}
+
+void printRows(std::ostream &out, const std::vector<HelpRow> &rows, const ColumnWidths &columns,
+               size_t width) {
+    if (columns.description == 0) {
+        printStackedRows(out, rows, width);
+        return;
+    }
     const size_t usageStart = 2 + columns.name + 2;
     const size_t descriptionStart = usageStart + columns.usage + 2;
     for (const HelpRow &row : rows) {
@@ -124,18 +151,27 @@ size_t outputWidth() {
 }
 
 void printHelp(std::ostream &out, size_t width) {
-    out << "usage: outports-audio [host options] [--] [library options...]\n\n"
-           "Applies the library options to a simulated audio engine and prints every\n"
-           "property call. Exit status: 0 applied, 1 apply failed, 2 usage error.\n\n"
-           "Host options:\n";
+    width = std::max(width, narrowestOutput);
+    for (const std::string &line :
+         wrap("usage: outports-audio [host options] [--] [library options...]", width)) {
+        out << line << '\n';
+    }
+    out << '\n';
+    for (const std::string &line :
+         wrap("Applies the library options to a simulated audio engine and prints every "
+              "property call. Exit status: 0 applied, 1 apply failed, 2 usage error.",
+              width)) {
+        out << line << '\n';
+    }
+    out << "\nHost options:\n";
     const std::vector<HelpRow> hostRows(std::begin(hostOptions), std::end(hostOptions));
     const std::vector<HelpRow> library = libraryRows();
     std::vector<HelpRow> all = hostRows;
     all.insert(all.end(), library.begin(), library.end());
     const ColumnWidths columns = columnWidths(all, width);
-    printRows(out, hostRows, columns);
+    printRows(out, hostRows, columns, width);
     out << "\nLibrary options:\n";
-    printRows(out, library, columns);
+    printRows(out, library, columns, width);
 }
 
 void printSpeakers(std::ostream &out) {

@@ -387,17 +387,24 @@ TEST(State, ADamagedFileIsReportedWithItsLineAndNotOverwritten) {
     }
 }
 
+// Wide terminals get aligned columns, narrow ones name and usage above an
+// indented description; no line is wider than the terminal either way.
 TEST(Help, ListsEveryOptionWithinTheTerminalWidth) {
-    const ToolRun run = runTool({"--help"}, {"COLUMNS=100"});
-    EXPECT_EQ(run.exitStatus, 0);
-    for (const std::string &line : run.outLines()) {
-        EXPECT_LE(line.size(), 100u) << line;
+    for (size_t width : {100u, 60u, 40u}) {
+        SCOPED_TRACE("COLUMNS=" + std::to_string(width));
+        const ToolRun run = runTool({"--help"}, {"COLUMNS=" + std::to_string(width)});
+        EXPECT_EQ(run.exitStatus, 0);
+        for (const std::string &line : run.outLines()) {
+            EXPECT_LE(line.size(), width) << line;
+        }
+        for (const char *name : {"--engine", "--fail", "--state", "--json", "-SPDIF", "-ExtClk",
+                                 "-PL2XPCMScaleFactor", "-ltrt", "-SPDIFPad"}) {
+            const std::regex row("\n  " + std::string(name) + "[ \n]");
+            EXPECT_TRUE(std::regex_search(run.out, row)) << name;
+        }
+        const std::string folded = std::regex_replace(run.out, std::regex("\\s+"), " ");
+        EXPECT_NE(folded.find("-SPDIF <[n] u c cnd> Set the spdif mode"), std::string::npos);
     }
-    for (const char *name : {"--engine", "--fail", "--state", "--json", "-SPDIF", "-ExtClk",
-                             "-PL2XPCMScaleFactor", "-SPDIFPad"}) {
-        EXPECT_NE(run.out.find(std::string("\n  ") + name + " "), std::string::npos) << name;
-    }
-    EXPECT_NE(words(run.out).find("-SPDIF <[n] u c cnd> Set the spdif mode"), std::string::npos);
 }
 
 TEST(Help, SpeakersListsTheTenConfigurationsWithTheirCodes) {
