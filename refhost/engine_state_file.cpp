@@ -1,5 +1,6 @@
 #include "engine_state_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -77,25 +79,52 @@ size_t lineOfOffset(const std::string &text, size_t offset) {
     return line;
 }
 
-[[noreturn]] void refuseEntry(const std::string &path, const std::string &pointer,
-                              const std::string &why) {
-    throw StateFileError("state file \"" + path + "\": " + pointer + ": " + why);
+// The line of the entry a JSON pointer names: the parsed document keeps no
+// positions, so each key of the pointer is looked for, as a quoted text,
+// after the one before it. Good for the files this tool writes and for hand
+// edits of them; 0 when a key is not found.
+size_t lineOfPointer(const std::string &text, const std::string &pointer) {
+    size_t at = 0;
+    size_t start = 1;
+    while (start <= pointer.size()) {
+        const size_t end = std::min(pointer.find('/', start), pointer.size());
+        const size_t found = text.find("\"" + pointer.substr(start, end - start) + "\"", at);
+        if (found == std::string::npos) {
+            return 0;
+        }
+        at = found;
+        start = end + 1;
+    }
+    return lineOfOffset(text, at);
 }
 
-std::map<uint32_t, Bytes> propertiesFromJson(const json &properties, const std::string &path,
+struct StateText {
+    const std::string &path;
+    const std::string &text;
+};
+
+[[noreturn]] void refuseEntry(const StateText &state, const std::string &pointer,
+                              const std::string &why) {
+    const size_t line = lineOfPointer(state.text, pointer);
+    throw StateFileError("state file \"" + state.path +
+                         "\": " + (line != 0 ? "line " + std::to_string(line) + ": " : "") +
+                         pointer + ": " + why);
+}
+
+std::map<uint32_t, Bytes> propertiesFromJson(const json &properties, const StateText &state,
                                              const std::string &pointer) {
     if (!properties.is_object()) {
-        refuseEntry(path, pointer, "expected an object of properties");
+        refuseEntry(state, pointer, "expected an object of properties");
     }
     std::map<uint32_t, Bytes> values;
     for (const auto &[key, payload] : properties.items()) {
         uint32_t property = 0;
         Bytes bytes;
         if (!numberOfKey(key, &property)) {
-            refuseEntry(path, pointer + "/" + key, "not a property number");
+            refuseEntry(state, pointer + "/" + key, "not a property number");
         }
         if (!payload.is_string() || !bytesOfHex(payload.get<std::string>(), &bytes)) {
-            refuseEntry(path, pointer + "/" + key, "expected a text of hex byte pairs");
+            refuseEntry(state, pointer + "/" + key, "expected a text of hex byte pairs");
         }
         values[property] = bytes;
     }
@@ -125,22 +154,27 @@ PropertyStore engineStateFromJson(const std::string &text, const std::string &pa
                              std::to_string(lineOfOffset(text, error.byte - 1)) +
                              ": not valid JSON");
     }
+    const StateText state{path, text};
     if (!document.is_object() || !document.contains("modules") ||
         !document["modules"].is_object()) {
-        refuseEntry(path, "/modules", "expected an object of modules");
+        refuseEntry(state, "/modules", "expected an object of modules");
     }
     PropertyStore values;
     for (const auto &[key, properties] : document["modules"].items()) {
         uint32_t module = 0;
         if (!numberOfKey(key, &module)) {
-            refuseEntry(path, "/modules/" + key, "not a module number");
+            refuseEntry(state, "/modules/" + key, "not a module number");
         }
-        values[module] = propertiesFromJson(properties, path, "/modules/" + key);
+        values[module] = propertiesFromJson(properties, state, "/modules/" + key);
     }
     return values;
 }
 
 PropertyStore loadEngineState(const std::string &path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        throw StateFileError("state file \"" + path + "\": not a regular file");
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         if (errno == ENOENT) {

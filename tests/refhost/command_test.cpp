@@ -373,8 +373,8 @@ TEST(State, ADamagedFileIsReportedWithItsLineAndNotOverwritten) {
     const std::string state = folder.path("engine.json");
     const std::vector<std::pair<std::string, std::string>> damaged = {
         {"{\n  \"modules\": {\n    \"27\": {\"4176\": 80bb0000}\n", "line 3: not valid JSON"},
-        {"{\"modules\": {\"27\": {\"4176\": \"80bb00\", \"4179\": \"1\"}}}",
-         "/modules/27/4179: expected a text of hex byte pairs"},
+        {"{\"modules\": {\n  \"27\": {\"4176\": \"80bb00\",\n         \"4179\": \"1\"}}}",
+         "line 3: /modules/27/4179: expected a text of hex byte pairs"},
     };
     for (const auto &[text, reason] : damaged) {
         writeFile(state, text);
@@ -385,6 +385,16 @@ TEST(State, ADamagedFileIsReportedWithItsLineAndNotOverwritten) {
                                                            "\": " + reason});
         EXPECT_EQ(readFile(state), text);
     }
+}
+
+TEST(State, AFolderIsNoStateFile) {
+    ScratchFolder folder;
+    const std::string state = folder.path("");
+    const ToolRun run = runTool({"--state", state, "-ltrt"});
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.errLines(), std::vector<std::string>{"outports-audio: state file \"" + state +
+                                                       "\": not a regular file"});
 }
 
 // Wide terminals get aligned columns, narrow ones name and usage above an

@@ -94,13 +94,16 @@ TEST(EngineStateFile, RefusesDamageWithTheFileAndWhere) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"{\"modules\": {}}\n}", "state file \"f\": line 2: not valid JSON"},
         {"[]", "state file \"f\": /modules: expected an object of modules"},
-        {"{\"modules\": {\"x\": {}}}", "state file \"f\": /modules/x: not a module number"},
+        {"{\"modules\": {\"x\": {}}}", "state file \"f\": line 1: /modules/x: not a module number"},
         {"{\"modules\": {\"99999999999\": {}}}",
-         "state file \"f\": /modules/99999999999: not a module number"},
+         "state file \"f\": line 1: /modules/99999999999: not a module number"},
         {"{\"modules\": {\"27\": {\"-1\": \"00\"}}}",
-         "state file \"f\": /modules/27/-1: not a property number"},
+         "state file \"f\": line 1: /modules/27/-1: not a property number"},
         {"{\"modules\": {\"27\": {\"4176\": \"0g\"}}}",
-         "state file \"f\": /modules/27/4176: expected a text of hex byte pairs"},
+         "state file \"f\": line 1: /modules/27/4176: expected a text of hex byte pairs"},
+        {"{\n  \"modules\": {\n    \"27\": {\n      \"4176\": \"80bb0000\",\n"
+         "      \"4179\": 1\n    }\n  }\n}\n",
+         "state file \"f\": line 5: /modules/27/4179: expected a text of hex byte pairs"},
     };
     for (const auto &[text, message] : cases) {
         try {
