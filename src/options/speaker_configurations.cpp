@@ -19,4 +19,6 @@ extern "C" OUTPORTS_AUDIO_API constexpr SpeakerConfigEntry zkoutports_audio_chan
 
 namespace outports_audio {
 constexpr KeywordLengths<10> speakerNameLengths = lengthsOf(zkoutports_audio_channels);
+static_assert(fitsComparedLength(speakerNameLengths),
+              "no speaker name is longer than the parser counts");
 } // namespace outports_audio

@@ -18,8 +18,22 @@ constexpr uint32_t textLength(const char *text) {
     return length;
 }
 
-// One length per entry, in list order. No keyword is longer than 255.
+// The longest text the parser compares, the option name
+// "-SPDIF16BitDownsample". It counts an argument's length only this far, so
+// no name or keyword may be longer.
+constexpr uint32_t longestComparedText = 21;
+
+// One length per entry, in list order.
 template <uint32_t count> struct KeywordLengths { uint8_t of[count]; };
+
+template <uint32_t count> constexpr bool fitsComparedLength(const KeywordLengths<count> &lengths) {
+    for (uint8_t length : lengths.of) {
+        if (length > longestComparedText) {
+            return false;
+        }
+    }
+    return true;
+}
 
 template <uint32_t count>
 constexpr KeywordLengths<count> lengthsOf(const SpeakerConfigEntry (&entries)[count]) {

@@ -57,6 +57,9 @@ constexpr Keyword karaokeModes[] = {{"mix", 3}, {"left", 1}, {"right", 2}, {"nov
 constexpr KeywordLengths<4> spdifModeLengths = lengthsOf(spdifModes);
 constexpr KeywordLengths<4> dualModeLengths = lengthsOf(dualModes);
 constexpr KeywordLengths<4> karaokeModeLengths = lengthsOf(karaokeModes);
+static_assert(fitsComparedLength(spdifModeLengths) && fitsComparedLength(dualModeLengths) &&
+                  fitsComparedLength(karaokeModeLengths),
+              "no keyword is longer than the parser counts");
 
 constexpr ValueKind none = ValueKind::None;
 constexpr ValueKind unsignedValue = ValueKind::Unsigned;
@@ -180,13 +183,13 @@ constexpr RulesByNameLength groupByNameLength() {
 
 constexpr bool namesFitIndex() {
     for (const OptionRule &rule : optionRules) {
-        if (rule.nameLength > longestOptionName) {
+        if (rule.nameLength > longestComparedText) {
             return false;
         }
     }
     return true;
 }
-static_assert(namesFitIndex(), "longestOptionName is the longest name");
+static_assert(namesFitIndex(), "no option name is longer than longestComparedText");
 static_assert(optionCount < noRule, "rule numbers fit the index");
 
 } // namespace

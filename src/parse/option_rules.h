@@ -80,11 +80,10 @@ extern const OptionRule optionRules[optionCount];
 // The rules grouped by the length of their names, each group in table order:
 // an argument is compared only with the names of its own length, in the
 // order of the table, and the other rules are not even visited.
-constexpr uint32_t longestOptionName = 21; // "-SPDIF16BitDownsample"
 constexpr uint8_t noRule = 0xFF;
 struct RulesByNameLength {
-    uint8_t first[longestOptionName + 1]; // the first rule of each length, or noRule
-    uint8_t next[optionCount];            // the next rule of the same length, or noRule
+    uint8_t first[longestComparedText + 1]; // the first rule of each length, or noRule
+    uint8_t next[optionCount];              // the next rule of the same length, or noRule
 };
 extern const RulesByNameLength rulesByNameLength;
 

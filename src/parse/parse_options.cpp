@@ -8,13 +8,12 @@
 namespace outports_audio {
 namespace {
 
-// The longest option name has 21 characters and the longest keyword 13;
-// counting stops past 32, so a long argument costs no more than a short one.
-constexpr uint32_t longestName = 32;
-
+// Counting stops one past the longest option name, which is longer than any
+// keyword too: a text that long equals nothing, and a long argument costs no
+// more than a short one.
 uint32_t boundedLength(const char *text) {
     uint32_t length = 0;
-    while (length <= longestName && text[length] != '\0') {
+    while (length <= longestComparedText && text[length] != '\0') {
         ++length;
     }
     return length;
@@ -25,7 +24,7 @@ uint32_t boundedLength(const char *text) {
 // texts, so only those are visited: the selection is the same.
 const OptionRule *findOption(const char *text) {
     const uint32_t length = boundedLength(text);
-    if (length > longestOptionName) {
+    if (length > longestComparedText) {
         return nullptr;
     }
     for (uint32_t k = rulesByNameLength.first[length]; k != noRule; k = rulesByNameLength.next[k]) {
