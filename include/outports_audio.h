@@ -328,14 +328,20 @@ OUTPORTS_AUDIO_API OUTPORTS_AUDIO_CHECK_RESULT Status OutportsAudioParseOptions(
  * Sends every marked setting of the record to engine options->engineIndex, in
  * a fixed order, through the host's property functions, and stops at the first
  * checked call that fails. What was written before a failure stays written.
- *   StatusBadParameter options is null, or access or one of its functions is
- *                      null; no call made;
- *   StatusBadState     engineIndex is -1 (no call made), or a partly given
- *                      ProLogic IIx or mix-mode group (earlier stages sent);
+ * The refusals come before any call, in this order:
+ *   StatusBadParameter options is null (access is not looked at);
+ *   StatusBadState     engineIndex is -1 (access is not looked at);
+ *   StatusBadParameter access, its setProperty or its getProperty is null.
+ * Then the stages run:
+ *   StatusBadState     a partly given ProLogic IIx or mix-mode group; the
+ *                      stages before it have been sent;
  *   any other value    the status of the first failing checked call, unchanged,
  *                      or the status of the final write of the output pads;
  *   StatusOk           everything sent.
- * Apply writes one member of the record: channelDelay.sampleFrequency.
+ * The write of the clock set-up (4178) and the read of the output pads (4181)
+ * are not checked; a failed read of the I2S format (4199) sends the record's
+ * whole format instead. Apply writes one member of the record,
+ * channelDelay.sampleFrequency, and only after a good read of 4176.
  */
 OUTPORTS_AUDIO_API OUTPORTS_AUDIO_CHECK_RESULT Status
 OutportsAudioApplyOptions(const OutportsAudioPropertyAccess *access, OutportsAudioOptions *options);
