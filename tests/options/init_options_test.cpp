@@ -9,6 +9,7 @@
 #include "outports_audio.h"
 #include "support/parse_fixture.h"
 #include "support/record_members.h"
+#include "support/speaker_configurations.h"
 
 namespace {
 
@@ -120,23 +121,7 @@ TEST(DefaultDownmixCoefficients, OneSharedTableWithSevenEntries) {
     }
 }
 
-struct SpeakerRow {
-    const char *name;
-    uint32_t code;
-};
-
-const SpeakerRow kSpeakerRows[10] = {
-    {"C", 0x01},
-    {"LR", 0x02},
-    {"LCR", 0x03},
-    {"LRS", 0x12},
-    {"LCRS", 0x13},
-    {"LRLsRs", 0x22},
-    {"LCRLsRs", 0x23},
-    {"LCRLsRsSs", 0x63},
-    {"LRLsRsLssRss", 0xA2},
-    {"LCRLsRsLssRss", 0xA3},
-};
+using outports_audio_test::kSpeakerRows;
 
 TEST(SpeakerConfigurations, TenRowsInOrderWithTheirCodes) {
     static_assert(sizeof zkoutports_audio_channels / sizeof zkoutports_audio_channels[0] == 10,

@@ -8,6 +8,7 @@
 
 #include "outports_audio.h"
 #include "support/parse_fixture.h"
+#include "support/speaker_configurations.h"
 
 namespace {
 
@@ -185,20 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, DecoderOptions, ::testing::ValuesIn(kNumberCas
                          ParseCaseName());
 
 TEST(SpeakerConfig, EveryNameStoresItsCode) {
-    const struct {
-        const char *name;
-        uint32_t code;
-    } names[] = {{"C", 0x01},
-                 {"LR", 0x02},
-                 {"LCR", 0x03},
-                 {"LRS", 0x12},
-                 {"LCRS", 0x13},
-                 {"LRLsRs", 0x22},
-                 {"LCRLsRs", 0x23},
-                 {"LCRLsRsSs", 0x63},
-                 {"LRLsRsLssRss", 0xA2},
-                 {"LCRLsRsLssRss", 0xA3}};
-    for (const auto &row : names) {
+    for (const auto &row : outports_audio_test::kSpeakerRows) {
         SCOPED_TRACE(row.name);
         OutportsAudioOptions record = InitialisedRecord();
         ArgumentVector args{"-SpeakerConfig", row.name};
