@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 # 32-bit ARM hard-float, for measuring the library's footprint on the target:
 # only the library is built, nothing is run, so no emulator is needed.
 set(CMAKE_SYSTEM_NAME Linux)

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // A command line laid out as a process receives it: the texts one after
 // another in one buffer, each ended by a zero, and a vector of pointers into
 // it, led by the program name.

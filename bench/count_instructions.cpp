@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // The parse of the realistic command line, ours or getopt's, for counting
 // instructions under callgrind: "outports_audio_count ours|getopt [runs]".
 // Run with --toggle-collect=countedParse so that only the parses count; one

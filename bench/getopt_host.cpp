@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // The baseline a host developer would write without the library: a struct
 // option table of the same 58 names, getopt_long_only, and a switch that
 // converts, tests and stores the same values into the same record. Values are

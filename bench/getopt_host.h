@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // The baseline: how a host that does not use the library would parse the same
 // 58 options, with getopt_long_only over a struct option table.
 #ifndef OUTPORTS_AUDIO_BENCH_GETOPT_HOST_H

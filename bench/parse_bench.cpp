@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // Side by side: the library's parse of a realistic command line and a
 // getopt_long_only host's parse of the same line; Init alone; and Apply of a
 // record with every mark set, against property functions that do nothing,

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 # Worst-case stack use of the exported functions, from the call graphs that
 # -fcallgraph-info=su writes (one .ci file per source) and the frame sizes in
 # their node labels. Only the library's own frames count: the SDK routines,

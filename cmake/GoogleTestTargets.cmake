@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 # Provides GTest::gtest, GTest::gmock and GTest::gtest_main.
 #
 # A native build uses the installed GoogleTest. A cross build cannot link the

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 # What `cmake --install` puts in place, in two components:
 #   runtime      the versioned shared object and its SONAME link;
 #   development  the header, the unversioned link, the CMake package and

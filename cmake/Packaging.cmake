@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 # `cpack -G DEB` in a build folder makes two Debian packages for the build's
 # architecture: liboutports-audio1 (the shared object) and
 # liboutports-audio-dev (header, CMake package, pkg-config file). A cross

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // Fuzz target for OutportsAudioApplyOptions. The input holds an engine
 // index, a command line and a script for the engine: the status of each
 // property call and the bytes that each read returns. Every Apply is checked

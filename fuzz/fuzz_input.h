@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // Shared by the fuzz targets: how fuzz bytes become an argument vector, and
 // how a broken invariant is reported.
 #ifndef OUTPORTS_AUDIO_FUZZ_INPUT_H

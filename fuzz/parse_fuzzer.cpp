@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // Fuzz target for OutportsAudioParseOptions: the input becomes an argument
 // vector, and every call is checked against the parser's contract.
 #include <string.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // The fuzz targets as ordinary programs: each argument is an input file or a
 // folder of them, and every input runs once through the target. Used by ctest
 // to replay the checked-in corpora, natively and under a cross build's

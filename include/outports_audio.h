@@ -1,3 +1,6 @@
+/* SPDX-License-Identifier: MIT */
+/* SPDX-FileCopyrightText: 2026 The outports_audio authors */
+
 /*
  * outports_audio: audio-output options for the DSP audio engines of a set-top box.
  *

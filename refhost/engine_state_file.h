@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // The --state file: the simulated engine's stored property values as JSON, so
 // that consecutive runs of the reference host see what earlier runs wrote.
 //

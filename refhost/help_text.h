@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // The reference host's help: its own options and the library's 58, in aligned
 // columns wrapped to the terminal width, and the list of speaker configurations.
 #ifndef OUTPORTS_AUDIO_REFHOST_HELP_TEXT_H

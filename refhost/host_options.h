@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // The reference host's own options. They begin with "--", so that they never
 // clash with the library's, which begin with a single "-".
 #ifndef OUTPORTS_AUDIO_REFHOST_HOST_OPTIONS_H

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // outports-audio: the reference host. It parses a command line the way a host
 // of the library should, applies it to a simulated audio engine and prints the
 // property traffic that Apply sent.

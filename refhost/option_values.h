@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // What the reference host needs to know about the library's options to explain
 // a refusal: how many values each one takes, and which names are close to a
 // mistyped one.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // What the reference host knows about the property traffic: a short name for
 // each property that Apply reads or writes, and the layout of its payload, so
 // that the trace can show decoded fields next to the raw bytes.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // The reference host's property functions: they pass each call on to the
 // simulated engine and keep a record of it, which the host prints as the
 // trace, as text or as JSON Lines.

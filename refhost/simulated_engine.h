@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // The simulated audio system behind the reference host: an in-memory property
 // store per module that answers the library's property calls the way a freshly
 // booted engine would, so that a command line can be rehearsed without a board.

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 # Shared by the project's scripts: installing what is missing, and the build
 # parallelism. Sourced, not run.
 

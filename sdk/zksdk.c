@@ -1,3 +1,6 @@
+/* SPDX-License-Identifier: MIT */
+/* SPDX-FileCopyrightText: 2026 The outports_audio authors */
+
 /* The stand-in SDK routines; their contract is in zksdk.h. */
 #include "zksdk.h"
 

@@ -1,3 +1,6 @@
+/* SPDX-License-Identifier: MIT */
+/* SPDX-FileCopyrightText: 2026 The outports_audio authors */
+
 /*
  * zksdk: a stand-in for the four text and memory routines of the set-top box
  * SDK, for hosts (and for this project's tests and tools) that run without

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 # 32-bit ARM, hard-float (Debian armhf).
 set(OUTPORTS_AUDIO_TARGET_TRIPLET arm-linux-gnueabihf)
 set(OUTPORTS_AUDIO_TARGET_PROCESSOR arm)

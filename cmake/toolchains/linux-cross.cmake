@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 # Shared by the 32-bit Linux toolchain files. The including file sets
 # OUTPORTS_AUDIO_TARGET_TRIPLET (the Debian cross-compiler prefix),
 # OUTPORTS_AUDIO_TARGET_PROCESSOR and OUTPORTS_AUDIO_TARGET_QEMU (the

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 # The native build and the whole ctest suite, from an empty build folder.
 set -euo pipefail
 cd "$(dirname "$0")/../.."

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 # The whole ctest suite with AddressSanitizer and UndefinedBehaviorSanitizer
 # (library, SDK and tests instrumented, any report fatal), then every test
 # program of an uninstrumented build once under valgrind.

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 # Warnings, lint and formatting: the library built with g++ and with clang
 # under -Wall -Wextra -Wconversion -Wshadow -Werror (its own warning set
 # included), clang-tidy with the checked-in .clang-tidy over its sources, and
-# clang-format over every tracked C and C++ file.
+# clang-format over every tracked C and C++ file, and reuse lint over the tree.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib.sh
 need_build_tools
-need_packages clang clang-tidy clang-format
+need_packages clang clang-tidy clang-format reuse
 
 warnings="-Wall -Wextra -Wconversion -Wshadow -Werror"
 for compiler in gcc clang; do
@@ -27,3 +30,6 @@ clang-tidy -p build/lint-clang --quiet --warnings-as-errors='*' "${sources[@]}"
 mapfile -t formatted < <(git ls-files '*.c' '*.cpp' '*.h' '*.hpp' '*.cc')
 clang-format --dry-run --Werror "${formatted[@]}"
 echo "clang-tidy: ${#sources[@]} sources clean; clang-format: ${#formatted[@]} files clean"
+
+# Every file says its licence and copyright, in its first lines or in .reuse/dep5.
+reuse lint

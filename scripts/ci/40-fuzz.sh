@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 # Each libFuzzer target under AddressSanitizer and UndefinedBehaviorSanitizer
 # for one million executions, bounded in time as well, starting from its
 # checked-in seeds. Any finding (a crash, a sanitizer report, a broken

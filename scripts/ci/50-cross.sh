@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 # The 32-bit little-endian targets: for ARM hard-float, MIPS and x86, a build
 # from an empty folder with the cross compiler and the whole ctest suite under
 # qemu-user. OUTPORTS_AUDIO_CROSS_TARGETS picks a subset ("arm i686").

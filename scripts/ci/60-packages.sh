@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 # The Debian packages of the native and the ARM build, from the build folders
 # that the earlier steps left, into build/packages.
 set -euo pipefail

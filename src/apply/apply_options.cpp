@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // Apply: the entry checks, the stage table and the walk over it.
 #include <stddef.h>
 #include <string.h>

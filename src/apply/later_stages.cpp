@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // The stages from 4 on that build a payload, read before they write, or make
 // several calls.
 #include <stddef.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // Stages 1 to 3: the opening write, the output configuration and the sample
 // frequency with its clock set-up.
 #include <stddef.h>

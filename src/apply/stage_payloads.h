@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // The payloads that Apply builds in buffers of its own. Each is a wire format
 // the engine reads as it lies in memory, so every offset is pinned here.
 #ifndef OUTPORTS_AUDIO_APPLY_STAGE_PAYLOADS_H

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // Apply as data: one row per step of the thirty stages, walked in order. A
 // row names its gate (the given mark that lets it run), the module and
 // property it writes and, for the many stages that send one record member as

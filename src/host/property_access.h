@@ -1,3 +1,6 @@
+/* SPDX-License-Identifier: MIT */
+/* SPDX-FileCopyrightText: 2026 The outports_audio authors */
+
 /*
  * The library's side of the host's property functions: one handle per Apply
  * call that carries the access record and the selected engine's module, and

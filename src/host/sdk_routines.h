@@ -1,3 +1,6 @@
+/* SPDX-License-Identifier: MIT */
+/* SPDX-FileCopyrightText: 2026 The outports_audio authors */
+
 /*
  * The four routines of the host's SDK that the library calls. The host process
  * provides them when it loads the library; the library never defines them.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 #ifndef OUTPORTS_AUDIO_OPTIONS_DEFAULT_DOWNMIX_COEFFICIENTS_H
 #define OUTPORTS_AUDIO_OPTIONS_DEFAULT_DOWNMIX_COEFFICIENTS_H
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // Init: every member gets its default, every given mark is cleared.
 #include "host/sdk_routines.h"
 #include "options/default_downmix_coefficients.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // Pins a member of a payload record to its offset and size: payloads go to
 // the engine byte for byte, so their layouts are a wire format.
 #ifndef OUTPORTS_AUDIO_OPTIONS_LAYOUT_CHECK_H

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // The payload sub-records go to the engine byte for byte: their layouts are a
 // wire format shared with the engine, checked here member by member.
 #include <cstddef>

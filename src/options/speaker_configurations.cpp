@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 #include "outports_audio.h"
 #include "parse/keyword_lengths.h"
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // The odd options among the clock, I2S, routing and board options.
 #include "parse/option_rules.h"
 

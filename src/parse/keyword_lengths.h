@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // The lengths of a keyword list's texts, computed at compile time, so that a
 // value is compared only with the keywords of its own length: no other can be
 // equal as a whole text, with or without regard to case.

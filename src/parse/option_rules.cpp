@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // The 58 options as the parser sees them, in the order of the help table.
 // Each row: the name, then the shape of the option and the members it writes.
 #include "parse/option_rules.h"

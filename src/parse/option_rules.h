@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // The parser's view of the 58 options: one rule per option, in the order in
 // which an argument is compared with the names. A rule says which values the
 // option takes and names the handler that tests and stores them; the handlers

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // The parser frame: recognise one option, take its values, let its handler
 // test and store them, advance the caller's index.
 #include <string.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // The odd options among the post-processing options: the two volumes.
 #include "parse/option_rules.h"
 

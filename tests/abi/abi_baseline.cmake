@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 # cmake -DMODE=check|update -DABIDW=... -DABIDIFF=... -DLIBRARY=...
 #       -DBASELINE=... -DSOURCE_DIR=... -P abi_baseline.cmake
 #

@@ -1,3 +1,6 @@
+/* SPDX-License-Identifier: MIT */
+/* SPDX-FileCopyrightText: 2026 The outports_audio authors */
+
 /*
  * A host written in C99 that sees nothing but the public header: it runs one
  * command line through Init, Parse and Apply against a small engine of its

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 # cmake -DREADELF=... -DLIBRARY=... -P check_exports.cmake
 #
 # Fails unless the shared object's dynamic interface is exactly what hosts

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 # Makes the Debian packages of the build with cpack and checks, with dpkg-deb,
 # their control fields and that each file sits in the right package.
 #

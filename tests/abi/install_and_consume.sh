@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 # Installs the build into a temporary prefix and builds a small C host against
 # it twice, once through find_package(OutportsAudio) and once through
 # pkg-config, then runs both (through the emulator when cross-compiling).

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // Apply's frame: the refusals before any call, the module of each engine,
 // the context word, and the one record member Apply writes.
 #include <stddef.h>

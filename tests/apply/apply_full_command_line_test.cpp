@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // The full command line: its calls in stage order, and a fault injected at
 // every one of them.
 #include <stddef.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // One row per case: a command line, what the engine answers, and the whole
 // list of calls Apply must make, compared as one trace.
 #include <stddef.h>

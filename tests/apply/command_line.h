@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // Records for Apply, built the way a host builds them, and the expected call
 // traces they are compared with.
 #ifndef OUTPORTS_AUDIO_TESTS_APPLY_COMMAND_LINE_H

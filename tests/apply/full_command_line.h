@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // A command line that gives each of the 58 options once, complete ProLogic
 // IIx and mix-mode groups included, the engine that answers it, and the calls
 // it produces: every stage from 1 to 30 in order.

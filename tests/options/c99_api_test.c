@@ -1,3 +1,6 @@
+/* SPDX-License-Identifier: MIT */
+/* SPDX-FileCopyrightText: 2026 The outports_audio authors */
+
 /*
  * A C99 host: includes the public header and calls every exported function
  * and reads the exported table, compiled with strict C99 warnings as errors.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // The help table as data: every name, description and usage text exactly,
 // in the order in which the parser compares the names.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // Init's defaults, the speaker table and the default coefficient table.
 #include <gtest/gtest.h>
 

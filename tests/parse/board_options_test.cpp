@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // Clock, I2S, routing and board options: what each accepts, stores and
 // refuses.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // Which keywords the parser hands to ZKCompareAscii. A value can equal only
 // keywords of its own length, so the parser compares it with those alone, in
 // list order, up to the first equal one: the selection is that of a full

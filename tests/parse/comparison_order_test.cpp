@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // Which texts the parser compares, seen through the SDK routines. This
 // program links its own definitions of the four routines instead of the
 // stand-in SDK: the library resolves them from the process, so every call

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // Decoder and output-format options: what each accepts, stores and refuses,
 // and the order-dependent output-mode word.
 #include <gtest/gtest.h>

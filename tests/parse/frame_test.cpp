@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // The calling contract that all 58 options share: recognition, value
 // availability, the record pointer, the index, and the refusals of bad
 // calls.

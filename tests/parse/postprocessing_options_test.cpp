@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // Post-processing options: custom downmix, ProLogic IIx, mix mode, downmix
 // and the two volume options with the full gain table.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // The stand-in SDK's routines as its header documents them, and what their
 // answer to text that is not a number means for the options.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // outports-audio run as a user runs it: what it prints and how it exits.
 #include <gtest/gtest.h>
 

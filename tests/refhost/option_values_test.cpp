@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // The host's table of value counts, checked against what the library consumes
 // for each of its 58 options.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // Runs the built outports-audio as a user would and collects what it printed.
 #ifndef OUTPORTS_AUDIO_TESTS_REFHOST_RUN_TOOL_H
 #define OUTPORTS_AUDIO_TESTS_REFHOST_RUN_TOOL_H

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // The simulated engine's start state, its store and its failures, and the
 // --state file that carries the store from one run to the next.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // A scripted stand-in for the host's property functions. It records every
 // call (direction, module, property, size, bytes) and answers each from a
 // script: by (module, property), or by the position of the call.

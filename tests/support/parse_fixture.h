@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // Shared pieces of the options and parser tests: argument vectors whose texts
 // each own an exactly-sized heap block (so AddressSanitizer sees any read past
 // a text's end or past the vector), records filled with a pattern before Init,

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // The members of OutportsAudioOptions as data: name, offset and size of each,
 // so that tests can compare two records member by member (skipping the
 // compiler's padding) and name the member where two records differ.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
 // The ten speaker configurations a host may name, with their codes, as the
 // tests expect them: written out here once, never read from the library.
 #ifndef OUTPORTS_AUDIO_TEST_SUPPORT_SPEAKER_CONFIGURATIONS_H

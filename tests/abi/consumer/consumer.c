@@ -1,3 +1,6 @@
+/* SPDX-License-Identifier: MIT */
+/* SPDX-FileCopyrightText: 2026 The outports_audio authors */
+
 /* The smallest host: fills a record and counts the help rows. */
 #include <outports_audio.h>
 #include <stdio.h>
