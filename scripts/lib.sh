@@ -5,7 +5,8 @@
 # parallelism. Sourced, not run.
 
 # Installs the Debian packages that are not installed yet (apt-get update
-# first, once per run). Works as root, or through sudo where it exists.
+# first, once per run). Works as root, or through sudo where it exists, and
+# waits for another apt run to finish instead of failing on its lock.
 need_packages() {
   local missing=() pkg
   for pkg in "$@"; do
@@ -17,10 +18,10 @@ need_packages() {
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   echo "installing: ${missing[*]}"
   if [ -z "${OUTPORTS_AUDIO_APT_UPDATED:-}" ]; then
-    $sudo apt-get update -qq
+    $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
     export OUTPORTS_AUDIO_APT_UPDATED=1
   fi
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends \
     "${missing[@]}" >/dev/null
 }
 
