@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "apply/command_line.h"
+#include "support/command_line.h"
 #include "support/fake_engine.h"
 
 namespace outports_audio_test {
@@ -49,7 +49,7 @@ const char *const engineI2sFormat = "00000000 01010100";
 const char *const enginePads = "0909090909090909 07";
 
 std::vector<std::string> afterOpening(const std::vector<std::string> &calls) {
-    return joined(openingCalls, calls);
+    return joined(openingCalls(), calls);
 }
 
 const TraceCase traceCases[] = {
@@ -64,7 +64,7 @@ const TraceCase traceCases[] = {
     {"NothingGivenWritesNoConfiguration",
      {},
      {read(4217, StatusOk, engineConfiguration)},
-     openingCalls},
+     openingCalls()},
     {"AllSixConfigurationFieldsMerged",
      {"-SPDIF", "cnd", "-DualMode", "mix", "-BassMode", "9", "-LFE", "1", "-SpeakerConfig",
       "LCRLsRs", "-loro"},
@@ -107,8 +107,8 @@ const TraceCase traceCases[] = {
      {},
      afterOpening(
          {"set 0x1B 4178 00000000 44AC0000 00301A1E 04000000 0046C323", "set 0x1B 4179 00000000"})},
-    {"ExternalClockWithoutFrequencyIsNotSent", {"-ExtClk", "1000"}, {}, openingCalls},
-    {"FrequencyReadFailureEndsApply", {"-sf", "48000"}, {read(4176, 9)}, openingCalls, 9},
+    {"ExternalClockWithoutFrequencyIsNotSent", {"-ExtClk", "1000"}, {}, openingCalls()},
+    {"FrequencyReadFailureEndsApply", {"-sf", "48000"}, {read(4176, 9)}, openingCalls(), 9},
     {"ClockWriteFailureIsIgnored",
      {"-sf", "48000", "-CenterUp", "1"},
      {write(4178, 9)},
@@ -212,7 +212,7 @@ const TraceCase traceCases[] = {
     {"MixGroupPartEndsApply",
      {"-PPMixModeRedirect", "1", "-PPDownMix", "1", "-SPDIFPad", "1"},
      {},
-     openingCalls,
+     openingCalls(),
      StatusBadState},
     {"PostProcessingDownmix", {"-PPDownMix", "1"}, {}, afterOpening({"set 0x1B 1101 01"})},
 
