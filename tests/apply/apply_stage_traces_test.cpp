@@ -76,6 +76,13 @@ const TraceCase traceCases[] = {
      {read(4217, StatusNoCurrentValue)},
      {"set 0x1B 4200 03000000", "get 0x1B 4217 24",
       "set 0x1B 4217 03000000 01000000 00000000 00000000 00000000 02000000", "get 0x1B 4176 4"}},
+    // Its read wrote every byte: the six fields are replaced, bytes 13 to 15
+    // go out as the read left them.
+    {"UnconfiguredEngineKeepsTheBytesItsReadWrote",
+     {"-DualMode", "left"},
+     {read(4217, StatusNoCurrentValue, "A1A2A3A4 B1B2B3B4 C1C2C3C4 D1D2D3D4 E1E2E3E4 F1F2F3F4")},
+     {"set 0x1B 4200 03000000", "get 0x1B 4217 24",
+      "set 0x1B 4217 03000000 01000000 00000000 00D2D3D4 00000000 02000000", "get 0x1B 4176 4"}},
     {"UnconfiguredEngineWithNothingGiven",
      {},
      {read(4217, StatusNoCurrentValue)},
@@ -227,6 +234,18 @@ const TraceCase traceCases[] = {
      {read(4176, StatusOk, "80BB0000"), read(4179, StatusOk, "00000000")},
      afterOpening({"set 0x1B 4179 01000000", "get 0x1B 4176 4", "get 0x1B 4179 4",
                    "set 0x2B 4389 08000000 0080BB00", "set 0x2B 4397 08000000 01000000 03000000"})},
+
+    // Any factor other than 1 means 128 times the frequency.
+    {"MasterClockOnRclkFactor2Is128",
+     {"-MClkOnRClk", "0"},
+     {read(4176, StatusOk, "80BB0000"), read(4179, StatusOk, "02000000")},
+     afterOpening({"get 0x1B 4176 4", "get 0x1B 4179 4", "set 0x2B 4389 08000000 0080BB00",
+                   "set 0x2B 4397 08000000 01000000 03000000"})},
+    {"MasterClockOnRclkFactorAllOnesIs128",
+     {"-MClkOnRClk", "0"},
+     {read(4176, StatusOk, "80BB0000"), read(4179, StatusOk, "FFFFFFFF")},
+     afterOpening({"get 0x1B 4176 4", "get 0x1B 4179 4", "set 0x2B 4389 08000000 0080BB00",
+                   "set 0x2B 4397 08000000 01000000 03000000"})},
 
     // Stage 27: only the entries an option wrote, in index order.
     {"VolumeForAllChannels",
