@@ -12,21 +12,42 @@
  * It keeps no state between calls, allocates nothing, starts no thread and
  * prints nothing. Everything lives in the record, which the host owns.
  *
- * Typical use:
+ * Typical use, a host function that configures one engine from its command
+ * line. hostOption stands for the host's own parser: it takes the option at
+ * argv[*i], moves *i past it and returns nonzero, or returns 0 for an argument
+ * it does not know either. A test compiles this example as it stands here.
  *
- *     OutportsAudioOptions options;
- *     OutportsAudioInitOptions(&options);
- *     options.engineIndex = 0;
- *     for (uint32_t i = 1; i < argc;) {
- *         Status s = OutportsAudioParseOptions(argc, argv, &i, &options);
- *         if (s == StatusUnknownOption) { ...offer argv[i] to the host's own parser... }
- *         else if (s != StatusOk)      { ...usage error... }
+ *     Status configureAudio(uint32_t argc, char *argv[], int32_t engine,
+ *                           const OutportsAudioPropertyAccess *access) {
+ *         OutportsAudioOptions options;
+ *         uint32_t i = 1;
+ *         Status status = OutportsAudioInitOptions(&options);
+ *         if (status != StatusOk) {
+ *             return status;
+ *         }
+ *         options.engineIndex = engine; // after Init, which sets -1
+ *         while (i < argc) {
+ *             status = OutportsAudioParseOptions(argc, argv, &i, &options);
+ *             if (status == StatusUnknownOption && hostOption(argc, argv, &i)) {
+ *                 continue;
+ *             }
+ *             if (status != StatusOk) {
+ *                 return status; // a usage error: print the help table
+ *             }
+ *         }
+ *         return OutportsAudioApplyOptions(access, &options);
  *     }
- *     Status result = OutportsAudioApplyOptions(&access, &options);
  *
  * The library needs four routines of the host's SDK (ZKCompareAscii,
  * ZKasciiToUInt32, ZKasciiToInt32, ZKMemset), which the host process provides
  * when it loads the library.
+ *
+ * Names: Status, its values and the record and table types (GpioSetting,
+ * Pl2xSettings, ChannelDelaySettings, PpMixSettings, I2sFormat,
+ * CustomDownmixSettings, ChannelVolumeEntry, OptionDescription,
+ * SpeakerConfigEntry) are the SDK's own names, without a prefix. A host that
+ * also includes a header which defines Status as a macro (Xlib's does) must
+ * include this header first, or #undef Status before including it.
  *
  * The record layout below is part of the ABI: every payload sub-record is sent to
  * the engine byte for byte, so its offsets are fixed. Any change of layout
@@ -164,7 +185,14 @@ typedef struct ChannelVolumeEntry {
  * channelDelay.sampleFrequency.
  */
 typedef struct OutportsAudioOptions {
-    int32_t engineIndex; /* the engine to configure; -1 = none; set by the host after Init */
+    /*
+     * The engine to configure, set by the host after Init; -1 (Init's value)
+     * means none, and Apply refuses it. Apply addresses the engine's module
+     * ((engineIndex << 8) & 0xFFFF) | 0x1B: only the low byte selects the
+     * engine, so 0 gives 0x1B, 1 gives 0x11B, 256 addresses engine 0 again
+     * and -2 the module 0xFE1B.
+     */
+    int32_t engineIndex;
 
     uint32_t outputMode; /* bits 0-3 SPDIF mode, 4-6 codec-out mode, 7 PCM mute */
     uint8_t outputModeSet;
@@ -341,6 +369,22 @@ OUTPORTS_AUDIO_API OUTPORTS_AUDIO_CHECK_RESULT Status OutportsAudioParseOptions(
  *   any other value    the status of the first failing checked call, unchanged,
  *                      or the status of the final write of the output pads;
  *   StatusOk           everything sent.
+ * What Apply reads from the engine module, and when:
+ *   4217 output configuration   always. An engine that has none yet must
+ *                               answer StatusNoCurrentValue: Apply then
+ *                               writes all six fields (outputMode, dualMode,
+ *                               bassMode, lfe, downmixMode, speakerConfig)
+ *                               from the record, given or not, and bytes 13
+ *                               to 15 as the read left them (0 unless it
+ *                               wrote there). After StatusOk only the given
+ *                               fields replace what was read; any other
+ *                               status ends Apply.
+ *   4176 sample frequency       always, and again for channelDelaySet and
+ *                               mclkOnRclkSet;
+ *   4199 I2S format             when a bit of i2sGivenMask is set;
+ *   4179 master-clock factor    for mclkOnRclkSet (1 means 256 x fs, any
+ *                               other value 128 x fs);
+ *   4181 output pads            for dataPadsSet or spdifPadSet.
  * The write of the clock set-up (4178) and the read of the output pads (4181)
  * are not checked; a failed read of the I2S format (4199) sends the record's
  * whole format instead. Apply writes one member of the record,

@@ -3,7 +3,6 @@
 
 // Apply: the entry checks, the stage table and the walk over it.
 #include <stddef.h>
-#include <string.h>
 
 #include "apply/stage_table.h"
 
@@ -12,18 +11,6 @@ namespace {
 
 const uint8_t *bytesOf(const OutportsAudioOptions &options) {
     return reinterpret_cast<const uint8_t *>(&options);
-}
-
-bool gateIsOpen(const OutportsAudioOptions &options, Gate gate) {
-    if (gate.kind == GateKind::Always) {
-        return true;
-    }
-    if (gate.kind == GateKind::Flag) {
-        return bytesOf(options)[gate.offset] != 0;
-    }
-    uint32_t mask = 0;
-    memcpy(&mask, bytesOf(options) + gate.offset, sizeof mask);
-    return mask != 0;
 }
 
 // The recurring stage: the row's record member goes out as it lies.
@@ -36,9 +23,7 @@ Status writeRecordMember(const Engine &engine, OutportsAudioOptions &options, co
 // has ruled out 0) ends Apply at this stage.
 Status writeCompleteGroup(const Engine &engine, OutportsAudioOptions &options,
                           const StageRow &row) {
-    uint32_t mask = 0;
-    memcpy(&mask, bytesOf(options) + row.gate.offset, sizeof mask);
-    if (mask != row.completeMask) {
+    if (maskAt(options, row.gate.offset) != row.completeMask) {
         return StatusBadState;
     }
     return writeRecordMember(engine, options, row);
@@ -46,19 +31,22 @@ Status writeCompleteGroup(const Engine &engine, OutportsAudioOptions &options,
 
 using Options = OutportsAudioOptions;
 
-constexpr Gate always{GateKind::Always, 0};
 constexpr RecordSpan noPayload{0, 0};
+constexpr GivenMark always = noMark;
 constexpr Module engineModule = Module::Engine;
 constexpr Module gpioModule = Module::Gpio;
+constexpr Module clockModule = Module::Clock;
 
-constexpr StageRow stage(uint8_t number, Gate gate, StageRun run) {
-    return StageRow{number, gate, engineModule, 0, noPayload, 0, run};
+// A stage with a function of its own, which writes the row's property.
+constexpr StageRow custom(uint8_t number, GivenMark gate, uint32_t property, StageRun run,
+                          Module module = engineModule) {
+    return StageRow{number, gate, module, property, noPayload, 0, run};
 }
-constexpr StageRow member(uint8_t number, Gate flag, Module module, uint32_t property,
+constexpr StageRow member(uint8_t number, GivenMark flag, Module module, uint32_t property,
                           RecordSpan payload) {
     return StageRow{number, flag, module, property, payload, 0, writeRecordMember};
 }
-constexpr StageRow group(uint8_t number, Gate mask, uint32_t property, RecordSpan payload,
+constexpr StageRow group(uint8_t number, GivenMark mask, uint32_t property, RecordSpan payload,
                          uint32_t completeMask) {
     return StageRow{number,  mask,         engineModule,      property,
                     payload, completeMask, writeCompleteGroup};
@@ -66,50 +54,51 @@ constexpr StageRow group(uint8_t number, Gate mask, uint32_t property, RecordSpa
 
 } // namespace
 
-#define FLAG(flag) (Gate{GateKind::Flag, offsetof(Options, flag)})
-#define MASK(mask) (Gate{GateKind::Mask, offsetof(Options, mask)})
+#define FLAG OUTPORTS_AUDIO_GIVEN_FLAG
+#define BITS OUTPORTS_AUDIO_GIVEN_BITS
 #define SPAN(m) (RecordSpan{offsetof(Options, m), sizeof(Options::m)})
 // Two adjacent members that travel as one payload; the record layout pins
 // both pairs next to each other.
 #define PAIR(first, second) (RecordSpan{offsetof(Options, first), 2 * sizeof(Options::first)})
 
 constexpr StageRow stages[] = {
-    stage(1, always, writeOpening),              // 4200
-    stage(2, always, writeOutputConfiguration),  // 4217 read, merge, write
-    stage(3, always, writeSampleFrequencyClock), // 4176 read, 4178
-    stage(4, FLAG(subcodeBitSet), writeSubcode), // 4203
+    custom(1, always, 4200, writeOpening),
+    custom(2, always, 4217, writeOutputConfiguration), // read, merge, write
+    custom(3, always, 4178, writeSampleFrequencyClock),
+    custom(4, FLAG(subcodeBitSet), 4203, writeSubcode),
     member(5, FLAG(centerUpSet), engineModule, 1102, SPAN(centerUp)),
     member(6, FLAG(spdif16BitDownsampleSet), engineModule, 1100, SPAN(spdif16BitDownsample)),
     member(7, FLAG(i2sToSpdifSet), engineModule, 1103, SPAN(i2sToSpdif)),
-    stage(8, FLAG(serialOutSet), writeSerialOut), // 4198
+    custom(8, FLAG(serialOutSet), 4198, writeSerialOut),
     member(9, FLAG(karaokeModeSet), engineModule, 4212, SPAN(karaokeMode)),
     member(10, FLAG(channelStatusSet), engineModule, 4202,
            PAIR(channelStatusMask, channelStatusValue)),
     member(11, FLAG(audioSpeedSet), engineModule, 4180, PAIR(audioSpeedN, audioSpeedM)),
-    member(12, FLAG(masterClockFactorSet), engineModule, 4179, SPAN(masterClockFactor)),
-    stage(13, MASK(i2sGivenMask), writeI2sFormat), // 4199 read, merge, write
-    stage(14, always, writeHdmiSelection),         // 4184, 4185: each member is its own mark
+    member(12, FLAG(masterClockFactorSet), engineModule, masterClockFactorProperty,
+           SPAN(masterClockFactor)),
+    custom(13, BITS(i2sGivenMask, anyBit), 4199, writeI2sFormat), // read, merge, write
+    custom(14, always, 4184, writeHdmiSelection), // each HDMI member is its own mark
     member(15, FLAG(altOutI2sSet), engineModule, 4188, SPAN(altOutI2s)),
     member(16, FLAG(altOutSpdifSet), engineModule, 4189, SPAN(altOutSpdif)),
     member(17, FLAG(altInI2sSet), engineModule, 4190, SPAN(altInI2s)),
     member(18, FLAG(altInSpdifSet), engineModule, 4191, SPAN(altInSpdif)),
-    stage(19, FLAG(channelDelaySet), writeChannelDelay), // 4176 read, 4194
-    member(20, FLAG(muteGpioSet), gpioModule, 4001, SPAN(muteGpio)),
-    member(21, FLAG(routeAudioGpioSet), gpioModule, 4001, SPAN(routeAudioGpio)),
+    custom(19, FLAG(channelDelaySet), 4194, writeChannelDelay),
+    member(20, FLAG(muteGpioSet), gpioModule, gpioSettingProperty, SPAN(muteGpio)),
+    member(21, FLAG(routeAudioGpioSet), gpioModule, gpioSettingProperty, SPAN(routeAudioGpio)),
     member(22, FLAG(customDownmixSet), engineModule, 4211, SPAN(customDownmix)),
     member(22, FLAG(customDownmixSet), engineModule, 1105, SPAN(customDownmixEnable)),
-    group(23, MASK(pl2xGivenMask), 4195, SPAN(pl2x), 0x7FF),
-    group(24, MASK(ppMixGivenMask), 4213, SPAN(ppMix), 0x3),
+    group(23, BITS(pl2xGivenMask, anyBit), 4195, SPAN(pl2x), 0x7FF),
+    group(24, BITS(ppMixGivenMask, anyBit), 4213, SPAN(ppMix), 0x3),
     member(25, FLAG(ppDownMixSet), engineModule, 1101, SPAN(ppDownMix)),
-    stage(26, FLAG(mclkOnRclkSet), writeMasterClockOnRclk), // 4176, 4179 reads; 4389, 4397
-    stage(27, FLAG(volumeSet), writeChannelVolumes),        // 4193 per entry
+    custom(26, FLAG(mclkOnRclkSet), 4389, writeMasterClockOnRclk, clockModule),
+    custom(27, FLAG(volumeSet), 4193, writeChannelVolumes), // once per entry
     member(28, FLAG(bypassI2sSet), engineModule, 4182, SPAN(bypassI2s)),
     member(29, FLAG(bypassSpdifSet), engineModule, 4183, SPAN(bypassSpdif)),
-    stage(30, always, writeOutputPads), // 4181 read, modify, write, when a pad is given
+    custom(30, always, 4181, writeOutputPads), // read, modify, write, when a pad is given
 };
 
 #undef FLAG
-#undef MASK
+#undef BITS
 #undef SPAN
 #undef PAIR
 
@@ -117,8 +106,8 @@ namespace {
 
 constexpr uint32_t stageCount = sizeof stages / sizeof stages[0];
 
-// Every stage from 1 to 30 is present, in order; a stage may take more
-// than one row. The output pads come last because their write is the result.
+// The stages are numbered from 1 without a gap, in order; a stage may take
+// more than one row.
 constexpr bool stagesRunInOrder() {
     uint32_t expected = 0;
     for (uint32_t k = 0; k < stageCount; ++k) {
@@ -128,7 +117,18 @@ constexpr bool stagesRunInOrder() {
             return false;
         }
     }
-    return expected == 30;
+    return true;
+}
+
+// The output pads' write gives Apply's result, so theirs is the last row and
+// the only one of its stage.
+constexpr bool outputPadsComeLast() {
+    for (uint32_t k = 0; k + 1 < stageCount; ++k) {
+        if (stages[k].run == writeOutputPads || stages[k].number == stages[stageCount - 1].number) {
+            return false;
+        }
+    }
+    return stages[stageCount - 1].run == writeOutputPads;
 }
 
 constexpr bool spansLieInRecord() {
@@ -140,12 +140,13 @@ constexpr bool spansLieInRecord() {
     return true;
 }
 
-static_assert(stagesRunInOrder(), "stages 1 to 30, in order");
+static_assert(stagesRunInOrder(), "the stages run in the order of their numbers");
+static_assert(outputPadsComeLast(), "the output pads are the last stage");
 static_assert(spansLieInRecord(), "every payload lies inside the record");
 
 Status runStages(const Engine &engine, OutportsAudioOptions &options) {
     for (const StageRow &row : stages) {
-        if (!gateIsOpen(options, row.gate)) {
+        if (!isGiven(options, row.gate)) {
             continue;
         }
         const Status status = row.run(engine, options, row);

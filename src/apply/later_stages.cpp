@@ -12,30 +12,24 @@
 namespace outports_audio {
 namespace {
 
-constexpr uint32_t subcodeProperty = 4203;
-constexpr uint32_t serialOutProperty = 4198;
-constexpr uint32_t i2sFormatProperty = 4199;
-constexpr uint32_t hdmiI2sProperty = 4184;
+// The second property of the two stages that write two; the first is their row's.
 constexpr uint32_t hdmiSpdifProperty = 4185;
-constexpr uint32_t masterClockFactorProperty = 4179;
-constexpr uint32_t channelDelayProperty = 4194;
-constexpr uint32_t rclkOutClockProperty = 4389;
 constexpr uint32_t rclkOutRouteProperty = 4397;
-constexpr uint32_t channelVolumeProperty = 4193;
-constexpr uint32_t outputPadsProperty = 4181;
 
 // mclkOnRclk holds pin n as n + 3; the clock module takes RClkOut pin n as
 // n + 8, which is mclkOnRclk + 5.
 constexpr uint32_t rclkOutOffset = 5;
 
-// One member of I2sFormat and its bit of i2sGivenMask.
+// One member of I2sFormat and its given mark, a bit of i2sGivenMask.
 struct I2sField {
-    uint32_t bit;
+    GivenMark mark;
     uint16_t offset;
     uint16_t size;
 };
 
-#define I2S_FIELD(bit, m) (I2sField{bit, offsetof(I2sFormat, m), sizeof(I2sFormat::m)})
+#define I2S_FIELD(bit, m)                                                                          \
+    (I2sField{OUTPORTS_AUDIO_GIVEN_BITS(i2sGivenMask, bit), offsetof(I2sFormat, m),                \
+              sizeof(I2sFormat::m)})
 
 constexpr I2sField i2sFields[] = {
     I2S_FIELD(0x01, align),    I2S_FIELD(0x02, sclkInvert),  I2S_FIELD(0x04, frameInvert),
@@ -46,7 +40,7 @@ constexpr I2sField i2sFields[] = {
 
 void mergeGivenI2sFields(I2sFormat &format, const OutportsAudioOptions &options) {
     for (const I2sField &field : i2sFields) {
-        if ((options.i2sGivenMask & field.bit) != 0) {
+        if (isGiven(options, field.mark)) {
             memcpy(reinterpret_cast<uint8_t *>(&format) + field.offset,
                    reinterpret_cast<const uint8_t *>(&options.i2sFormat) + field.offset,
                    field.size);
@@ -62,38 +56,39 @@ uint32_t doubleMasterClockOf(uint32_t sampleFrequency, uint32_t masterClockFacto
 
 } // namespace
 
-Status writeSubcode(const Engine &engine, OutportsAudioOptions &options, const StageRow &) {
+Status writeSubcode(const Engine &engine, OutportsAudioOptions &options, const StageRow &row) {
     SubcodeSetting setting{};
     setting.forced = 1;
     setting.value = static_cast<uint8_t>(options.subcodeBit & 0xFF);
-    return engine.write(subcodeProperty, setting);
+    return engine.write(row.property, setting);
 }
 
 // The property takes the inverse sense of the record member.
-Status writeSerialOut(const Engine &engine, OutportsAudioOptions &options, const StageRow &) {
+Status writeSerialOut(const Engine &engine, OutportsAudioOptions &options, const StageRow &row) {
     const uint32_t serialOutOff = options.serialOut == 0 ? 1 : 0;
-    return engine.write(serialOutProperty, serialOutOff);
+    return engine.write(row.property, serialOutOff);
 }
 
 // Read, merge, write. A failed read is no failure: the record's whole format
 // goes out instead, defaults included.
-Status writeI2sFormat(const Engine &engine, OutportsAudioOptions &options, const StageRow &) {
+Status writeI2sFormat(const Engine &engine, OutportsAudioOptions &options, const StageRow &row) {
     I2sFormat format{};
-    if (engine.read(i2sFormatProperty, format) == StatusOk) {
+    if (engine.read(row.property, format) == StatusOk) {
         mergeGivenI2sFields(format, options);
     } else {
         format = options.i2sFormat;
     }
-    return engine.write(i2sFormatProperty, format);
+    return engine.write(row.property, format);
 }
 
 // The flags only choose the writes; the payload names the engine whose audio
 // the HDMI chip is to take. One word serves both writes, since a write leaves
 // its bytes as they were.
-Status writeHdmiSelection(const Engine &engine, OutportsAudioOptions &options, const StageRow &) {
+Status writeHdmiSelection(const Engine &engine, OutportsAudioOptions &options,
+                          const StageRow &row) {
     const uint32_t engineNumber = static_cast<uint32_t>(options.engineIndex) & 0xFF;
     if (options.hdmiSelectI2s != 0) {
-        const Status status = engine.write(hdmiI2sProperty, engineNumber);
+        const Status status = engine.write(row.property, engineNumber);
         if (status != StatusOk) {
             return status;
         }
@@ -106,20 +101,21 @@ Status writeHdmiSelection(const Engine &engine, OutportsAudioOptions &options, c
 
 // The delays go out with the engine's current frequency, which is kept in
 // the record: the one member Apply writes, and only after a good read.
-Status writeChannelDelay(const Engine &engine, OutportsAudioOptions &options, const StageRow &) {
+Status writeChannelDelay(const Engine &engine, OutportsAudioOptions &options, const StageRow &row) {
     uint32_t frequency = 0;
     const Status status = engine.read(sampleFrequencyProperty, frequency);
     if (status != StatusOk) {
         return status;
     }
     options.channelDelay.sampleFrequency = frequency;
-    return engine.write(channelDelayProperty, options.channelDelay);
+    return engine.write(row.property, options.channelDelay);
 }
 
 // Both clock values come from the engine, not from the record: a "-sf" or
-// "-MasterClockFactor" of the same command line has reached it by now.
+// "-MasterClockFactor" of the same command line has reached it by now. The
+// two writes go to the row's module.
 Status writeMasterClockOnRclk(const Engine &engine, OutportsAudioOptions &options,
-                              const StageRow &) {
+                              const StageRow &row) {
     uint32_t frequency = 0;
     uint32_t factor = 0;
     Status status = engine.read(sampleFrequencyProperty, frequency);
@@ -131,23 +127,24 @@ Status writeMasterClockOnRclk(const Engine &engine, OutportsAudioOptions &option
     }
     const uint32_t rclkOut = options.mclkOnRclk + rclkOutOffset;
     const RclkOutClock clock{rclkOut, doubleMasterClockOf(frequency, factor)};
-    status = engine.write(rclkOutClockProperty, clock, Module::Clock);
+    status = engine.write(row.property, clock, row.module);
     if (status != StatusOk) {
         return status;
     }
     const RclkOutRoute route{rclkOut, 1, options.mclkOnRclk};
-    return engine.write(rclkOutRouteProperty, route, Module::Clock);
+    return engine.write(rclkOutRouteProperty, route, row.module);
 }
 
 // Only the entries an option wrote go out, in index order. Every gain an
 // option can store is nonzero, so a zero gain marks an entry no option
 // wrote; sending it would mute channel 0.
-Status writeChannelVolumes(const Engine &engine, OutportsAudioOptions &options, const StageRow &) {
+Status writeChannelVolumes(const Engine &engine, OutportsAudioOptions &options,
+                           const StageRow &row) {
     for (const ChannelVolumeEntry &entry : options.channelVolume) {
         if (entry.gain == 0) {
             continue;
         }
-        const Status status = engine.write(channelVolumeProperty, entry);
+        const Status status = engine.write(row.property, entry);
         if (status != StatusOk) {
             return status;
         }
@@ -158,12 +155,12 @@ Status writeChannelVolumes(const Engine &engine, OutportsAudioOptions &options, 
 // The last stage. The read's status is not looked at: the buffer starts at
 // zero, so bytes a failed read left alone go out as 0. The write's status is
 // Apply's result, whatever it is.
-Status writeOutputPads(const Engine &engine, OutportsAudioOptions &options, const StageRow &) {
+Status writeOutputPads(const Engine &engine, OutportsAudioOptions &options, const StageRow &row) {
     if (options.dataPadsSet == 0 && options.spdifPadSet == 0) {
         return StatusOk;
     }
     OutputPads pads{};
-    engine.readIgnoringStatus(outputPadsProperty, pads);
+    engine.readIgnoringStatus(row.property, pads);
     if (options.dataPadsSet != 0) {
         memset(pads.dataPadsEnable, 1, sizeof pads.dataPadsEnable);
         memset(pads.dataPads, options.dataPads, sizeof pads.dataPads);
@@ -171,7 +168,7 @@ Status writeOutputPads(const Engine &engine, OutportsAudioOptions &options, cons
     if (options.spdifPadSet != 0) {
         pads.spdifPad = options.spdifPad;
     }
-    return engine.write(outputPadsProperty, pads);
+    return engine.write(row.property, pads);
 }
 
 } // namespace outports_audio

@@ -12,10 +12,7 @@
 namespace outports_audio {
 namespace {
 
-constexpr uint32_t openingProperty = 4200;
 constexpr uint32_t openingValue = 3;
-constexpr uint32_t outputConfigurationProperty = 4217;
-constexpr uint32_t clockSetupProperty = 4178;
 
 // The internal crystal's set-up is fixed.
 constexpr uint32_t crystalClockFrequency = 27000000;
@@ -23,17 +20,16 @@ constexpr uint32_t crystalScaledClock = 148500000;
 constexpr uint32_t crystalSource = 1;
 constexpr uint32_t externalClockSource = 4; // RClkIn0
 
-// One of the six members of the output configuration and the flag that marks
-// it given.
+// One of the six members of the output configuration and its given mark.
 struct ConfigurationField {
-    uint16_t flagOffset;
+    GivenMark mark;
     uint16_t recordOffset;
     uint16_t payloadOffset;
     uint16_t size;
 };
 
 #define FIELD(m)                                                                                   \
-    (ConfigurationField{offsetof(OutportsAudioOptions, m##Set), offsetof(OutportsAudioOptions, m), \
+    (ConfigurationField{OUTPORTS_AUDIO_GIVEN_FLAG(m##Set), offsetof(OutportsAudioOptions, m),      \
                         offsetof(OutputConfiguration, m), sizeof(OutputConfiguration::m)})
 
 constexpr ConfigurationField configurationFields[] = {
@@ -59,15 +55,11 @@ void copyField(OutputConfiguration &configuration, const OutportsAudioOptions &o
            reinterpret_cast<const uint8_t *>(&options) + field.recordOffset, field.size);
 }
 
-bool fieldIsGiven(const OutportsAudioOptions &options, const ConfigurationField &field) {
-    return reinterpret_cast<const uint8_t *>(&options)[field.flagOffset] != 0;
-}
-
 // Replaces the given fields of what the engine holds; true when any was given.
 bool mergeGivenFields(OutputConfiguration &configuration, const OutportsAudioOptions &options) {
     bool anyGiven = false;
     for (const ConfigurationField &field : configurationFields) {
-        if (fieldIsGiven(options, field)) {
+        if (isGiven(options, field.mark)) {
             copyField(configuration, options, field);
             anyGiven = true;
         }
@@ -99,22 +91,22 @@ ClockSetup clockSetupOf(const OutportsAudioOptions &options) {
 
 } // namespace
 
-Status writeOpening(const Engine &engine, OutportsAudioOptions &, const StageRow &) {
-    return engine.write(openingProperty, openingValue);
+Status writeOpening(const Engine &engine, OutportsAudioOptions &, const StageRow &row) {
+    return engine.write(row.property, openingValue);
 }
 
 // Read, merge, write. An engine without a configuration yet answers
 // StatusNoCurrentValue and gets every field, given or not; otherwise only the
 // given fields change, and with none given there is nothing to write.
 Status writeOutputConfiguration(const Engine &engine, OutportsAudioOptions &options,
-                                const StageRow &) {
+                                const StageRow &row) {
     OutputConfiguration configuration{};
-    const Status status = engine.read(outputConfigurationProperty, configuration);
+    const Status status = engine.read(row.property, configuration);
     if (status == StatusNoCurrentValue) {
         for (const ConfigurationField &field : configurationFields) {
             copyField(configuration, options, field);
         }
-        return engine.write(outputConfigurationProperty, configuration);
+        return engine.write(row.property, configuration);
     }
     if (status != StatusOk) {
         return status;
@@ -122,14 +114,14 @@ Status writeOutputConfiguration(const Engine &engine, OutportsAudioOptions &opti
     if (!mergeGivenFields(configuration, options)) {
         return StatusOk;
     }
-    return engine.write(outputConfigurationProperty, configuration);
+    return engine.write(row.property, configuration);
 }
 
 // The frequency is read whether or not one was given; the value is not used
 // here. A nonzero sampleFrequency is its own given mark. The engine's answer
-// to the clock set-up is not looked at.
+// to the clock set-up, the row's property, is not looked at.
 Status writeSampleFrequencyClock(const Engine &engine, OutportsAudioOptions &options,
-                                 const StageRow &) {
+                                 const StageRow &row) {
     uint32_t currentFrequency = 0;
     const Status status = engine.read(sampleFrequencyProperty, currentFrequency);
     if (status != StatusOk) {
@@ -138,7 +130,7 @@ Status writeSampleFrequencyClock(const Engine &engine, OutportsAudioOptions &opt
     if (options.sampleFrequency == 0) {
         return StatusOk;
     }
-    engine.writeIgnoringStatus(clockSetupProperty, clockSetupOf(options));
+    engine.writeIgnoringStatus(row.property, clockSetupOf(options));
     return StatusOk;
 }
 

@@ -6,19 +6,22 @@
 // property it writes and, for the many stages that send one record member as
 // it lies, where that member sits in the record. The stages that build a
 // payload, read before they write or make several calls have a small
-// function of their own.
+// function of their own, which writes the property its row names.
 #ifndef OUTPORTS_AUDIO_APPLY_STAGE_TABLE_H
 #define OUTPORTS_AUDIO_APPLY_STAGE_TABLE_H
 
 #include <stdint.h>
 
 #include "host/property_access.h"
+#include "options/given_mark.h"
 #include "outports_audio.h"
 
 namespace outports_audio {
 
-// The engine's current sample frequency, read by stages 3, 19 and 26.
-constexpr uint32_t sampleFrequencyProperty = 4176;
+// The properties that more than one row or stage names.
+constexpr uint32_t sampleFrequencyProperty = 4176;   // read by stages 3, 19 and 26
+constexpr uint32_t masterClockFactorProperty = 4179; // written by stage 12, read by 26
+constexpr uint32_t gpioSettingProperty = 4001;       // of the GPIO module, stages 20 and 21
 
 // A range of bytes of OutportsAudioOptions.
 struct RecordSpan {
@@ -26,24 +29,18 @@ struct RecordSpan {
     uint16_t size;
 };
 
-// What lets a stage run: nothing, a nonzero u8 given flag, or a nonzero u32
-// given-mask at the offset.
-enum class GateKind : uint8_t { Always, Flag, Mask };
-
-struct Gate {
-    GateKind kind;
-    uint16_t offset;
-};
-
 struct StageRow;
 using StageRun = Status (*)(const Engine &engine, OutportsAudioOptions &options,
                             const StageRow &row);
 
+// gate: the mark that lets the stage run; noMark for the stages that always
+// run. property: the property the stage writes (for a stage that writes
+// several, the first); a stage function takes it from here.
 struct StageRow {
     uint8_t number;
-    Gate gate;
+    GivenMark gate;
     Module module;
-    uint32_t property; // 0 for the stages that name their properties themselves
+    uint32_t property;
     RecordSpan payload;
     uint32_t completeMask; // the group stages: the given-mask of a complete group
     StageRun run;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
+#include "options/keyword_lengths.h"
 #include "outports_audio.h"
-#include "parse/keyword_lengths.h"
 
 // Each code is the OR of one bit per speaker group that the name lists:
 // 0x01 C, 0x02 L and R, 0x10 S, 0x20 Ls and Rs, 0x40 Ss, 0x80 Lss and Rss.

@@ -9,7 +9,6 @@ namespace outports_audio {
 namespace {
 
 constexpr Member noMember{0, 0};
-constexpr GivenMark noMark{0, 0, false};
 constexpr KeywordList noKeywords{nullptr, nullptr, 0};
 
 constexpr OptionRule rule(const char *name, ValueKind first, ValueKind second, OptionHandler handle,
@@ -71,8 +70,8 @@ constexpr ValueKind signedValue = ValueKind::Signed;
 } // namespace
 
 #define MEMBER OUTPORTS_AUDIO_MEMBER
-#define FLAG OUTPORTS_AUDIO_FLAG
-#define BIT OUTPORTS_AUDIO_MASK_BIT
+#define FLAG OUTPORTS_AUDIO_GIVEN_FLAG
+#define BITS OUTPORTS_AUDIO_GIVEN_BITS
 
 constexpr OptionRule optionRules[] = {
     // Decoder and output format.
@@ -111,12 +110,13 @@ constexpr OptionRule optionRules[] = {
     /* 21 */
     untestedPairOption("-AudioSpeed", MEMBER(audioSpeedN), MEMBER(audioSpeedM),
                        FLAG(audioSpeedSet)),
-    /* 22 */ untestedOption("-I2SAlign", MEMBER(i2sFormat.align), BIT(i2sGivenMask, 0x01)),
-    /* 23 */ switchOption("-I2SClockInvert", MEMBER(i2sFormat.sclkInvert), BIT(i2sGivenMask, 0x02)),
+    /* 22 */ untestedOption("-I2SAlign", MEMBER(i2sFormat.align), BITS(i2sGivenMask, 0x01)),
+    /* 23 */
+    switchOption("-I2SClockInvert", MEMBER(i2sFormat.sclkInvert), BITS(i2sGivenMask, 0x02)),
     /* 24 */
-    switchOption("-I2SFrameInvert", MEMBER(i2sFormat.frameInvert), BIT(i2sGivenMask, 0x04)),
-    /* 25 */ switchOption("-I2SMSBFirst", MEMBER(i2sFormat.msbFirst), BIT(i2sGivenMask, 0x08)),
-    /* 26 */ switchOption("-I2S16bit", MEMBER(i2sFormat.sample16Bit), BIT(i2sGivenMask, 0x10)),
+    switchOption("-I2SFrameInvert", MEMBER(i2sFormat.frameInvert), BITS(i2sGivenMask, 0x04)),
+    /* 25 */ switchOption("-I2SMSBFirst", MEMBER(i2sFormat.msbFirst), BITS(i2sGivenMask, 0x08)),
+    /* 26 */ switchOption("-I2S16bit", MEMBER(i2sFormat.sample16Bit), BITS(i2sGivenMask, 0x10)),
     /* 27 */
     constantOption("-HDMISelect", 1, MEMBER(hdmiSelectI2s), noMark, MEMBER(hdmiSelectSpdif)),
     /* 28 */ constantOption("-HDMISelectI2S", 1, MEMBER(hdmiSelectI2s), noMark),
@@ -135,22 +135,22 @@ constexpr OptionRule optionRules[] = {
     // Post-processing.
     /* 37 */
     untestedOption("-CustomDownmix", MEMBER(customDownmixEnable), FLAG(customDownmixSet)),
-    /* 38 */ switchOption("-PL2XOn", MEMBER(pl2x.on), BIT(pl2xGivenMask, 0x200)),
-    /* 39 */ switchOption("-PL2XAutoEX", MEMBER(pl2x.autoEx), BIT(pl2xGivenMask, 0x400)),
-    /* 40 */ switchOption("-PL2XAutoBalance", MEMBER(pl2x.autoBalance), BIT(pl2xGivenMask, 0x002)),
-    /* 41 */ switchOption("-PL2XShelfFilter", MEMBER(pl2x.shelfFilter), BIT(pl2xGivenMask, 0x008)),
-    /* 42 */ switchOption("-PL2XRsPolarity", MEMBER(pl2x.rsPolarity), BIT(pl2xGivenMask, 0x020)),
-    /* 43 */ switchOption("-PL2XPanorama", MEMBER(pl2x.panorama), BIT(pl2xGivenMask, 0x040)),
+    /* 38 */ switchOption("-PL2XOn", MEMBER(pl2x.on), BITS(pl2xGivenMask, 0x200)),
+    /* 39 */ switchOption("-PL2XAutoEX", MEMBER(pl2x.autoEx), BITS(pl2xGivenMask, 0x400)),
+    /* 40 */ switchOption("-PL2XAutoBalance", MEMBER(pl2x.autoBalance), BITS(pl2xGivenMask, 0x002)),
+    /* 41 */ switchOption("-PL2XShelfFilter", MEMBER(pl2x.shelfFilter), BITS(pl2xGivenMask, 0x008)),
+    /* 42 */ switchOption("-PL2XRsPolarity", MEMBER(pl2x.rsPolarity), BITS(pl2xGivenMask, 0x020)),
+    /* 43 */ switchOption("-PL2XPanorama", MEMBER(pl2x.panorama), BITS(pl2xGivenMask, 0x040)),
     /* 44 */
-    untestedOption("-PL2XCenterWidth", MEMBER(pl2x.centerWidth), BIT(pl2xGivenMask, 0x080)),
+    untestedOption("-PL2XCenterWidth", MEMBER(pl2x.centerWidth), BITS(pl2xGivenMask, 0x080)),
     /* 45 */
-    switchOption("-PL2XInvertedMatrix", MEMBER(pl2x.invertedMatrix), BIT(pl2xGivenMask, 0x100)),
-    /* 46 */ untestedOption("-PL2XDimension", MEMBER(pl2x.dimension), BIT(pl2xGivenMask, 0x004)),
-    /* 47 */ untestedOption("-PL2XMode", MEMBER(pl2x.mode), BIT(pl2xGivenMask, 0x001)),
+    switchOption("-PL2XInvertedMatrix", MEMBER(pl2x.invertedMatrix), BITS(pl2xGivenMask, 0x100)),
+    /* 46 */ untestedOption("-PL2XDimension", MEMBER(pl2x.dimension), BITS(pl2xGivenMask, 0x004)),
+    /* 47 */ untestedOption("-PL2XMode", MEMBER(pl2x.mode), BITS(pl2xGivenMask, 0x001)),
     /* 48 */
-    untestedOption("-PL2XPCMScaleFactor", MEMBER(pl2x.pcmScaleFactor), BIT(pl2xGivenMask, 0x010)),
-    /* 49 */ switchOption("-PPMixModeOn", MEMBER(ppMix.mixModeOn), BIT(ppMixGivenMask, 0x1)),
-    /* 50 */ switchOption("-PPMixModeRedirect", MEMBER(ppMix.redirect), BIT(ppMixGivenMask, 0x2)),
+    untestedOption("-PL2XPCMScaleFactor", MEMBER(pl2x.pcmScaleFactor), BITS(pl2xGivenMask, 0x010)),
+    /* 49 */ switchOption("-PPMixModeOn", MEMBER(ppMix.mixModeOn), BITS(ppMixGivenMask, 0x1)),
+    /* 50 */ switchOption("-PPMixModeRedirect", MEMBER(ppMix.redirect), BITS(ppMixGivenMask, 0x2)),
     /* 51 */ switchOption("-PPDownMix", MEMBER(ppDownMix), FLAG(ppDownMixSet)),
 
     // Back to the board, then the volumes and the pads.
@@ -165,7 +165,7 @@ constexpr OptionRule optionRules[] = {
 
 #undef MEMBER
 #undef FLAG
-#undef BIT
+#undef BITS
 
 namespace {
 

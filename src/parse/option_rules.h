@@ -14,9 +14,10 @@
 
 #include <utility>
 
+#include "options/given_mark.h"
+#include "options/keyword_lengths.h"
 #include "options/option_descriptions.h"
 #include "outports_audio.h"
-#include "parse/keyword_lengths.h"
 
 namespace outports_audio {
 
@@ -34,15 +35,6 @@ enum class ValueKind : uint8_t {
 struct Member {
     uint16_t offset;
     uint8_t size;
-};
-
-// Where an option records that it was given: an 8-bit flag that becomes 1
-// (bit 0), or a bit ORed into a 32-bit given-mask. Some options have no mark
-// of their own: their value is the mark.
-struct GivenMark {
-    uint16_t offset;
-    uint16_t bit; // 0: the u8 flag at offset; otherwise this bit of the u32 mask at offset
-    bool present;
 };
 
 // A keyword and the value it stores. The speaker-configuration table has the
@@ -71,9 +63,9 @@ struct OptionRule {
     uint32_t nameLength;
     ValueKind value[2];
     OptionHandler handle;
-    Member target; // the member the generic handlers store the first value into
-    Member second; // the member of a second value, or a second constant target
-    GivenMark mark;
+    Member target;  // the member the generic handlers store the first value into
+    Member second;  // the member of a second value, or a second constant target
+    GivenMark mark; // noMark for the options whose value is their mark
     KeywordList keywords;
     uint32_t constant; // the value that a value-less option stores
 };
@@ -92,7 +84,6 @@ extern const RulesByNameLength rulesByNameLength;
 
 // Storing into the record; every handler tests first and stores last.
 void storeMember(OutportsAudioOptions &options, Member member, uint32_t value);
-void setGivenMark(OutportsAudioOptions &options, GivenMark mark);
 const Keyword *findKeyword(const char *text, KeywordList keywords);
 
 // Generic handlers, for the shapes that recur.
@@ -129,11 +120,5 @@ extern const uint32_t volumeGainTable[maximumVolume - minimumVolume + 1];
     (::outports_audio::Member{                                                                     \
         static_cast<uint16_t>(offsetof(OutportsAudioOptions, member)),                             \
         static_cast<uint8_t>(sizeof(std::declval<OutportsAudioOptions &>().member))})
-#define OUTPORTS_AUDIO_FLAG(member)                                                                \
-    (::outports_audio::GivenMark{static_cast<uint16_t>(offsetof(OutportsAudioOptions, member)), 0, \
-                                 true})
-#define OUTPORTS_AUDIO_MASK_BIT(mask, bit)                                                         \
-    (::outports_audio::GivenMark{static_cast<uint16_t>(offsetof(OutportsAudioOptions, mask)),      \
-                                 (bit), true})
 
 #endif

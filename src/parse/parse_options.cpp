@@ -112,21 +112,6 @@ void storeMember(OutportsAudioOptions &options, Member member, uint32_t value) {
     }
 }
 
-void setGivenMark(OutportsAudioOptions &options, GivenMark mark) {
-    if (!mark.present) {
-        return;
-    }
-    unsigned char *at = reinterpret_cast<unsigned char *>(&options) + mark.offset;
-    if (mark.bit == 0) {
-        *at = 1;
-        return;
-    }
-    uint32_t mask = 0;
-    memcpy(&mask, at, sizeof mask);
-    mask |= mark.bit;
-    memcpy(at, &mask, sizeof mask);
-}
-
 // As with the names: only keywords of the value's length are compared, in
 // list order, so the first equal one is the same as in a full scan.
 const Keyword *findKeyword(const char *text, KeywordList keywords) {

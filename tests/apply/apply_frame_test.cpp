@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include "apply/command_line.h"
-#include "apply/full_command_line.h"
+#include "support/command_line.h"
 #include "support/fake_engine.h"
+#include "support/full_command_line.h"
 
 namespace outports_audio_test {
 namespace {
@@ -115,7 +115,7 @@ TEST(ApplyRecord, FailedFrequencyReadLeavesTheChannelDelayAlone) {
     engine.failCall(4, StatusBadValue); // stage 19's read of 4176
 
     EXPECT_EQ(OutportsAudioApplyOptions(&engine.access(), &options), StatusBadValue);
-    EXPECT_EQ(engine.trace(), joined(openingCalls, {"get 0x1B 4176 4"}));
+    EXPECT_EQ(engine.trace(), joined(openingCalls(), {"get 0x1B 4176 4"}));
     EXPECT_EQ(memcmp(&options, &before, sizeof options), 0);
 }
 

@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "apply/command_line.h"
-#include "apply/full_command_line.h"
+#include "support/command_line.h"
 #include "support/fake_engine.h"
+#include "support/full_command_line.h"
 
 namespace outports_audio_test {
 namespace {

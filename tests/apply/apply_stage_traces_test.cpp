@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "apply/command_line.h"
+#include "support/command_line.h"
 #include "support/fake_engine.h"
 
 namespace outports_audio_test {
@@ -49,7 +49,7 @@ const char *const engineI2sFormat = "00000000 01010100";
 const char *const enginePads = "0909090909090909 07";
 
 std::vector<std::string> afterOpening(const std::vector<std::string> &calls) {
-    return joined(openingCalls, calls);
+    return joined(openingCalls(), calls);
 }
 
 const TraceCase traceCases[] = {
@@ -64,7 +64,7 @@ const TraceCase traceCases[] = {
     {"NothingGivenWritesNoConfiguration",
      {},
      {read(4217, StatusOk, engineConfiguration)},
-     openingCalls},
+     openingCalls()},
     {"AllSixConfigurationFieldsMerged",
      {"-SPDIF", "cnd", "-DualMode", "mix", "-BassMode", "9", "-LFE", "1", "-SpeakerConfig",
       "LCRLsRs", "-loro"},
@@ -76,6 +76,13 @@ const TraceCase traceCases[] = {
      {read(4217, StatusNoCurrentValue)},
      {"set 0x1B 4200 03000000", "get 0x1B 4217 24",
       "set 0x1B 4217 03000000 01000000 00000000 00000000 00000000 02000000", "get 0x1B 4176 4"}},
+    // Its read wrote every byte: the six fields are replaced, bytes 13 to 15
+    // go out as the read left them.
+    {"UnconfiguredEngineKeepsTheBytesItsReadWrote",
+     {"-DualMode", "left"},
+     {read(4217, StatusNoCurrentValue, "A1A2A3A4 B1B2B3B4 C1C2C3C4 D1D2D3D4 E1E2E3E4 F1F2F3F4")},
+     {"set 0x1B 4200 03000000", "get 0x1B 4217 24",
+      "set 0x1B 4217 03000000 01000000 00000000 00D2D3D4 00000000 02000000", "get 0x1B 4176 4"}},
     {"UnconfiguredEngineWithNothingGiven",
      {},
      {read(4217, StatusNoCurrentValue)},
@@ -107,8 +114,8 @@ const TraceCase traceCases[] = {
      {},
      afterOpening(
          {"set 0x1B 4178 00000000 44AC0000 00301A1E 04000000 0046C323", "set 0x1B 4179 00000000"})},
-    {"ExternalClockWithoutFrequencyIsNotSent", {"-ExtClk", "1000"}, {}, openingCalls},
-    {"FrequencyReadFailureEndsApply", {"-sf", "48000"}, {read(4176, 9)}, openingCalls, 9},
+    {"ExternalClockWithoutFrequencyIsNotSent", {"-ExtClk", "1000"}, {}, openingCalls()},
+    {"FrequencyReadFailureEndsApply", {"-sf", "48000"}, {read(4176, 9)}, openingCalls(), 9},
     {"ClockWriteFailureIsIgnored",
      {"-sf", "48000", "-CenterUp", "1"},
      {write(4178, 9)},
@@ -212,7 +219,7 @@ const TraceCase traceCases[] = {
     {"MixGroupPartEndsApply",
      {"-PPMixModeRedirect", "1", "-PPDownMix", "1", "-SPDIFPad", "1"},
      {},
-     openingCalls,
+     openingCalls(),
      StatusBadState},
     {"PostProcessingDownmix", {"-PPDownMix", "1"}, {}, afterOpening({"set 0x1B 1101 01"})},
 
@@ -227,6 +234,18 @@ const TraceCase traceCases[] = {
      {read(4176, StatusOk, "80BB0000"), read(4179, StatusOk, "00000000")},
      afterOpening({"set 0x1B 4179 01000000", "get 0x1B 4176 4", "get 0x1B 4179 4",
                    "set 0x2B 4389 08000000 0080BB00", "set 0x2B 4397 08000000 01000000 03000000"})},
+
+    // Any factor other than 1 means 128 times the frequency.
+    {"MasterClockOnRclkFactor2Is128",
+     {"-MClkOnRClk", "0"},
+     {read(4176, StatusOk, "80BB0000"), read(4179, StatusOk, "02000000")},
+     afterOpening({"get 0x1B 4176 4", "get 0x1B 4179 4", "set 0x2B 4389 08000000 0080BB00",
+                   "set 0x2B 4397 08000000 01000000 03000000"})},
+    {"MasterClockOnRclkFactorAllOnesIs128",
+     {"-MClkOnRClk", "0"},
+     {read(4176, StatusOk, "80BB0000"), read(4179, StatusOk, "FFFFFFFF")},
+     afterOpening({"get 0x1B 4176 4", "get 0x1B 4179 4", "set 0x2B 4389 08000000 0080BB00",
+                   "set 0x2B 4397 08000000 01000000 03000000"})},
 
     // Stage 27: only the entries an option wrote, in index order.
     {"VolumeForAllChannels",

@@ -11,6 +11,7 @@
 #include <string.h>
 
 #include "outports_audio.h"
+#include "support/help_rows.h"
 
 static int failures = 0;
 
@@ -59,7 +60,9 @@ int main(void) {
     argv[2] = ltrt;
 
     check(OutportsAudioGetOptionsDescription(&table, &count) == StatusOk, "description");
-    check(count == 58 && table != NULL && strcmp(table[0].name, "-SPDIF") == 0, "first row");
+    check(count == OUTPORTS_AUDIO_TEST_HELP_ROWS && table != NULL &&
+              strcmp(table[0].name, "-SPDIF") == 0,
+          "first row");
     check(zkoutports_audio_channels[1].code == 2, "speaker table");
 
     check(OutportsAudioInitOptions(&options) == StatusOk, "init");

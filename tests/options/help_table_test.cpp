@@ -10,6 +10,7 @@
 #include <string>
 
 #include "outports_audio.h"
+#include "support/help_rows.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct HelpRow {
     const char *usage;
 };
 
-const HelpRow kHelpRows[] = {
+const HelpRow helpRows[] = {
     {"-SPDIF", "Set the spdif mode", "<[n] u c cnd>"},
     {"-MutePCM", "To mute decoded pcm (analog)", ""},
     {"-AudioCodecOutMode", "Set the codec out mode",
@@ -96,30 +97,30 @@ const HelpRow kHelpRows[] = {
     {"-SPDIFPad", "Force Enable/Disable of SPDIF output pad", "<0 1>"},
 };
 
-constexpr uint32_t kRowCount = sizeof kHelpRows / sizeof kHelpRows[0];
-static_assert(kRowCount == 58, "the library has 58 options");
+constexpr uint32_t rowCount = sizeof helpRows / sizeof helpRows[0];
+static_assert(rowCount == OUTPORTS_AUDIO_TEST_HELP_ROWS, "one help row per option");
 
 TEST(OptionsDescription, HandsOutFiftyEightRows) {
     const OptionDescription *table = nullptr;
     uint32_t count = 0;
     ASSERT_EQ(OutportsAudioGetOptionsDescription(&table, &count), StatusOk);
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(count, kRowCount);
+    EXPECT_EQ(count, rowCount);
 }
 
 TEST(OptionsDescription, EveryRowHoldsItsTextsExactly) {
     const OptionDescription *table = nullptr;
     uint32_t count = 0;
     ASSERT_EQ(OutportsAudioGetOptionsDescription(&table, &count), StatusOk);
-    ASSERT_EQ(count, kRowCount);
-    for (uint32_t row = 0; row < kRowCount; ++row) {
-        SCOPED_TRACE("row " + std::to_string(row + 1) + " " + kHelpRows[row].name);
+    ASSERT_EQ(count, rowCount);
+    for (uint32_t row = 0; row < rowCount; ++row) {
+        SCOPED_TRACE("row " + std::to_string(row + 1) + " " + helpRows[row].name);
         ASSERT_NE(table[row].name, nullptr);
         ASSERT_NE(table[row].description, nullptr);
         ASSERT_NE(table[row].usage, nullptr) << "an empty usage is \"\", never null";
-        EXPECT_STREQ(table[row].name, kHelpRows[row].name);
-        EXPECT_STREQ(table[row].description, kHelpRows[row].description);
-        EXPECT_STREQ(table[row].usage, kHelpRows[row].usage);
+        EXPECT_STREQ(table[row].name, helpRows[row].name);
+        EXPECT_STREQ(table[row].description, helpRows[row].description);
+        EXPECT_STREQ(table[row].usage, helpRows[row].usage);
     }
 }
 

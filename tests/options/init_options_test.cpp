@@ -16,13 +16,13 @@
 
 namespace {
 
-using outports_audio_test::DifferingMembers;
-using outports_audio_test::InitialisedRecord;
+using outports_audio_test::differingMembers;
+using outports_audio_test::initialisedRecord;
 
 // The record that Init must produce, written out member by member: every byte
 // 0 except the nonzero defaults. The coefficient address is taken from the
 // record under test; its table is checked on its own below.
-OutportsAudioOptions ExpectedDefaults(const int32_t *coefficients) {
+OutportsAudioOptions expectedDefaults(const int32_t *coefficients) {
     OutportsAudioOptions expected;
     std::memset(&expected, 0, sizeof expected);
     expected.engineIndex = -1;
@@ -55,10 +55,10 @@ TEST(InitOptions, NullRecordIsRefused) {
 TEST(InitOptions, WritesEveryMemberWhateverTheRecordHeld) {
     for (unsigned fill : {0x00u, 0xFFu, 0xAAu, 0x55u}) {
         SCOPED_TRACE("filled with " + std::to_string(fill));
-        OutportsAudioOptions record = InitialisedRecord(static_cast<unsigned char>(fill));
+        OutportsAudioOptions record = initialisedRecord(static_cast<unsigned char>(fill));
         ASSERT_NE(record.customDownmix.coefficients, nullptr);
-        OutportsAudioOptions expected = ExpectedDefaults(record.customDownmix.coefficients);
-        EXPECT_EQ(DifferingMembers(expected, record, false), "");
+        OutportsAudioOptions expected = expectedDefaults(record.customDownmix.coefficients);
+        EXPECT_EQ(differingMembers(expected, record, false), "");
     }
 }
 
@@ -66,8 +66,8 @@ TEST(InitOptions, WritesEveryMemberWhateverTheRecordHeld) {
 // may depend on what the record held before Init: on a 64-bit host the four
 // bytes before the coefficient address included.
 TEST(InitOptions, LeavesNoPayloadByteUndefined) {
-    const OutportsAudioOptions zeros = InitialisedRecord(0x00);
-    const OutportsAudioOptions ones = InitialisedRecord(0xFF);
+    const OutportsAudioOptions zeros = initialisedRecord(0x00);
+    const OutportsAudioOptions ones = initialisedRecord(0xFF);
     const struct {
         const char *name;
         size_t offset;
@@ -95,20 +95,20 @@ TEST(InitOptions, LeavesNoPayloadByteUndefined) {
 }
 
 TEST(InitOptions, ResetsAnEngineIndexAndEveryMark) {
-    OutportsAudioOptions record = InitialisedRecord();
+    OutportsAudioOptions record = initialisedRecord();
     record.engineIndex = 1;
     record.outputModeSet = 1;
     record.pl2xGivenMask = 0x7FF;
     record.hdmiSelectI2s = 1;
     record.channelVolume[3].gain = 0x10000000;
     ASSERT_EQ(OutportsAudioInitOptions(&record), StatusOk);
-    OutportsAudioOptions expected = ExpectedDefaults(record.customDownmix.coefficients);
-    EXPECT_EQ(DifferingMembers(expected, record, false), "");
+    OutportsAudioOptions expected = expectedDefaults(record.customDownmix.coefficients);
+    EXPECT_EQ(differingMembers(expected, record, false), "");
 }
 
 TEST(DefaultDownmixCoefficients, OneSharedTableWithSevenEntries) {
-    OutportsAudioOptions first = InitialisedRecord(0x00);
-    OutportsAudioOptions second = InitialisedRecord(0xFF);
+    OutportsAudioOptions first = initialisedRecord(0x00);
+    OutportsAudioOptions second = initialisedRecord(0xFF);
     ASSERT_EQ(first.customDownmix.coefficients, second.customDownmix.coefficients);
     const int32_t *table = first.customDownmix.coefficients;
     int32_t expected[64] = {};
@@ -124,16 +124,16 @@ TEST(DefaultDownmixCoefficients, OneSharedTableWithSevenEntries) {
     }
 }
 
-using outports_audio_test::kSpeakerRows;
+using outports_audio_test::speakerRows;
 
 TEST(SpeakerConfigurations, TenRowsInOrderWithTheirCodes) {
     static_assert(sizeof zkoutports_audio_channels / sizeof zkoutports_audio_channels[0] == 10,
                   "ten speaker configurations");
     for (int row = 0; row < 10; ++row) {
         ASSERT_NE(zkoutports_audio_channels[row].name, nullptr) << "row " << row;
-        EXPECT_STREQ(zkoutports_audio_channels[row].name, kSpeakerRows[row].name);
-        EXPECT_EQ(zkoutports_audio_channels[row].code, kSpeakerRows[row].code)
-            << kSpeakerRows[row].name;
+        EXPECT_STREQ(zkoutports_audio_channels[row].name, speakerRows[row].name);
+        EXPECT_EQ(zkoutports_audio_channels[row].code, speakerRows[row].code)
+            << speakerRows[row].name;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "outports_audio.h"
+#include "support/help_rows.h"
 #include "support/parse_fixture.h"
 
 namespace {
@@ -26,7 +27,7 @@ struct OptionSample {
     const char *second;
 };
 
-const OptionSample kOptions[58] = {
+const OptionSample optionSamples[OUTPORTS_AUDIO_TEST_HELP_ROWS] = {
     {"-SPDIF", 1, "u", nullptr},
     {"-MutePCM", 1, "1", nullptr},
     {"-AudioCodecOutMode", 1, "1", nullptr},
@@ -103,16 +104,16 @@ TEST(ParseFrame, OptionTableMatchesTheHelpTable) {
     const OptionDescription *table = nullptr;
     uint32_t count = 0;
     ASSERT_EQ(OutportsAudioGetOptionsDescription(&table, &count), StatusOk);
-    ASSERT_EQ(count, 58u);
-    for (uint32_t row = 0; row < 58; ++row) {
-        EXPECT_STREQ(table[row].name, kOptions[row].name);
+    ASSERT_EQ(count, OUTPORTS_AUDIO_TEST_HELP_ROWS);
+    for (uint32_t row = 0; row < count; ++row) {
+        EXPECT_STREQ(table[row].name, optionSamples[row].name);
     }
 }
 
 // Each option with its values is accepted and moves the index past them,
 // whether it ends the vector or another argument follows.
 TEST(ParseFrame, EveryOptionAdvancesPastItsValues) {
-    for (const OptionSample &option : kOptions) {
+    for (const OptionSample &option : optionSamples) {
         SCOPED_TRACE(option.name);
         std::vector<const char *> texts = AtIndexTwo(option, option.valueCount);
         uint32_t expectedIndex = static_cast<uint32_t>(texts.size());
@@ -121,7 +122,7 @@ TEST(ParseFrame, EveryOptionAdvancesPastItsValues) {
                 texts.push_back("-ltrt");
             }
             ArgumentVector args(texts);
-            OutportsAudioOptions record = InitialisedRecord();
+            OutportsAudioOptions record = initialisedRecord();
             uint32_t index = 2;
             EXPECT_EQ(OutportsAudioParseOptions(args.count(), args.data(), &index, &record),
                       StatusOk);
@@ -133,12 +134,12 @@ TEST(ParseFrame, EveryOptionAdvancesPastItsValues) {
 // A needed value beyond the end of the vector is missing: refused, and no
 // value is taken from past the count (the vector holds exactly count texts).
 TEST(ParseFrame, MissingValueAtTheEndIsRefused) {
-    for (const OptionSample &option : kOptions) {
+    for (const OptionSample &option : optionSamples) {
         for (uint32_t present = 0; present < option.valueCount; ++present) {
             SCOPED_TRACE(std::string(option.name) + " with " + std::to_string(present));
             ArgumentVector args(AtIndexTwo(option, present));
-            OutportsAudioOptions record = InitialisedRecord();
-            ExpectRefused(args, 2, record);
+            OutportsAudioOptions record = initialisedRecord();
+            expectRefused(args, 2, record);
         }
     }
 }
@@ -146,13 +147,13 @@ TEST(ParseFrame, MissingValueAtTheEndIsRefused) {
 TEST(ParseFrame, MissingValueIsRefusedEvenWhenTheVectorContinuesInMemory) {
     // The count ends the vector, not the texts that the host happens to have.
     ArgumentVector args{"-ChannelVolume", "3", "-6"};
-    OutportsAudioOptions record = InitialisedRecord();
+    OutportsAudioOptions record = initialisedRecord();
     OutportsAudioOptions before;
     std::memcpy(&before, &record, sizeof before);
     uint32_t index = 0;
     EXPECT_EQ(OutportsAudioParseOptions(2, args.data(), &index, &record), StatusBadValue);
     EXPECT_EQ(index, 0u);
-    EXPECT_TRUE(SameBytes(before, record));
+    EXPECT_TRUE(sameBytes(before, record));
 }
 
 // Every recognised option tests the record pointer, value-less ones included.
@@ -181,8 +182,8 @@ TEST(ParseFrame, UnknownArgumentsLeaveIndexAndRecord) {
     for (const char *text : unknown) {
         SCOPED_TRACE(std::string("\"") + text + "\"");
         ArgumentVector args{"host", text, "1", "1"};
-        OutportsAudioOptions record = InitialisedRecord();
-        ExpectRefused(args, 1, record, StatusUnknownOption);
+        OutportsAudioOptions record = initialisedRecord();
+        expectRefused(args, 1, record, StatusUnknownOption);
         uint32_t index = 1;
         EXPECT_EQ(OutportsAudioParseOptions(args.count(), args.data(), &index, nullptr),
                   StatusUnknownOption);
@@ -192,28 +193,28 @@ TEST(ParseFrame, UnknownArgumentsLeaveIndexAndRecord) {
 
 // Names that begin with another name are told apart as whole texts.
 TEST(ParseFrame, LongerNamesAreNotTakenForTheirPrefix) {
-    OutportsAudioOptions record = InitialisedRecord();
-    ParseAll(ArgumentVector{"-SPDIF16BitDownsample", "1", "-SPDIFPad", "1"}, record);
+    OutportsAudioOptions record = initialisedRecord();
+    parseAll(ArgumentVector{"-SPDIF16BitDownsample", "1", "-SPDIFPad", "1"}, record);
     EXPECT_EQ(record.spdif16BitDownsample, 1);
     EXPECT_EQ(record.spdifPad, 1);
     EXPECT_EQ(record.spdifPadSet, 1);
     EXPECT_EQ(record.outputModeSet, 0);
     EXPECT_EQ(record.outputMode, 3u);
 
-    record = InitialisedRecord();
-    ParseAll(ArgumentVector{"-HDMISelectI2S"}, record);
+    record = initialisedRecord();
+    parseAll(ArgumentVector{"-HDMISelectI2S"}, record);
     EXPECT_EQ(record.hdmiSelectI2s, 1);
     EXPECT_EQ(record.hdmiSelectSpdif, 0);
 
-    record = InitialisedRecord();
-    ParseAll(ArgumentVector{"-HDMISelectSPDIF"}, record);
+    record = initialisedRecord();
+    parseAll(ArgumentVector{"-HDMISelectSPDIF"}, record);
     EXPECT_EQ(record.hdmiSelectI2s, 0);
     EXPECT_EQ(record.hdmiSelectSpdif, 1);
 }
 
 TEST(ParseFrame, OptionAtIndexFiveOfSeven) {
     ArgumentVector args{"a", "b", "c", "d", "e", "-LFE", "1"};
-    OutportsAudioOptions record = InitialisedRecord();
+    OutportsAudioOptions record = initialisedRecord();
     uint32_t index = 5;
     ASSERT_EQ(OutportsAudioParseOptions(args.count(), args.data(), &index, &record), StatusOk);
     EXPECT_EQ(index, 7u);
@@ -226,7 +227,7 @@ TEST(ParseFrame, OptionAtIndexFiveOfSeven) {
 TEST(ParseFrame, BadCallsAreRefusedAndChangeNothing) {
     ArgumentVector args{"-LFE", "1"};
     ArgumentVector withNull{"-LFE", nullptr, "1"};
-    OutportsAudioOptions record = InitialisedRecord();
+    OutportsAudioOptions record = initialisedRecord();
     OutportsAudioOptions before;
     std::memcpy(&before, &record, sizeof before);
 
@@ -251,7 +252,7 @@ TEST(ParseFrame, BadCallsAreRefusedAndChangeNothing) {
     EXPECT_EQ(OutportsAudioParseOptions(withNull.count(), withNull.data(), &index, nullptr),
               StatusBadValue);
     EXPECT_EQ(index, 1u);
-    EXPECT_TRUE(SameBytes(before, record));
+    EXPECT_TRUE(sameBytes(before, record));
 }
 
 // A null text where a value is needed is refused like a missing value.
@@ -271,14 +272,14 @@ TEST(ParseFrame, NullValueTextIsRefused) {
     for (const auto &texts : vectors) {
         SCOPED_TRACE(texts[0]);
         ArgumentVector args(texts);
-        OutportsAudioOptions record = InitialisedRecord();
-        ExpectRefused(args, 0, record);
+        OutportsAudioOptions record = initialisedRecord();
+        expectRefused(args, 0, record);
     }
 }
 
 TEST(ParseFrame, ExtClkTakesANullNextTextAsNoValue) {
     ArgumentVector args{"-ExtClk", nullptr};
-    OutportsAudioOptions record = InitialisedRecord();
+    OutportsAudioOptions record = initialisedRecord();
     record.externalClockFrequency = 5;
     uint32_t index = 0;
     ASSERT_EQ(OutportsAudioParseOptions(args.count(), args.data(), &index, &record), StatusOk);
@@ -290,11 +291,11 @@ TEST(ParseFrame, ExtClkTakesANullNextTextAsNoValue) {
 // A refused value leaves the marks of an earlier accepted occurrence, and
 // a repeated option replaces the value while the mark stays set.
 TEST(ParseFrame, LaterOccurrenceReplacesTheValue) {
-    OutportsAudioOptions record = InitialisedRecord();
-    ParseAll(ArgumentVector{"-LFE", "1", "-LFE", "0"}, record);
+    OutportsAudioOptions record = initialisedRecord();
+    parseAll(ArgumentVector{"-LFE", "1", "-LFE", "0"}, record);
     EXPECT_EQ(record.lfe, 0);
     EXPECT_EQ(record.lfeSet, 1);
-    ExpectRefused(ArgumentVector{"-LFE", "2"}, 0, record);
+    expectRefused(ArgumentVector{"-LFE", "2"}, 0, record);
 }
 
 } // namespace

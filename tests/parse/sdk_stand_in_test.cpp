@@ -140,14 +140,14 @@ TEST(StandInConversions, OptionsWithATestRefuseWords) {
     };
     for (const auto &texts : vectors) {
         SCOPED_TRACE(std::string(texts[0]) + " " + texts[1]);
-        OutportsAudioOptions record = InitialisedRecord();
-        ExpectRefused(ArgumentVector(texts), 0, record);
+        OutportsAudioOptions record = initialisedRecord();
+        expectRefused(ArgumentVector(texts), 0, record);
     }
 }
 
 TEST(StandInConversions, UntestedOptionsStoreTheMarkerValue) {
-    OutportsAudioOptions record = InitialisedRecord();
-    ParseAll(ArgumentVector{"-BassMode", "loud", "-PL2XMode", "48k"}, record);
+    OutportsAudioOptions record = initialisedRecord();
+    parseAll(ArgumentVector{"-BassMode", "loud", "-PL2XMode", "48k"}, record);
     EXPECT_EQ(record.bassMode, UINT32_MAX);
     EXPECT_EQ(record.pl2x.mode, UINT32_MAX);
 }

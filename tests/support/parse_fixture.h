@@ -26,7 +26,7 @@ namespace outports_audio_test {
 
 // The pattern byte written over a record before Init: a member that Init
 // forgets keeps it and shows up as 0xAA.
-inline constexpr unsigned char kFillByte = 0xAA;
+inline constexpr unsigned char fillByte = 0xAA;
 
 // An argument vector as a host hands it over. A null entry in the list stays a
 // null pointer in the vector.
@@ -59,7 +59,7 @@ class ArgumentVector {
 };
 
 // A record filled with fill and then initialised.
-inline OutportsAudioOptions InitialisedRecord(unsigned char fill = kFillByte) {
+inline OutportsAudioOptions initialisedRecord(unsigned char fill = fillByte) {
     OutportsAudioOptions options;
     std::memset(&options, fill, sizeof options);
     EXPECT_EQ(OutportsAudioInitOptions(&options), StatusOk);
@@ -68,18 +68,18 @@ inline OutportsAudioOptions InitialisedRecord(unsigned char fill = kFillByte) {
 
 // Asserts that two records hold the same bytes, padding included, and names
 // the members that differ when they do not.
-inline ::testing::AssertionResult SameBytes(const OutportsAudioOptions &expected,
+inline ::testing::AssertionResult sameBytes(const OutportsAudioOptions &expected,
                                             const OutportsAudioOptions &actual) {
     if (std::memcmp(&expected, &actual, sizeof expected) == 0) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
-           << "record differs in: " << DifferingMembers(expected, actual, true);
+           << "record differs in: " << differingMembers(expected, actual, true);
 }
 
 // Parses the argument at index start and checks that the call refused it:
 // the status, the index and every byte of the record are as expected.
-inline void ExpectRefused(const ArgumentVector &args, uint32_t start, OutportsAudioOptions &record,
+inline void expectRefused(const ArgumentVector &args, uint32_t start, OutportsAudioOptions &record,
                           Status expectedStatus = StatusBadValue) {
     OutportsAudioOptions before;
     std::memcpy(&before, &record, sizeof before);
@@ -87,12 +87,12 @@ inline void ExpectRefused(const ArgumentVector &args, uint32_t start, OutportsAu
     EXPECT_EQ(OutportsAudioParseOptions(args.count(), args.data(), &index, &record),
               expectedStatus);
     EXPECT_EQ(index, start);
-    EXPECT_TRUE(SameBytes(before, record));
+    EXPECT_TRUE(sameBytes(before, record));
 }
 
 // Parses a whole command line from index 0, one option per call, as a host
 // does; every call must succeed.
-inline void ParseAll(const ArgumentVector &args, OutportsAudioOptions &record) {
+inline void parseAll(const ArgumentVector &args, OutportsAudioOptions &record) {
     uint32_t index = 0;
     while (index < args.count()) {
         uint32_t before = index;
@@ -132,13 +132,13 @@ inline void PrintTo(const ParseCase &row, std::ostream *os) {
 
 // An accepted row: the option and its values are consumed (advance) and the
 // record changes exactly as expect says.
-inline ParseCase Accepted(const char *label, std::vector<const char *> args, uint32_t advance,
+inline ParseCase accepted(const char *label, std::vector<const char *> args, uint32_t advance,
                           RecordEdit expect, RecordEdit prepare = nullptr) {
     return ParseCase{label, std::move(args), StatusOk, advance, expect, prepare};
 }
 
 // A refused row: StatusBadValue, index and every byte of the record unchanged.
-inline ParseCase Refused(const char *label, std::vector<const char *> args,
+inline ParseCase refused(const char *label, std::vector<const char *> args,
                          RecordEdit prepare = nullptr) {
     return ParseCase{label, std::move(args), StatusBadValue, 0, nullptr, prepare};
 }
@@ -147,9 +147,9 @@ inline ParseCase Refused(const char *label, std::vector<const char *> args,
 // STORES(o.lfe = 1, o.lfeSet = 1).
 #define STORES(...) [](OutportsAudioOptions &o) { __VA_ARGS__; }
 
-inline void RunParseCase(const ParseCase &row) {
+inline void runParseCase(const ParseCase &row) {
     ArgumentVector args(row.args);
-    OutportsAudioOptions record = InitialisedRecord();
+    OutportsAudioOptions record = initialisedRecord();
     if (row.prepare != nullptr) {
         row.prepare(record);
     }
@@ -161,11 +161,11 @@ inline void RunParseCase(const ParseCase &row) {
     uint32_t index = 0;
     EXPECT_EQ(OutportsAudioParseOptions(args.count(), args.data(), &index, &record), row.status);
     EXPECT_EQ(index, row.advance);
-    EXPECT_TRUE(SameBytes(expected, record));
+    EXPECT_TRUE(sameBytes(expected, record));
 }
 
 // A test-name suffix from a row label: letters and digits kept, the rest '_'.
-inline std::string CaseName(const char *label, size_t index) {
+inline std::string caseName(const char *label, size_t index) {
     std::string name = std::to_string(index) + "_";
     for (const char *c = label; *c != '\0'; ++c) {
         bool alnum =
@@ -181,7 +181,7 @@ class ParseCaseTest : public ::testing::TestWithParam<ParseCase> {};
 
 struct ParseCaseName {
     std::string operator()(const ::testing::TestParamInfo<ParseCase> &info) const {
-        return CaseName(info.param.label, info.index);
+        return caseName(info.param.label, info.index);
     }
 };
 

@@ -29,7 +29,7 @@ struct RecordMember {
 
 // Every top-level member, in declaration order. customDownmix is split into
 // its two members: a 64-bit host pads between them.
-inline constexpr RecordMember kRecordMembers[] = {
+inline constexpr RecordMember recordMembers[] = {
     OUTPORTS_AUDIO_TEST_MEMBER(engineIndex),
     OUTPORTS_AUDIO_TEST_MEMBER(outputMode),
     OUTPORTS_AUDIO_TEST_MEMBER(outputModeSet),
@@ -115,7 +115,7 @@ inline constexpr RecordMember kRecordMembers[] = {
 // The names of the members whose bytes differ, comma-separated; with
 // includePadding, bytes outside every member are reported by offset too.
 // Empty when the two records agree.
-inline std::string DifferingMembers(const OutportsAudioOptions &expected,
+inline std::string differingMembers(const OutportsAudioOptions &expected,
                                     const OutportsAudioOptions &actual, bool includePadding) {
     const auto *a = reinterpret_cast<const unsigned char *>(&expected);
     const auto *b = reinterpret_cast<const unsigned char *>(&actual);
@@ -124,7 +124,7 @@ inline std::string DifferingMembers(const OutportsAudioOptions &expected,
         result += result.empty() ? item : ", " + item;
     };
     size_t covered = 0;
-    for (const RecordMember &member : kRecordMembers) {
+    for (const RecordMember &member : recordMembers) {
         for (size_t offset = covered; includePadding && offset < member.offset; ++offset) {
             if (a[offset] != b[offset]) {
                 append("padding at " + std::to_string(offset));

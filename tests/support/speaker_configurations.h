@@ -3,8 +3,8 @@
 
 // The ten speaker configurations a host may name, with their codes, as the
 // tests expect them: written out here once, never read from the library.
-#ifndef OUTPORTS_AUDIO_TEST_SUPPORT_SPEAKER_CONFIGURATIONS_H
-#define OUTPORTS_AUDIO_TEST_SUPPORT_SPEAKER_CONFIGURATIONS_H
+#ifndef OUTPORTS_AUDIO_TESTS_SUPPORT_SPEAKER_CONFIGURATIONS_H
+#define OUTPORTS_AUDIO_TESTS_SUPPORT_SPEAKER_CONFIGURATIONS_H
 
 #include <cstdint>
 
@@ -15,7 +15,7 @@ struct SpeakerRow {
     uint32_t code;
 };
 
-inline constexpr SpeakerRow kSpeakerRows[10] = {
+inline constexpr SpeakerRow speakerRows[10] = {
     {"C", 0x01},
     {"LR", 0x02},
     {"LCR", 0x03},

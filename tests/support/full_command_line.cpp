@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
-#include "apply/full_command_line.h"
+#include "support/full_command_line.h"
 
 namespace outports_audio_test {
 

@@ -3,8 +3,8 @@
 
 // Records for Apply, built the way a host builds them, and the expected call
 // traces they are compared with.
-#ifndef OUTPORTS_AUDIO_TESTS_APPLY_COMMAND_LINE_H
-#define OUTPORTS_AUDIO_TESTS_APPLY_COMMAND_LINE_H
+#ifndef OUTPORTS_AUDIO_TESTS_SUPPORT_COMMAND_LINE_H
+#define OUTPORTS_AUDIO_TESTS_SUPPORT_COMMAND_LINE_H
 
 #include <stdint.h>
 
@@ -27,8 +27,9 @@ std::vector<std::string> expectedTrace(const std::vector<std::string> &rows,
                                        const OutportsAudioOptions &options);
 
 // The three calls every Apply opens with when no option of stages 2 and 3 is
-// given and the engine answers its reads with StatusOk.
-extern const std::vector<std::string> openingCalls;
+// given and the engine answers its reads with StatusOk. A function, so that
+// the tables built from it at start-up find it built.
+const std::vector<std::string> &openingCalls();
 
 std::vector<std::string> joined(std::vector<std::string> first,
                                 const std::vector<std::string> &then);

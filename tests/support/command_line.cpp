@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
-#include "apply/command_line.h"
+#include "support/command_line.h"
 
 #include <stddef.h>
 #include <string.h>
@@ -12,11 +12,14 @@
 
 namespace outports_audio_test {
 
-const std::vector<std::string> openingCalls = {
-    "set 0x1B 4200 03000000",
-    "get 0x1B 4217 24",
-    "get 0x1B 4176 4",
-};
+const std::vector<std::string> &openingCalls() {
+    static const std::vector<std::string> calls = {
+        "set 0x1B 4200 03000000",
+        "get 0x1B 4217 24",
+        "get 0x1B 4176 4",
+    };
+    return calls;
+}
 
 OutportsAudioOptions parsedOptions(const std::vector<const char *> &args, int32_t engine) {
     OutportsAudioOptions options;

@@ -3,9 +3,11 @@
 
 // The lengths of a keyword list's texts, computed at compile time, so that a
 // value is compared only with the keywords of its own length: no other can be
-// equal as a whole text, with or without regard to case.
-#ifndef OUTPORTS_AUDIO_PARSE_KEYWORD_LENGTHS_H
-#define OUTPORTS_AUDIO_PARSE_KEYWORD_LENGTHS_H
+// equal as a whole text, with or without regard to case. It lives with the
+// options model, whose speaker-configuration table is one such list; the
+// parser computes the lengths of its own lists with it.
+#ifndef OUTPORTS_AUDIO_OPTIONS_KEYWORD_LENGTHS_H
+#define OUTPORTS_AUDIO_OPTIONS_KEYWORD_LENGTHS_H
 
 #include <stdint.h>
 

@@ -4,8 +4,8 @@
 // A command line that gives each of the 58 options once, complete ProLogic
 // IIx and mix-mode groups included, the engine that answers it, and the calls
 // it produces: every stage from 1 to 30 in order.
-#ifndef OUTPORTS_AUDIO_TESTS_APPLY_FULL_COMMAND_LINE_H
-#define OUTPORTS_AUDIO_TESTS_APPLY_FULL_COMMAND_LINE_H
+#ifndef OUTPORTS_AUDIO_TESTS_SUPPORT_FULL_COMMAND_LINE_H
+#define OUTPORTS_AUDIO_TESTS_SUPPORT_FULL_COMMAND_LINE_H
 
 #include <string>
 #include <vector>
