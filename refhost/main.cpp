@@ -20,6 +20,7 @@
 #include "property_catalog.h"
 #include "property_trace.h"
 #include "simulated_engine.h"
+#include "state_file_session.h"
 #include "text_escape.h"
 
 namespace refhost {
@@ -145,9 +146,12 @@ void printTrace(const std::vector<PropertyCall> &calls, Status result, const std
 }
 
 int applyToSimulatedEngine(OutportsAudioOptions *options, const HostSettings &host) {
+    // Opened before anything is sent: a file that cannot be used stops the run here.
+    std::optional<StateFileSession> state;
     SimulatedEngine engine(engineModuleIdOf(host.engine));
     if (!host.statePath.empty()) {
-        engine.load(loadEngineState(host.statePath));
+        state.emplace(StateFileSession::open(host.statePath));
+        engine.load(state->loaded());
     }
     for (const auto &[property, status] : host.failures) {
         engine.failProperty(property, status);
@@ -158,15 +162,10 @@ int applyToSimulatedEngine(OutportsAudioOptions *options, const HostSettings &ho
     const std::string failure =
         result == StatusOk ? "" : applyFailure(result, traced.calls(), *options);
     SaveOutcome save;
-    if (!host.statePath.empty()) {
+    if (state) {
         // What Apply wrote before a failure stays in the engine, so it is saved too.
         save.attempted = true;
-        try {
-            saveEngineState(host.statePath, engine.values());
-            save.saved = true;
-        } catch (const StateFileError &error) {
-            save.failure = error.what();
-        }
+        save.saved = state->save(engine.values(), &save.failure);
     }
     printTrace(traced.calls(), result, failure, save, host.json);
     std::cout.flush();

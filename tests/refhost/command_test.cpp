@@ -415,7 +415,10 @@ TEST(State, RoundTripsAndASecondRunMergesWithWhatTheFirstStored) {
     const json stored = json::parse(readFile(state));
     EXPECT_EQ(stored["modules"]["27"]["4217"], "210000000000000000000000000000000500000002000000");
     EXPECT_EQ(stored["modules"]["27"]["4176"], "44ac0000"); // the clock set-up's new rate
-    EXPECT_EQ(folder.entries(), std::vector<std::string>{"engine.json"});
+    // The lock file stays: removing it could let two runs hold different locks.
+    std::vector<std::string> entries = folder.entries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"engine.json", "engine.json.lock"}));
 
     const ToolRun second = runTool({"--state", state, "-SpeakerConfig", "LCR"});
     ASSERT_EQ(second.exitStatus, 0) << second.err;
@@ -432,7 +435,7 @@ TEST(State, ADamagedFileIsReportedWithItsLineAndNotOverwritten) {
     const std::string state = folder.path("engine.json");
     const std::vector<std::pair<std::string, std::string>> damaged = {
         {"{\n  \"modules\": {\n    \"27\": {\"4176\": 80bb0000}\n", "line 3: not valid JSON"},
-        {"{\"modules\": {\n  \"27\": {\"4176\": \"80bb00\",\n         \"4179\": \"1\"}}}",
+        {"{\"modules\": {\n  \"27\": {\"4176\": \"80bb0000\",\n         \"4179\": \"1\"}}}",
          "line 3: /modules/27/4179: expected a text of hex byte pairs"},
     };
     for (const auto &[text, reason] : damaged) {
