@@ -17,8 +17,8 @@
 #include "host_options.h"
 #include "option_values.h"
 #include "output_check.h"
-#include "property_catalog.h"
 #include "property_trace.h"
+#include "run_report.h"
 #include "simulated_engine.h"
 #include "state_file_session.h"
 #include "text_escape.h"
@@ -96,55 +96,6 @@ std::vector<TakenOption> parseCommandLine(uint32_t argc, char *argv[],
     return taken;
 }
 
-std::string applyFailure(Status result, const std::vector<PropertyCall> &calls,
-                         const OutportsAudioOptions &options) {
-    // Apply stops at the failing call, and the last write of the pads gives its
-    // result: either way the call that answered the result is the last one.
-    if (!calls.empty() && calls.back().status == result) {
-        const PropertyCall &last = calls.back();
-        const PropertyDescription *description = findProperty(last.module, last.property);
-        return "property " + std::to_string(last.property) + " (" +
-               (description ? description->name : "?") + ") answered status " +
-               std::to_string(result);
-    }
-    // The host refuses partial groups before Apply; a host that does not would
-    // learn of them here.
-    const std::string group = result == StatusBadState ? partialGroup(options) : "";
-    return !group.empty() ? group
-                          : "status " + std::to_string(result) + " (" + statusName(result) + ")";
-}
-
-// What became of the engine's values: no --state, saved, or not saved.
-struct SaveOutcome {
-    bool attempted = false;
-    bool saved = false;
-    std::string failure;
-};
-
-void printTrace(const std::vector<PropertyCall> &calls, Status result, const std::string &failure,
-                const SaveOutcome &save, bool json) {
-    for (size_t i = 0; i < calls.size(); ++i) {
-        std::cout << (json ? traceObject(calls[i], i + 1).dump() : traceLine(calls[i])) << '\n';
-    }
-    if (!json) {
-        std::cout << "result: " << statusName(result) << " (" << result << ")\n";
-        return;
-    }
-    nlohmann::ordered_json summary = {
-        {"type", "result"}, {"status", result}, {"statusName", statusName(result)}};
-    if (save.attempted) {
-        summary["saved"] = save.saved;
-    }
-    std::string message = failure.empty() ? "" : "apply failed: " + failure;
-    if (!save.failure.empty()) {
-        message += (message.empty() ? "" : "; ") + save.failure;
-    }
-    if (!message.empty()) {
-        summary["message"] = message;
-    }
-    std::cout << summary.dump() << '\n';
-}
-
 int applyToSimulatedEngine(OutportsAudioOptions *options, const HostSettings &host) {
     // Opened before anything is sent: a file that cannot be used stops the run here.
     std::optional<StateFileSession> state;
@@ -159,26 +110,17 @@ int applyToSimulatedEngine(OutportsAudioOptions *options, const HostSettings &ho
     TracedEngine traced(engine);
     const OutportsAudioPropertyAccess access = traced.access();
     const Status result = OutportsAudioApplyOptions(&access, options);
-    const std::string failure =
-        result == StatusOk ? "" : applyFailure(result, traced.calls(), *options);
+    const ApplyOutcome apply{result, traced.calls(),
+                             result == StatusOk ? ""
+                                                : applyFailure(result, traced.calls(), *options)};
     SaveOutcome save;
     if (state) {
         // What Apply wrote before a failure stays in the engine, so it is saved too.
         save.attempted = true;
         save.saved = state->save(engine.values(), &save.failure);
+        state.reset(); // other runs need not wait for the output
     }
-    printTrace(traced.calls(), result, failure, save, host.json);
-    std::cout.flush();
-    int exitStatus = exitSuccess;
-    if (!failure.empty()) {
-        std::cerr << "outports-audio: apply failed: " << failure << '\n';
-        exitStatus = exitFailure;
-    }
-    if (!save.failure.empty()) {
-        std::cerr << "outports-audio: " << save.failure << '\n';
-        exitStatus = exitNotSaved;
-    }
-    return exitStatus;
+    return reportRun(apply, save, host.json);
 }
 
 int run(uint32_t argc, char *argv[]) {
