@@ -16,7 +16,7 @@
 
 namespace refhost {
 
-enum class HostAction { Apply, Help, Speakers, Version };
+enum class HostAction { Apply, Help, Speakers, Version, ListProperties, ShowState };
 
 struct HostSettings {
     int32_t engine = 0;
@@ -25,6 +25,10 @@ struct HostSettings {
     HostAction action = HostAction::Apply;
     std::map<uint32_t, Status> failures; // property -> status the engine answers
     std::string statePath;
+    std::string backendPath; // empty: the built-in simulated engine
+    std::string backendArgument;
+    std::string expectPath;    // --expect: the golden trace to compare with
+    std::string showStatePath; // --show-state
 };
 
 // A command line the host refuses: exit status 2, message and help lines on stderr.

@@ -2,20 +2,27 @@
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
 // outports-audio: the reference host. It parses a command line the way a host
-// of the library should, applies it to a simulated audio engine and prints the
-// property traffic that Apply sent.
+// of the library should, applies it to an audio engine (the built-in simulated
+// one, or a board's through a backend) and prints the property traffic that
+// Apply sent.
 #include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "backend.h"
 #include "engine_state_file.h"
+#include "fault_injection.h"
+#include "golden_trace.h"
 #include "help_text.h"
 #include "host_options.h"
+#include "option_files.h"
 #include "option_values.h"
 #include "property_catalog.h"
+#include "property_list.h"
 #include "property_trace.h"
 #include "simulated_engine.h"
+#include "state_view.h"
 
 namespace refhost {
 namespace {
@@ -85,20 +92,49 @@ UsageError badValue(const std::vector<std::string> &args, uint32_t index) {
                       details);
 }
 
+// The argument vector after @FILE expansion, for the library, with where
+// each argument came from, for messages.
+struct CommandLine {
+    std::vector<std::string> args; // args[0] is the program name
+    std::vector<std::string> origins;
+    std::vector<char *> argv;
+};
+
+CommandLine expandedCommandLine(uint32_t argc, char *argv[]) {
+    CommandLine line;
+    line.args.push_back(argv[0]);
+    line.origins.push_back("");
+    for (const Argument &argument : expandOptionFiles({argv + 1, argv + argc})) {
+        line.args.push_back(argument.text);
+        line.origins.push_back(argument.origin);
+    }
+    for (std::string &text : line.args) {
+        line.argv.push_back(text.data());
+    }
+    line.argv.push_back(nullptr);
+    return line;
+}
+
 // The chaining loop: the library sees every argument first; what it does not
 // know may be one of the host's own options.
-void parseCommandLine(uint32_t argc, char *argv[], OutportsAudioOptions *options,
-                      HostSettings *host) {
-    const std::vector<std::string> args(argv, argv + argc);
+void parseCommandLine(CommandLine &line, OutportsAudioOptions *options, HostSettings *host) {
+    const std::vector<std::string> &args = line.args;
+    const uint32_t argc = static_cast<uint32_t>(args.size());
     for (uint32_t i = 1; i < argc;) {
-        const Status status = OutportsAudioParseOptions(argc, argv, &i, options);
+        const Status status = OutportsAudioParseOptions(argc, line.argv.data(), &i, options);
         if (status == StatusOk) {
             continue;
         }
-        if (status == StatusUnknownOption && takeHostOption(args, &i, host)) {
-            continue;
+        try {
+            if (status == StatusUnknownOption && takeHostOption(args, &i, host)) {
+                continue;
+            }
+            throw status == StatusUnknownOption ? unknownOption(args[i]) : badValue(args, i);
+        } catch (const UsageError &error) {
+            // An argument from an option file is reported with its file and line.
+            const std::string &origin = line.origins[i];
+            throw origin.empty() ? error : UsageError(origin + ": " + error.what(), error.details);
         }
-        throw status == StatusUnknownOption ? unknownOption(args[i]) : badValue(args, i);
     }
 }
 
@@ -168,29 +204,48 @@ void printTrace(const std::vector<PropertyCall> &calls, Status result, const std
     }
 }
 
-int applyToSimulatedEngine(OutportsAudioOptions *options, const HostSettings &host) {
-    SimulatedEngine engine(engineModuleIdOf(host.engine));
+// --state names the built-in engine's file; a backend takes its own after ":".
+BackendChoice backendChoiceOf(const HostSettings &host) {
+    if (host.backendPath.empty()) {
+        return {"", host.statePath};
+    }
     if (!host.statePath.empty()) {
-        engine.load(loadEngineState(host.statePath));
+        throw UsageError("--state is the simulated engine's file; with --backend, give the "
+                         "backend its argument after \":\"");
     }
-    for (const auto &[property, status] : host.failures) {
-        engine.failProperty(property, status);
-    }
-    TracedEngine traced(engine);
+    return {host.backendPath, host.backendArgument};
+}
+
+int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host) {
+    // Everything that can be refused is refused before the engine sees a call.
+    const GoldenTrace golden =
+        host.expectPath.empty() ? GoldenTrace{} : loadGoldenTrace(host.expectPath);
+    Backend backend(backendChoiceOf(host));
+    FailingAccess failing(backend.access(), host.failures);
+    TracedAccess traced(failing.access());
     const OutportsAudioPropertyAccess access = traced.access();
     const Status result = OutportsAudioApplyOptions(&access, options);
     const std::string failure =
         result == StatusOk ? "" : applyFailure(result, traced.calls(), *options);
-    printTrace(traced.calls(), result, failure, host.json);
+    std::string closeFailure;
+    try {
+        backend.close();
+    } catch (const BackendCloseError &error) {
+        closeFailure = error.what();
+    }
+    bool matched = true;
+    if (host.expectPath.empty()) {
+        printTrace(traced.calls(), result, failure, host.json);
+    } else {
+        matched = compareWithGolden(std::cout, golden, traced.calls(), result);
+    }
     std::cout.flush();
-    if (!host.statePath.empty()) {
-        // What Apply wrote before a failure stays in the engine, so it is saved too.
-        try {
-            saveEngineState(host.statePath, engine.values());
-        } catch (const StateFileError &error) {
-            std::cerr << "outports-audio: " << error.what() << '\n';
-            return exitApplyFailed;
-        }
+    if (!closeFailure.empty()) {
+        std::cerr << "outports-audio: " << closeFailure << '\n';
+        return exitApplyFailed;
+    }
+    if (!host.expectPath.empty()) {
+        return matched ? 0 : exitApplyFailed;
     }
     if (!failure.empty()) {
         std::cerr << "outports-audio: apply failed: " << failure << '\n';
@@ -205,7 +260,8 @@ int run(uint32_t argc, char *argv[]) {
         return exitApplyFailed;
     }
     HostSettings host;
-    parseCommandLine(argc, argv, &options, &host);
+    CommandLine line = expandedCommandLine(argc, argv);
+    parseCommandLine(line, &options, &host);
     options.engineIndex = host.engine;
     switch (host.action) {
     case HostAction::Help:
@@ -218,10 +274,16 @@ int run(uint32_t argc, char *argv[]) {
         std::cout << "outports-audio " << OUTPORTS_AUDIO_VERSION_MAJOR << '.'
                   << OUTPORTS_AUDIO_VERSION_MINOR << '.' << OUTPORTS_AUDIO_VERSION_PATCH << '\n';
         return 0;
+    case HostAction::ListProperties:
+        printPropertyList(std::cout, engineModuleIdOf(host.engine), host.json);
+        return 0;
+    case HostAction::ShowState:
+        printStateFile(std::cout, host.showStatePath, host.json);
+        return 0;
     case HostAction::Apply:
         break;
     }
-    return applyToSimulatedEngine(&options, host);
+    return applyThroughBackend(&options, host);
 }
 
 } // namespace
@@ -237,6 +299,9 @@ int main(int argc, char *argv[]) {
         }
         return refhost::exitUsage;
     } catch (const refhost::StateFileError &error) {
+        std::cerr << "outports-audio: " << error.what() << '\n';
+        return refhost::exitUsage;
+    } catch (const refhost::BackendError &error) {
         std::cerr << "outports-audio: " << error.what() << '\n';
         return refhost::exitUsage;
     } catch (const std::exception &error) {

@@ -253,7 +253,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {"outports-audio: --engine: needs 1 value", "usage: --engine <N>"}},
         UsageCase{{"--engine", "0x1"}, {"outports-audio: --engine: value \"0x1\" refused"}},
         UsageCase{{"--fail", "4193=bad"}, {"outports-audio: --fail: value \"4193=bad\" refused"}},
-        UsageCase{{"--fail", "1234"}, {"outports-audio: --fail: value \"1234\" refused"}},
+        UsageCase{{"--fail", "1234"},
+                  {"outports-audio: --fail: value \"1234\" refused: no property that Apply uses",
+                   "the properties that Apply can touch: outports-audio --list-properties"}},
         // After "--" every argument belongs to the library.
         UsageCase{{"--", "--json"},
                   {"outports-audio: unknown option \"--json\"", "host options go before \"--\""}}),
