@@ -124,8 +124,11 @@ std::string Backend::failure(const char *what, Status status) const {
     if (library_ == nullptr) {
         return hasText ? text : std::string(what) + " with status " + std::to_string(status);
     }
-    return label_ + ": " + what + " with status " + std::to_string(status) + " (" +
-           statusName(status) + ")" + (hasText ? std::string(": ") + text : "");
+    const std::string name = statusName(status);
+    const std::string number = std::to_string(status);
+    return label_ + ": " + what + " with status " + number +
+           (name == "status " + number ? "" : " (" + name + ")") +
+           (hasText ? std::string(": ") + text : "");
 }
 
 } // namespace refhost

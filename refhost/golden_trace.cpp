@@ -13,6 +13,7 @@
 
 #include "hex_text.h"
 #include "host_options.h"
+#include "property_catalog.h"
 
 namespace refhost {
 namespace {
@@ -86,9 +87,25 @@ void takeLine(const std::string &text, const GoldenLine &line, bool *hasResult,
     }
 }
 
+// The payload without its addresses: the coefficient table that 4211 points
+// to lies wherever the loader put the library, a new place in every run.
+Bytes comparablePayload(const PropertyCall &call) {
+    Bytes bytes = call.payload;
+    const PropertyDescription *description = findProperty(call.module, call.property);
+    if (description == nullptr || bytes.size() != description->size) {
+        return bytes;
+    }
+    for (const PayloadField &field : description->fields) {
+        if (field.format == FieldFormat::Address) {
+            std::fill_n(bytes.begin() + field.offset, field.size, 0);
+        }
+    }
+    return bytes;
+}
+
 bool sameCall(const PropertyCall &a, const PropertyCall &b) {
     return a.isWrite == b.isWrite && a.module == b.module && a.property == b.property &&
-           a.size == b.size && a.payload == b.payload && a.status == b.status;
+           a.size == b.size && comparablePayload(a) == comparablePayload(b) && a.status == b.status;
 }
 
 std::string resultText(Status status) {
