@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
-// What the reference host needs to know about the library's options to explain
-// a refusal: how many values each one takes, and which names are close to a
-// mistyped one.
+// What the reference host knows about the values of the library's options:
+// how many each one takes and how each is converted, to explain a refusal
+// and to refuse a number that is no number before anything is applied; and
+// which names are close to a mistyped one.
 #ifndef OUTPORTS_AUDIO_REFHOST_OPTION_VALUES_H
 #define OUTPORTS_AUDIO_REFHOST_OPTION_VALUES_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace refhost {
+
+// How the library reads one value: converted by ZKasciiToUInt32 or
+// ZKasciiToInt32, or compared with the option's keywords.
+enum class ValueKind { Unsigned, Signed, Keyword };
 
 struct ValueCount {
     uint32_t count; // values the option takes
@@ -19,9 +25,18 @@ struct ValueCount {
 };
 
 // The number of values that the library option name takes. The help table's
-// usage texts do not say it reliably ("-MutePCM" takes a value and shows none),
-// so the host keeps its own list of the options that take other than one.
+// usage texts do not say it reliably ("-MutePCM" takes a value and shows none).
 ValueCount valueCountOf(const std::string &name);
+
+// The kind of the library option name's value at position (from 0); none for
+// an unknown name or a position past its values.
+std::optional<ValueKind> valueKindOf(const std::string &name, uint32_t position);
+
+// True when the SDK conversion of the kind accepts text (keywords always do).
+bool convertsAsNumber(ValueKind kind, const std::string &text);
+
+// The library options the host knows, in the order of its table.
+std::vector<std::string> knownOptionNames();
 
 // The candidates nearest to text by case-insensitive edit distance, when they
 // are near enough to be a likely typing mistake; empty otherwise.

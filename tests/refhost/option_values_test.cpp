@@ -37,6 +37,11 @@ TEST(ValueCounts, MatchWhatTheLibraryConsumesForAll58Options) {
     uint32_t count = 0;
     ASSERT_EQ(OutportsAudioGetOptionsDescription(&table, &count), StatusOk);
     ASSERT_EQ(count, 58u);
+    std::vector<std::string> libraryNames;
+    for (uint32_t row = 0; row < count; ++row) {
+        libraryNames.push_back(table[row].name);
+    }
+    EXPECT_EQ(refhost::knownOptionNames(), libraryNames);
     for (uint32_t row = 0; row < count; ++row) {
         const std::string name = table[row].name;
         const refhost::ValueCount values = refhost::valueCountOf(name);

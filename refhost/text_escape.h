@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
+// Arguments and paths echoed in messages: control bytes and bytes that are not
+// UTF-8 are shown escaped, so that an argument cannot drive the terminal.
+#ifndef OUTPORTS_AUDIO_REFHOST_TEXT_ESCAPE_H
+#define OUTPORTS_AUDIO_REFHOST_TEXT_ESCAPE_H
+
+#include <string>
+
+namespace refhost {
+
+// "\n", "\t", "\r", "\\" and "\xHH" for the other control bytes (C0, DEL and
+// the C1 controls), for invalid UTF-8 and for a quote; printable ASCII and
+// UTF-8 text pass unchanged.
+std::string escaped(const std::string &text);
+
+// The escaped text in double quotes, as messages show an argument.
+std::string quoted(const std::string &text);
+
+} // namespace refhost
+
+#endif
