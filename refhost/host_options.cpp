@@ -163,4 +163,14 @@ std::vector<std::string> hostOptionNames() {
     return names;
 }
 
+std::vector<std::string> hostFileOptionNames() {
+    std::vector<std::string> names;
+    for (const HostOption &option : hostOptions) {
+        if (std::string(option.usage).rfind("<FILE>", 0) == 0) {
+            names.push_back(option.name);
+        }
+    }
+    return names;
+}
+
 } // namespace refhost

@@ -45,6 +45,8 @@ class UsageError : public std::runtime_error {
 bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostSettings *settings);
 
 std::vector<std::string> hostOptionNames();
+// The host options whose value is a file: "--state", "--expect", ...
+std::vector<std::string> hostFileOptionNames();
 
 } // namespace refhost
 
