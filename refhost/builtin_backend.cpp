@@ -5,17 +5,19 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine_state_file.h"
 #include "simulated_engine.h"
+#include "state_file_session.h"
 
 namespace refhost {
 namespace {
 
 struct BuiltinSession {
     SimulatedEngine engine;
-    std::string statePath; // empty: nothing is loaded or saved
+    std::optional<StateFileSession> state; // none: nothing is loaded or saved
 };
 
 // The tool is one thread and makes one session: the text of the last failure
@@ -29,9 +31,10 @@ BuiltinSession &sessionOf(uintptr_t context) {
 Status openSession(const char *argument, void **context) {
     try {
         auto session = std::make_unique<BuiltinSession>();
-        session->statePath = argument;
-        if (!session->statePath.empty()) {
-            session->engine.load(loadEngineState(session->statePath));
+        if (argument[0] != '\0') {
+            // Checked, locked and loaded here, before anything is applied.
+            session->state.emplace(StateFileSession::open(argument));
+            session->engine.load(session->state->loaded());
         }
         *context = session.release();
         return StatusOk;
@@ -42,11 +45,12 @@ Status openSession(const char *argument, void **context) {
 }
 
 // What Apply wrote before a failure stays in the engine, so it is saved too.
+// Freeing the session releases the state file's lock.
 Status closeSession(void *context) {
     const std::unique_ptr<BuiltinSession> session(static_cast<BuiltinSession *>(context));
     try {
-        if (!session->statePath.empty()) {
-            saveEngineState(session->statePath, session->engine.values());
+        if (session->state && !session->state->save(session->engine.values(), &lastFailure)) {
+            return StatusBadValue;
         }
         return StatusOk;
     } catch (const std::exception &error) {

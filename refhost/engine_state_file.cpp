@@ -4,61 +4,18 @@
 #include "engine_state_file.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <limits>
-#include <sstream>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
+
+#include "hex_text.h"
+#include "property_catalog.h"
+#include "text_escape.h"
 
 namespace refhost {
 namespace {
 
 using nlohmann::json;
-
-std::string hexOf(const Bytes &bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (uint8_t byte : bytes) {
-        text += digits[byte >> 4];
-        text += digits[byte & 0x0F];
-    }
-    return text;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-bool bytesOfHex(const std::string &text, Bytes *bytes) {
-    if (text.size() % 2 != 0) {
-        return false;
-    }
-    for (size_t i = 0; i < text.size(); i += 2) {
-        const int high = hexDigit(text[i]);
-        const int low = hexDigit(text[i + 1]);
-        if (high < 0 || low < 0) {
-            return false;
-        }
-        bytes->push_back(static_cast<uint8_t>(high << 4 | low));
-    }
-    return true;
-}
 
 // Module and property keys: plain decimal, within 32 bits.
 bool numberOfKey(const std::string &key, uint32_t *number) {
@@ -109,13 +66,24 @@ struct StateText {
 [[noreturn]] void refuseEntry(const StateText &state, const std::string &pointer,
                               const std::string &why) {
     const size_t line = lineOfPointer(state.text, pointer);
-    throw StateFileError("state file \"" + state.path +
-                         "\": " + (line != 0 ? "line " + std::to_string(line) + ": " : "") +
-                         pointer + ": " + why);
+    throw StateFileError("state file " + quoted(state.path) + ": " +
+                         (line != 0 ? "line " + std::to_string(line) + ": " : "") +
+                         escaped(pointer) + ": " + why);
 }
 
-std::map<uint32_t, Bytes> propertiesFromJson(const json &properties, const StateText &state,
-                                             const std::string &pointer) {
+// A payload of a size that Apply never sends would only make the engine
+// answer the next read with StatusBadParameter.
+std::string wrongSize(uint32_t module, uint32_t property, const Bytes &bytes) {
+    const PropertyDescription *description = findProperty(module, property);
+    if (description == nullptr || description->size == bytes.size()) {
+        return "";
+    }
+    return std::to_string(bytes.size()) + " bytes; property " + std::to_string(property) + " (" +
+           description->name + ") has " + std::to_string(description->size);
+}
+
+std::map<uint32_t, Bytes> propertiesFromJson(const json &properties, uint32_t module,
+                                             const StateText &state, const std::string &pointer) {
     if (!properties.is_object()) {
         refuseEntry(state, pointer, "expected an object of properties");
     }
@@ -126,8 +94,12 @@ std::map<uint32_t, Bytes> propertiesFromJson(const json &properties, const State
         if (!numberOfKey(key, &property)) {
             refuseEntry(state, pointer + "/" + key, "not a property number");
         }
-        if (!payload.is_string() || !bytesOfHex(payload.get<std::string>(), &bytes)) {
+        if (!payload.is_string() || !bytesFromHex(payload.get<std::string>(), &bytes)) {
             refuseEntry(state, pointer + "/" + key, "expected a text of hex byte pairs");
+        }
+        const std::string sizeProblem = wrongSize(module, property, bytes);
+        if (!sizeProblem.empty()) {
+            refuseEntry(state, pointer + "/" + key, sizeProblem);
         }
         values[property] = bytes;
     }
@@ -153,7 +125,7 @@ PropertyStore engineStateFromJson(const std::string &text, const std::string &pa
     try {
         document = json::parse(text);
     } catch (const json::parse_error &error) {
-        throw StateFileError("state file \"" + path + "\": line " +
+        throw StateFileError("state file " + quoted(path) + ": line " +
                              std::to_string(lineOfOffset(text, error.byte - 1)) +
                              ": not valid JSON");
     }
@@ -168,48 +140,9 @@ PropertyStore engineStateFromJson(const std::string &text, const std::string &pa
         if (!numberOfKey(key, &module)) {
             refuseEntry(state, "/modules/" + key, "not a module number");
         }
-        values[module] = propertiesFromJson(properties, state, "/modules/" + key);
+        values[module] = propertiesFromJson(properties, module, state, "/modules/" + key);
     }
     return values;
-}
-
-PropertyStore loadEngineState(const std::string &path) {
-    struct stat status {};
-    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        throw StateFileError("state file \"" + path + "\": not a regular file");
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        if (errno == ENOENT) {
-            return {};
-        }
-        throw StateFileError("state file \"" + path + "\": " + std::strerror(errno));
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        throw StateFileError("state file \"" + path + "\": read failed");
-    }
-    return engineStateFromJson(text.str(), path);
-}
-
-void saveEngineState(const std::string &path, const PropertyStore &values) {
-    std::string temporary = path + ".XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) {
-        throw StateFileError("state file \"" + path + "\": not saved: " + std::strerror(errno));
-    }
-    const std::string text = engineStateToJson(values);
-    const bool written =
-        write(descriptor, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-        fsync(descriptor) == 0;
-    const int savedErrno = errno;
-    const bool closed = close(descriptor) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int reason = written && closed ? errno : savedErrno;
-        std::remove(temporary.c_str());
-        throw StateFileError("state file \"" + path + "\": not saved: " + std::strerror(reason));
-    }
 }
 
 } // namespace refhost

@@ -26,14 +26,8 @@ class StateFileError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A missing file is an engine that was never configured: an empty store.
-PropertyStore loadEngineState(const std::string &path);
-
-// Writes a temporary file next to path and renames it over path, so that a
-// failed save never leaves a half-written state behind.
-void saveEngineState(const std::string &path, const PropertyStore &values);
-
-// The JSON form alone, for tests and for the two functions above.
+// The JSON form; StateFileSession reads and writes the file. An entry of a
+// property the host knows must have that property's size.
 std::string engineStateToJson(const PropertyStore &values);
 PropertyStore engineStateFromJson(const std::string &text, const std::string &path);
 

@@ -7,10 +7,12 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
+#include "exit_status.h"
 #include "hex_text.h"
 #include "host_options.h"
 #include "property_catalog.h"
@@ -172,6 +174,17 @@ bool compareWithGolden(std::ostream &out, const GoldenTrace &golden,
     out << differing << " of " << count << " calls differ" << (sameResult ? "" : ", and the result")
         << '\n';
     return false;
+}
+
+int reportComparison(const GoldenTrace &golden, const ApplyOutcome &apply,
+                     const SaveOutcome &save) {
+    const bool same = compareWithGolden(std::cout, golden, apply.calls, apply.result);
+    std::cout.flush();
+    if (!save.failure.empty()) {
+        std::cerr << "outports-audio: " << save.failure << '\n';
+        return exitNotSaved;
+    }
+    return same ? exitSuccess : exitFailure;
 }
 
 } // namespace refhost

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "property_trace.h"
+#include "run_report.h"
 
 namespace refhost {
 
@@ -31,6 +32,12 @@ GoldenTrace loadGoldenTrace(const std::string &path);
 // True when they match.
 bool compareWithGolden(std::ostream &out, const GoldenTrace &golden,
                        const std::vector<PropertyCall> &calls, Status result);
+
+// The report of a run with --expect: the comparison on standard output, a
+// failed save on standard error, and the exit status: exitNotSaved over
+// exitFailure (they differ) over exitSuccess. A failed Apply that the golden
+// file expected is no failure.
+int reportComparison(const GoldenTrace &golden, const ApplyOutcome &apply, const SaveOutcome &save);
 
 } // namespace refhost
 

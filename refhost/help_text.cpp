@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "option_values.h"
 #include "outports_audio.h"
 
 namespace refhost {
@@ -144,21 +146,53 @@ std::vector<HelpRow> libraryRows() {
         return rows;
     }
     for (uint32_t i = 0; i < count; ++i) {
-        rows.push_back({table[i].name, table[i].usage, table[i].description});
+        rows.push_back({table[i].name, usageOf(table[i]), table[i].description});
     }
     return rows;
 }
 
 } // namespace
 
+// As ls does, COLUMNS set to a width wins over the terminal's own.
 size_t outputWidth() {
+    const char *columns = std::getenv("COLUMNS");
+    char *end = nullptr;
+    const long fromEnvironment = columns != nullptr ? std::strtol(columns, &end, 10) : 0;
+    if (fromEnvironment > 0 && *end == '\0') {
+        return static_cast<size_t>(fromEnvironment);
+    }
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
         return size.ws_col;
     }
-    const char *columns = std::getenv("COLUMNS");
-    const long fromEnvironment = columns != nullptr ? std::strtol(columns, nullptr, 10) : 0;
-    return fromEnvironment > 0 ? static_cast<size_t>(fromEnvironment) : 80;
+    return 80;
+}
+
+std::string usageOf(const OptionDescription &option) {
+    if (option.usage[0] != '\0') {
+        return option.usage;
+    }
+    const ValueCount values = valueCountOf(option.name);
+    std::string usage;
+    for (uint32_t i = 0; i < values.count; ++i) {
+        usage += std::string(i == 0 ? "" : " ") + (values.optional ? "[<value>]" : "<value>");
+    }
+    return usage;
+}
+
+std::vector<std::string> usageLines(const std::string &name) {
+    const OptionDescription *table = nullptr;
+    uint32_t count = 0;
+    if (OutportsAudioGetOptionsDescription(&table, &count) == StatusOk) {
+        for (uint32_t i = 0; i < count; ++i) {
+            if (name == table[i].name) {
+                const std::string usage = usageOf(table[i]);
+                return {"usage: " + name + (usage.empty() ? "" : " " + usage),
+                        std::string("       ") + table[i].description};
+            }
+        }
+    }
+    return {};
 }
 
 void printHelp(std::ostream &out, size_t width) {
@@ -170,7 +204,8 @@ void printHelp(std::ostream &out, size_t width) {
     out << '\n';
     for (const std::string &line :
          wrap("Applies the library options to a simulated audio engine and prints every "
-              "property call. Exit status: 0 applied, 1 apply failed, 2 usage error.",
+              "property call. Exit status: 0 applied, 1 apply failed or output not written, 2 "
+              "usage error (nothing applied), 3 applied but the state not saved.",
               width)) {
         out << line << '\n';
     }
@@ -185,8 +220,12 @@ void printHelp(std::ostream &out, size_t width) {
     printRows(out, library, columns, width);
 }
 
-void printSpeakers(std::ostream &out) {
+void printSpeakers(std::ostream &out, bool json) {
     for (const SpeakerConfigEntry &row : zkoutports_audio_channels) {
+        if (json) {
+            out << nlohmann::ordered_json{{"name", row.name}, {"code", row.code}}.dump() << '\n';
+            continue;
+        }
         out << std::left << std::setw(16) << row.name << "0x" << std::hex << std::uppercase
             << std::setw(2) << std::setfill('0') << std::right << row.code << std::dec
             << std::setfill(' ') << "  (" << row.code << ")\n";

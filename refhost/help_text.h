@@ -8,14 +8,27 @@
 
 #include <cstddef>
 #include <ostream>
+#include <string>
+#include <vector>
+
+#include "outports_audio.h"
 
 namespace refhost {
 
-// The width help is wrapped to: the terminal's, else $COLUMNS, else 80.
+// The width help is wrapped to: $COLUMNS, else the terminal's, else 80.
 size_t outputWidth();
 
+// The option's usage text; for an option that takes values but has no usage
+// text ("-MutePCM"), one "<value>" per value.
+std::string usageOf(const OptionDescription &option);
+
+// "usage: NAME USAGE" and the indented description of a library option, to
+// follow a message about it; empty for a name the library does not have.
+std::vector<std::string> usageLines(const std::string &name);
+
 void printHelp(std::ostream &out, size_t width);
-void printSpeakers(std::ostream &out);
+// One line per configuration; as JSON Lines, {"name": ..., "code": ...}.
+void printSpeakers(std::ostream &out, bool json);
 
 } // namespace refhost
 

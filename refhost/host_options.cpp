@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "property_catalog.h"
+#include "text_escape.h"
 
 namespace refhost {
 namespace {
@@ -21,8 +22,9 @@ struct HostOption {
     Handler handler;
 };
 
-[[noreturn]] void refuse(const std::string &option, const std::string &value) {
-    throw UsageError(option + ": value \"" + value + "\" refused");
+[[noreturn]] void refuse(const std::string &option, const std::string &value,
+                         const std::string &why = "") {
+    throw UsageError(option + ": value " + quoted(value) + " refused" + why);
 }
 
 // A whole decimal number (with an optional sign) within [low, high].
@@ -40,11 +42,12 @@ bool numberIn(const std::string &text, long long low, long long high, long long 
     return true;
 }
 
+// The module id keeps only the low byte of the engine number, so 256 would
+// address engine 0 again: only the engines it can address are accepted.
 void takeEngine(HostSettings *settings, const std::string &option, const std::string &value) {
     long long engine = 0;
-    if (!numberIn(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
-                  &engine)) {
-        refuse(option, value);
+    if (!numberIn(value, 0, lastEngine, &engine)) {
+        refuse(option, value, "; engines are numbered 0 to " + std::to_string(lastEngine));
     }
     settings->engine = static_cast<int32_t>(engine);
 }
@@ -146,6 +149,7 @@ bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostS
         }
         const bool takesValue = option.usage[0] != '\0';
         if (takesValue && *index + 1 >= args.size()) {
+            // text is the option's own name here, so it needs no escaping.
             throw UsageError(text + ": needs 1 value", {"usage: " + text + " " + option.usage});
         }
         option.handler(settings, text, takesValue ? args[*index + 1] : std::string());

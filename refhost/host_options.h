@@ -16,6 +16,9 @@
 
 namespace refhost {
 
+// The highest engine number that a module id can address.
+constexpr int32_t lastEngine = 255;
+
 enum class HostAction { Apply, Help, Speakers, Version, ListProperties, ShowState };
 
 struct HostSettings {

@@ -108,8 +108,7 @@ TEST(Backend, ABareNameIsAFileInTheCurrentFolderNotALibrarySearch) {
 
 TEST(Backend, AFailedCloseIsReportedAfterTheTrace) {
     const ToolRun run = runTool({"--backend", failingCloseBackend, "-ltrt"});
-    EXPECT_NE(run.exitStatus, 0);
-    EXPECT_NE(run.exitStatus, 2);
+    EXPECT_EQ(run.exitStatus, 3); // what the engine holds may not have been kept
     EXPECT_EQ(run.outLines().back(), "result: StatusOk (6)");
     EXPECT_EQ(run.err, "outports-audio: backend \"" + std::string(failingCloseBackend) +
                            "\": close failed with status 9 (StatusBadValue): no board answers\n");

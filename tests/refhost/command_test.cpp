@@ -4,12 +4,14 @@
 // outports-audio run as a user runs it: what it prints and how it exits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "every_option.h"
 #include "run_tool.h"
@@ -70,6 +72,17 @@ TEST(Trace, EngineOneAddressesModule283AndTheSharedModulesStayPut) {
     EXPECT_EQ(modules, (std::vector<uint32_t>{283, 283, 283, 283, 2, 283, 283, 43, 43}));
 }
 
+TEST(Trace, EnginesZeroTo255AreAcceptedAndEachAddressesItsOwnModule) {
+    for (const auto &[engine, module] :
+         {std::pair<std::string, uint32_t>{"0", 0x1B}, {"255", 0xFF1B}}) {
+        const ToolRun run = runTool({"--engine", engine, "--json", "-ltrt"});
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        const json first = json::parse(run.outLines().front());
+        EXPECT_EQ(first["module"], module);
+        EXPECT_EQ(first["moduleName"], "engine " + engine);
+    }
+}
+
 TEST(Trace, EveryPropertyOfAFullCommandLineHasANameAndDecodedFields) {
     const ToolRun run = runTool(everyOption);
     ASSERT_EQ(run.exitStatus, 0) << run.err;
@@ -91,6 +104,9 @@ void PrintTo(const UsageCase &row, std::ostream *os) {
         *os << '"' << text << "\" ";
     }
 }
+
+const std::string tryHelp = "try \"outports-audio --help\"";
+const std::string engineRange = "refused; engines are numbered 0 to 255";
 
 // A refused command line: its messages on stderr, exit status 2, and nothing
 // applied, since no trace is printed.
@@ -127,14 +143,72 @@ INSTANTIATE_TEST_SUITE_P(
                   {"outports-audio: unknown option \"-SPDIFPAD\"", "did you mean \"-SPDIFPad\"?"}},
         UsageCase{{"-AltInI2s", "1"},
                   {"outports-audio: unknown option \"-AltInI2s\"", "did you mean \"-AltInI2S\"?"}},
-        UsageCase{{"-Loudness", "1"}, {"outports-audio: unknown option \"-Loudness\""}},
+        UsageCase{{"-Loudness", "1"}, {"outports-audio: unknown option \"-Loudness\"", tryHelp}},
         // "-HDMISelect" takes no value, so the "0" after it is an argument of its own.
-        UsageCase{{"-HDMISelect", "0"}, {"outports-audio: unknown option \"0\""}},
+        UsageCase{{"-HDMISelect", "0"}, {"outports-audio: unknown option \"0\"", tryHelp}},
+        UsageCase{{"-h"}, {"outports-audio: unknown option \"-h\"", tryHelp}},
+        UsageCase{{"-help"},
+                  {"outports-audio: unknown option \"-help\"", "did you mean \"--help\"?"}},
+        UsageCase{{"help"}, {"outports-audio: unknown option \"help\"", tryHelp}},
+        // An argument cannot write to the terminal through a message.
+        UsageCase{{"-Vol\x1b[31mume\n", "1"},
+                  {"outports-audio: unknown option \"-Vol\\x1b[31mume\\n\"", tryHelp}},
+        UsageCase{{"-Volume", "\x9b\xc2\x9b\xff\"\\\t\xc3\xa9"},
+                  {"outports-audio: -Volume: value \"\\x9b\\xc2\\x9b\\xff\\\"\\\\\\t\xc3\xa9\" is "
+                   "not a number",
+                   "usage: -Volume <value>",
+                   "       Sets the volume in dB (range -48...24) for all channels"}},
+        // A value the library takes without a usage text still shows in the usage line.
+        UsageCase{{"-MutePCM"},
+                  {"outports-audio: -MutePCM: needs 1 value", "usage: -MutePCM <value>",
+                   "       To mute decoded pcm (analog)"}},
         UsageCase{{"--engin", "1"},
                   {"outports-audio: unknown option \"--engin\"", "did you mean \"--engine\"?"}},
         UsageCase{{"-ltrt", "--engine"},
                   {"outports-audio: --engine: needs 1 value", "usage: --engine <N>"}},
-        UsageCase{{"--engine", "0x1"}, {"outports-audio: --engine: value \"0x1\" refused"}},
+        // The module id keeps the low byte of the engine number alone.
+        UsageCase{{"--engine", "0x1"}, {"outports-audio: --engine: value \"0x1\" " + engineRange}},
+        UsageCase{{"--engine", "256"}, {"outports-audio: --engine: value \"256\" " + engineRange}},
+        UsageCase{{"--engine", "-1"}, {"outports-audio: --engine: value \"-1\" " + engineRange}},
+        UsageCase{{"--engine", "-2"}, {"outports-audio: --engine: value \"-2\" " + engineRange}},
+        UsageCase{{"--engine", "-2147483648"},
+                  {"outports-audio: --engine: value \"-2147483648\" " + engineRange}},
+        UsageCase{{"--engine", "99999999999999999999"},
+                  {"outports-audio: --engine: value \"99999999999999999999\" " + engineRange}},
+        UsageCase{{"--engine", "one"}, {"outports-audio: --engine: value \"one\" " + engineRange}},
+        // Values the SDK's conversion reports as no number are refused before
+        // anything is sent, even where the library would take them.
+        UsageCase{{"-SPDIF", "c", "-Mute", "abc", "1"},
+                  {"outports-audio: -Mute: value \"abc\" is not a number",
+                   "usage: -Mute <int_gpio> <0 1>",
+                   "       GPIO number of the audio mute and polarity when muted"}},
+        UsageCase{
+            {"-ChannelDelay", "1", "abc"},
+            {"outports-audio: -ChannelDelay: value \"abc\" is not a number",
+             "usage: -ChannelDelay <int_channel> <int_delay>",
+             "       int_channel=[0...7] int_delay[0...33]. ie: '-ChannelDelay 1 23' means put "
+             "2.3 ms delay for channel 1"}},
+        UsageCase{{"-ExtClk", "27MHz"},
+                  {"outports-audio: -ExtClk: value \"27MHz\" is not a number",
+                   "usage: -ExtClk [<freq>]",
+                   "       Use external clock from RClkIn0 instead of internal XTal based clock. "
+                   "Optional: specify frequency of external clock. Default: same frequency as "
+                   "output MClk."}},
+        // -BassMode converts unsigned; -sf signed, so "-1" is a number there.
+        UsageCase{{"-BassMode", "-1"},
+                  {"outports-audio: -BassMode: value \"-1\" is not a number",
+                   "usage: -BassMode <[0] 0 1 2 3 4 5 6 7>", "       Set bass mode"}},
+        UsageCase{{"-sf", "44k"},
+                  {"outports-audio: -sf: value \"44k\" is not a number", "usage: -sf <freq>",
+                   "       Sets the output audio frequency"}},
+        // A partly given group is refused before the first write, not by Apply.
+        UsageCase{{"-SPDIF", "c", "-PL2XOn", "1", "-PL2XMode", "2", "-Volume", "-6"},
+                  {"outports-audio: the ProLogic IIx options go together; missing "
+                   "-PL2XAutoBalance -PL2XDimension -PL2XShelfFilter -PL2XPCMScaleFactor "
+                   "-PL2XRsPolarity -PL2XPanorama -PL2XCenterWidth -PL2XInvertedMatrix "
+                   "-PL2XAutoEX"}},
+        UsageCase{{"-PPMixModeRedirect", "1"},
+                  {"outports-audio: the mix-mode options go together; missing -PPMixModeOn"}},
         UsageCase{{"--fail", "4193=bad"}, {"outports-audio: --fail: value \"4193=bad\" refused"}},
         UsageCase{{"--fail", "1234"},
                   {"outports-audio: --fail: value \"1234\" refused: no property that Apply uses",
@@ -177,24 +251,6 @@ TEST(ApplyFailure, TheUncheckedClockWriteFailsWithoutEndingApply) {
     EXPECT_EQ(countContaining(lines, "-> StatusBadValue"), 1u);
     EXPECT_EQ(countContaining(lines, " 4182 bypass I2S [1] 01 bypassI2s=1 -> StatusOk"), 1u);
     EXPECT_EQ(lines.back(), "result: StatusOk (6)");
-}
-
-TEST(ApplyFailure, APartialGroupNamesTheGroupAndTheOptionsStillMissing) {
-    const ToolRun pl2x = runTool({"-PL2XOn", "1", "-PL2XMode", "2"});
-    EXPECT_EQ(pl2x.exitStatus, 1);
-    EXPECT_EQ(pl2x.errLines(),
-              std::vector<std::string>{
-                  "outports-audio: apply failed: the ProLogic IIx options go together; missing "
-                  "-PL2XAutoBalance -PL2XDimension -PL2XShelfFilter -PL2XPCMScaleFactor "
-                  "-PL2XRsPolarity -PL2XPanorama -PL2XCenterWidth -PL2XInvertedMatrix "
-                  "-PL2XAutoEX"});
-    EXPECT_EQ(wordLines(pl2x.out).back(), "result: StatusBadState (15)");
-
-    const ToolRun ppMix = runTool({"-PPMixModeRedirect", "1"});
-    EXPECT_EQ(ppMix.exitStatus, 1);
-    EXPECT_EQ(ppMix.errLines(), std::vector<std::string>{"outports-audio: apply failed: the "
-                                                         "mix-mode options go together; missing "
-                                                         "-PPMixModeOn"});
 }
 
 // The JSON Lines carry the same calls as the text trace, field for field.
@@ -244,7 +300,10 @@ TEST(State, RoundTripsAndASecondRunMergesWithWhatTheFirstStored) {
     const json stored = json::parse(readFile(state));
     EXPECT_EQ(stored["modules"]["27"]["4217"], "210000000000000000000000000000000500000002000000");
     EXPECT_EQ(stored["modules"]["27"]["4176"], "44ac0000"); // the clock set-up's new rate
-    EXPECT_EQ(folder.entries(), std::vector<std::string>{"engine.json"});
+    // The lock file stays: removing it could let two runs hold different locks.
+    std::vector<std::string> entries = folder.entries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"engine.json", "engine.json.lock"}));
 
     const ToolRun second = runTool({"--state", state, "-SpeakerConfig", "LCR"});
     ASSERT_EQ(second.exitStatus, 0) << second.err;
@@ -261,7 +320,7 @@ TEST(State, ADamagedFileIsReportedWithItsLineAndNotOverwritten) {
     const std::string state = folder.path("engine.json");
     const std::vector<std::pair<std::string, std::string>> damaged = {
         {"{\n  \"modules\": {\n    \"27\": {\"4176\": 80bb0000}\n", "line 3: not valid JSON"},
-        {"{\"modules\": {\n  \"27\": {\"4176\": \"80bb00\",\n         \"4179\": \"1\"}}}",
+        {"{\"modules\": {\n  \"27\": {\"4176\": \"80bb0000\",\n         \"4179\": \"1\"}}}",
          "line 3: /modules/27/4179: expected a text of hex byte pairs"},
     };
     for (const auto &[text, reason] : damaged) {
@@ -303,6 +362,32 @@ TEST(Help, ListsEveryOptionWithinTheTerminalWidth) {
         const std::string folded = std::regex_replace(run.out, std::regex("\\s+"), " ");
         EXPECT_NE(folded.find("-SPDIF <[n] u c cnd> Set the spdif mode"), std::string::npos);
     }
+}
+
+TEST(Help, SpeakersListsTheConfigurationsAsJsonLinesWithJson) {
+    const ToolRun run = runTool({"--speakers", "--json"});
+    EXPECT_EQ(run.exitStatus, 0);
+    const std::vector<std::string> lines = run.outLines();
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(json::parse(lines[0]), (json{{"name", "C"}, {"code", 1}}));
+    EXPECT_EQ(json::parse(lines[9]), (json{{"name", "LCRLsRsLssRss"}, {"code", 163}}));
+}
+
+// As coreutils do: output lost to a full disk is an error, not silence.
+TEST(Output, AWriteErrorOnStandardOutputIsReportedWithExitStatus1) {
+    if (access("/dev/full", W_OK) != 0) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    for (const Args &args : {Args{"-SPDIF", "c"}, Args{"--json", "-SPDIF", "c"}, Args{"--help"},
+                             Args{"--speakers"}, Args{"--version"}}) {
+        SCOPED_TRACE(args[0]);
+        const ToolRun run = runTool(args, {}, "/dev/full");
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.errLines(),
+                  std::vector<std::string>{"outports-audio: write error: No space left on device"});
+    }
+    // A usage error keeps its own status; its message went to stderr.
+    EXPECT_EQ(runTool({"-Loudness"}, {}, "/dev/full").exitStatus, 2);
 }
 
 TEST(Help, SpeakersListsTheTenConfigurationsWithTheirCodes) {

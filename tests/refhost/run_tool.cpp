@@ -37,8 +37,8 @@ std::vector<char *> pointersTo(std::vector<std::string> &texts) {
     return pointers;
 }
 
-int spawnAndWait(std::vector<std::string> words, std::vector<std::string> environment,
-                 const std::string &outPath, const std::string &errPath) {
+pid_t spawn(std::vector<std::string> words, std::vector<std::string> environment,
+            const std::string &outPath, const std::string &errPath) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
@@ -50,11 +50,24 @@ int spawnAndWait(std::vector<std::string> words, std::vector<std::string> enviro
     pid_t child = 0;
     const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        throw std::runtime_error("outports-audio did not start");
+    }
+    return child;
+}
+
+int waitFor(pid_t child) {
     int status = 0;
-    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
         throw std::runtime_error("outports-audio did not run to its end");
     }
     return WEXITSTATUS(status);
+}
+
+std::vector<std::string> toolWords(const std::vector<std::string> &args) {
+    std::vector<std::string> words(std::begin(toolCommand), std::end(toolCommand));
+    words.insert(words.end(), args.begin(), args.end());
+    return words;
 }
 
 } // namespace
@@ -66,10 +79,9 @@ std::vector<std::string> ToolRun::errLines() const {
     return linesOf(err);
 }
 
-ToolRun runTool(const std::vector<std::string> &args, const std::vector<std::string> &environment) {
+ToolRun runTool(const std::vector<std::string> &args, const std::vector<std::string> &environment,
+                const std::string &outputPath) {
     ScratchFolder scratch;
-    std::vector<std::string> words(std::begin(toolCommand), std::end(toolCommand));
-    words.insert(words.end(), args.begin(), args.end());
     // The given entries replace the test's own of the same name.
     std::vector<std::string> fullEnvironment = environment;
     for (char **entry = environ; *entry != nullptr; ++entry) {
@@ -83,9 +95,24 @@ ToolRun runTool(const std::vector<std::string> &args, const std::vector<std::str
             fullEnvironment.push_back(text);
         }
     }
+    const std::string outPath = outputPath.empty() ? scratch.path("stdout") : outputPath;
     const int exitStatus =
-        spawnAndWait(words, fullEnvironment, scratch.path("stdout"), scratch.path("stderr"));
-    return {exitStatus, readFile(scratch.path("stdout")), readFile(scratch.path("stderr"))};
+        waitFor(spawn(toolWords(args), fullEnvironment, outPath, scratch.path("stderr")));
+    return {exitStatus, outputPath.empty() ? readFile(outPath) : "",
+            readFile(scratch.path("stderr"))};
+}
+
+int startTool(const std::vector<std::string> &args, const std::string &outPath,
+              const std::string &errPath) {
+    std::vector<std::string> environment;
+    for (char **entry = environ; *entry != nullptr; ++entry) {
+        environment.push_back(*entry);
+    }
+    return spawn(toolWords(args), environment, outPath, errPath);
+}
+
+int waitForTool(int process) {
+    return waitFor(process);
 }
 
 ScratchFolder::ScratchFolder() {

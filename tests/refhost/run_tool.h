@@ -17,8 +17,16 @@ struct ToolRun {
 };
 
 // environment: extra "NAME=value" entries on top of the test's own.
+// outputPath: where standard output goes instead of ToolRun::out (left empty).
 ToolRun runTool(const std::vector<std::string> &args,
-                const std::vector<std::string> &environment = {});
+                const std::vector<std::string> &environment = {},
+                const std::string &outputPath = "");
+
+// Starts the tool without waiting, standard output and error into the given
+// files; waitForTool gives its exit status.
+int startTool(const std::vector<std::string> &args, const std::string &outPath,
+              const std::string &errPath);
+int waitForTool(int process);
 
 // A fresh folder for the files of one test, removed by its destructor.
 class ScratchFolder {

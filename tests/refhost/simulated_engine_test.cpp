@@ -71,7 +71,9 @@ TEST(SimulatedEngine, TheClockSetUpChangesTheCurrentSampleFrequency) {
 TEST(EngineStateFile, KeepsEveryModuleAndPropertyByteForByte) {
     const refhost::PropertyStore values = {{27, {{4176, {0x80, 0xBB, 0, 0}}, {4181, Bytes(9, 1)}}},
                                            {2, {{4001, {12, 0, 0, 0, 1, 0, 0, 0}}}},
-                                           {43, {{4389, {}}}}};
+                                           {43, {{4389, Bytes(8, 0)}}},
+                                           // A property the host does not know keeps any size.
+                                           {27, {{9999, {}}}}};
     EXPECT_EQ(refhost::engineStateFromJson(refhost::engineStateToJson(values), "f"), values);
 }
 
@@ -97,6 +99,16 @@ TEST(EngineStateFile, RefusesDamageWithTheFileAndWhere) {
         {"{\n  \"modules\": {\n    \"27\": {\n      \"4176\": \"80bb0000\",\n"
          "      \"4179\": 1\n    }\n  }\n}\n",
          "state file \"f\": line 5: /modules/27/4179: expected a text of hex byte pairs"},
+        // The engine would answer every later read of it with StatusBadParameter.
+        {"{\"modules\": {\"27\": {\n\"4217\": \"" + std::string(2000, '0') + "\"}}}",
+         "state file \"f\": line 2: /modules/27/4217: 1000 bytes; property 4217 (output "
+         "configuration) has 24"},
+        {"{\"modules\": {\"27\": {\"4176\": \"80bb\"}}}",
+         "state file \"f\": line 1: /modules/27/4176: 2 bytes; property 4176 (sample frequency) "
+         "has 4"},
+        // Keys from the file are shown escaped.
+        {"{\"modules\": {\"\\u001b[2J\": {}}}",
+         "state file \"f\": /modules/\\x1b[2J: not a module number"},
     };
     for (const auto &[text, message] : cases) {
         try {

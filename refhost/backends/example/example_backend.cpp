@@ -10,16 +10,19 @@
 //
 //     outports-audio --backend ./liboutports_audio_example_backend.so:board.json -SPDIF c
 //
-// Build it as a shared object that sees outports_audio_backend.h and
-// outports_audio.h; it does not link the library.
+// A backend of your own needs only outports_audio_backend.h and
+// outports_audio.h, built as a shared object; this one links the tool's
+// simulated engine, which brings the library with it.
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine_state_file.h"
 #include "outports_audio_backend.h"
 #include "simulated_engine.h"
+#include "state_file_session.h"
 
 namespace {
 
@@ -27,7 +30,7 @@ namespace {
 // SDK's handle of the audio system.
 struct Session {
     refhost::SimulatedEngine engine;
-    std::string path; // the argument after ":"; empty keeps nothing
+    std::optional<refhost::StateFileSession> store; // from the argument after ":"
 };
 
 // The tool calls a backend from one thread, so one text for the last failure
@@ -43,9 +46,9 @@ Session &sessionOf(uintptr_t context) {
 Status openSession(const char *argument, void **context) {
     try {
         auto session = std::make_unique<Session>();
-        session->path = argument;
-        if (!session->path.empty()) {
-            session->engine.load(refhost::loadEngineState(session->path));
+        if (argument[0] != '\0') {
+            session->store.emplace(refhost::StateFileSession::open(argument));
+            session->engine.load(session->store->loaded());
         }
         std::fprintf(stderr, "example backend: open \"%s\"\n", argument);
         *context = session.release();
@@ -59,10 +62,10 @@ Status openSession(const char *argument, void **context) {
 Status closeSession(void *context) {
     const std::unique_ptr<Session> session(static_cast<Session *>(context));
     try {
-        if (!session->path.empty()) {
-            refhost::saveEngineState(session->path, session->engine.values());
-        }
         std::fprintf(stderr, "example backend: close\n");
+        if (session->store && !session->store->save(session->engine.values(), &lastFailure)) {
+            return StatusBadParameter;
+        }
         return StatusOk;
     } catch (const std::exception &error) {
         lastFailure = error.what();
