@@ -203,9 +203,11 @@ void printHelp(std::ostream &out, size_t width) {
     }
     out << '\n';
     for (const std::string &line :
-         wrap("Applies the library options to a simulated audio engine and prints every "
-              "property call. Exit status: 0 applied, 1 apply failed or output not written, 2 "
-              "usage error (nothing applied), 3 applied but the state not saved.",
+         wrap("Applies the library options to the simulated audio engine, or to a board's "
+              "through --backend, and prints every property call. @FILE reads arguments from "
+              "FILE, one per line. Exit status: 0 applied, 1 apply failed, output not written "
+              "or --expect found a difference, 2 usage error (nothing applied), 3 applied but "
+              "the state not saved.",
               width)) {
         out << line << '\n';
     }
