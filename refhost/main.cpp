@@ -79,45 +79,22 @@ UsageError badValue(const std::vector<std::string> &args, uint32_t index) {
                       details);
 }
 
-// The argument vector after @FILE expansion, for the library, with where
-// each argument came from, for messages.
-struct CommandLine {
-    std::vector<std::string> args; // args[0] is the program name
-    std::vector<std::string> origins;
-    std::vector<char *> argv;
-};
-
-CommandLine expandedCommandLine(uint32_t argc, char *argv[]) {
-    CommandLine line;
-    line.args.push_back(argv[0]);
-    line.origins.push_back("");
-    for (const Argument &argument : expandOptionFiles({argv + 1, argv + argc})) {
-        line.args.push_back(argument.text);
-        line.origins.push_back(argument.origin);
-    }
-    for (std::string &text : line.args) {
-        line.argv.push_back(text.data());
-    }
-    line.argv.push_back(nullptr);
-    return line;
-}
-
-// An argument from an option file is reported with its file and line.
-UsageError located(const UsageError &error, const std::string &origin) {
-    return origin.empty() ? error : UsageError(origin + ": " + error.what(), error.details);
-}
-
 // The chaining loop: the library sees every argument first; what it does not
 // know may be one of the host's own options. The library options taken are
 // kept for the checks before Apply (checkBeforeApply).
-std::vector<TakenOption> parseCommandLine(CommandLine &line, OutportsAudioOptions *options,
+std::vector<TakenOption> parseCommandLine(const CommandLine &line, OutportsAudioOptions *options,
                                           HostSettings *host) {
     const std::vector<std::string> &args = line.args;
+    std::vector<std::string> texts = args; // the library takes char *argv[]
+    std::vector<char *> argv;
+    for (std::string &text : texts) {
+        argv.push_back(text.data());
+    }
     const uint32_t argc = static_cast<uint32_t>(args.size());
     std::vector<TakenOption> taken;
     for (uint32_t i = 1; i < argc;) {
         const uint32_t at = i;
-        const Status status = OutportsAudioParseOptions(argc, line.argv.data(), &i, options);
+        const Status status = OutportsAudioParseOptions(argc, argv.data(), &i, options);
         if (status == StatusOk) {
             taken.push_back({at, i - at - 1});
             continue;
@@ -191,7 +168,7 @@ int run(uint32_t argc, char *argv[]) {
         return exitFailure;
     }
     HostSettings host;
-    CommandLine line = expandedCommandLine(argc, argv);
+    const CommandLine line = expandCommandLine(argc, argv);
     const std::vector<TakenOption> taken = parseCommandLine(line, &options, &host);
     options.engineIndex = host.engine;
     switch (host.action) {

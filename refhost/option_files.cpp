@@ -10,8 +10,6 @@
 
 #include <sys/stat.h>
 
-#include "host_options.h"
-
 namespace refhost {
 namespace {
 
@@ -108,6 +106,20 @@ std::vector<Argument> expandOptionFiles(const std::vector<std::string> &args) {
         expandArgument({text, ""}, &expansion);
     }
     return expansion.arguments;
+}
+
+CommandLine expandCommandLine(uint32_t argc, char *argv[]) {
+    // A program started with no argv[0] at all still gets a name.
+    CommandLine line{{argc > 0 ? argv[0] : "outports-audio"}, {""}};
+    for (const Argument &argument : expandOptionFiles({argv + (argc > 0 ? 1 : 0), argv + argc})) {
+        line.args.push_back(argument.text);
+        line.origins.push_back(argument.origin);
+    }
+    return line;
+}
+
+UsageError located(const UsageError &error, const std::string &origin) {
+    return origin.empty() ? error : UsageError(origin + ": " + error.what(), error.details);
 }
 
 } // namespace refhost

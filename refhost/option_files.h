@@ -6,8 +6,11 @@
 #ifndef OUTPORTS_AUDIO_REFHOST_OPTION_FILES_H
 #define OUTPORTS_AUDIO_REFHOST_OPTION_FILES_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "host_options.h"
 
 namespace refhost {
 
@@ -24,6 +27,17 @@ struct Argument {
 // lone "--" nothing is expanded any more. Throws UsageError for a file that
 // cannot be read and for one that includes itself, directly or through others.
 std::vector<Argument> expandOptionFiles(const std::vector<std::string> &args);
+
+// The whole argument vector after expansion, args[0] the program name, with
+// the origin of each argument ("" for the command line).
+struct CommandLine {
+    std::vector<std::string> args;
+    std::vector<std::string> origins;
+};
+CommandLine expandCommandLine(uint32_t argc, char *argv[]);
+
+// error, with the origin of the argument it is about in front of its message.
+UsageError located(const UsageError &error, const std::string &origin);
 
 } // namespace refhost
 
