@@ -65,7 +65,7 @@ nlohmann::ordered_json propertyObject(const PropertyDescription &description,
         uses.push_back({{"stage", use.stage},
                         {"direction", use.isWrite ? "set" : "get"},
                         {"checked", statusRuleIsChecked(use.rule)},
-                        {"status", statusRuleText(use.rule)}});
+                        {"statusRule", statusRuleText(use.rule)}});
     }
     const uint32_t module = moduleOf(description, engineModule);
     return {{"type", "property"},
