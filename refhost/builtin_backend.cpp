@@ -59,15 +59,25 @@ Status closeSession(void *context) {
     }
 }
 
+// No exception may cross Apply, which calls these two: out of memory is a
+// failed call.
 Status setProperty(uintptr_t context, uint32_t module, uint32_t property, const void *value,
                    uint32_t size) {
-    return sessionOf(context).engine.set(module, property, static_cast<const uint8_t *>(value),
-                                         size);
+    try {
+        return sessionOf(context).engine.set(module, property, static_cast<const uint8_t *>(value),
+                                             size);
+    } catch (const std::exception &) {
+        return StatusBadParameter;
+    }
 }
 
 Status getProperty(uintptr_t context, uint32_t module, uint32_t property, void *value,
                    uint32_t size) {
-    return sessionOf(context).engine.get(module, property, static_cast<uint8_t *>(value), size);
+    try {
+        return sessionOf(context).engine.get(module, property, static_cast<uint8_t *>(value), size);
+    } catch (const std::exception &) {
+        return StatusBadParameter;
+    }
 }
 
 const char *failureText() {

@@ -42,7 +42,8 @@ Session &sessionOf(uintptr_t context) {
 }
 
 // No exception may leave a function that the tool calls through the C
-// interface: each one catches and answers with a status instead.
+// interface (Apply, between the tool and the backend, is built without
+// them): each one catches and answers with a status instead.
 Status openSession(const char *argument, void **context) {
     try {
         auto session = std::make_unique<Session>();
@@ -75,9 +76,14 @@ Status closeSession(void *context) {
 
 Status setProperty(uintptr_t context, uint32_t module, uint32_t property, const void *value,
                    uint32_t size) {
-    // On a board: return the SDK's write of the property.
-    const Status status =
-        sessionOf(context).engine.set(module, property, static_cast<const uint8_t *>(value), size);
+    // On a board: the SDK's write of the property.
+    Status status = StatusBadParameter;
+    try {
+        status = sessionOf(context).engine.set(module, property,
+                                               static_cast<const uint8_t *>(value), size);
+    } catch (const std::exception &) {
+        // Out of memory: the write did not happen.
+    }
     std::fprintf(stderr, "example backend: set module %u property %u size %u -> %u\n", module,
                  property, size, status);
     return status;
@@ -85,9 +91,14 @@ Status setProperty(uintptr_t context, uint32_t module, uint32_t property, const 
 
 Status getProperty(uintptr_t context, uint32_t module, uint32_t property, void *value,
                    uint32_t size) {
-    // On a board: return the SDK's read of the property.
-    const Status status =
-        sessionOf(context).engine.get(module, property, static_cast<uint8_t *>(value), size);
+    // On a board: the SDK's read of the property.
+    Status status = StatusBadParameter;
+    try {
+        status =
+            sessionOf(context).engine.get(module, property, static_cast<uint8_t *>(value), size);
+    } catch (const std::exception &) {
+        // Out of memory: nothing was read.
+    }
     std::fprintf(stderr, "example backend: get module %u property %u size %u -> %u\n", module,
                  property, size, status);
     return status;
