@@ -27,7 +27,7 @@ struct HelpRow {
 };
 
 const HelpRow hostOptions[] = {
-    {"--engine", "<N>", "Configure audio engine N (default 0)"},
+    {"--engine", "<N>", "Configure audio engine N, 0 to 255 (default 0)"},
     {"--json", "", "Print the trace and the result as JSON Lines"},
     {"--fail", "<PROPERTY>[=<STATUS>]",
      "Answer every call of PROPERTY with STATUS (default 9) instead of the engine"},
