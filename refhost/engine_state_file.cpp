@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "hex_text.h"
 #include "property_catalog.h"
 #include "text_escape.h"
 
@@ -15,44 +16,6 @@ namespace refhost {
 namespace {
 
 using nlohmann::json;
-
-std::string hexOf(const Bytes &bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (uint8_t byte : bytes) {
-        text += digits[byte >> 4];
-        text += digits[byte & 0x0F];
-    }
-    return text;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-bool bytesOfHex(const std::string &text, Bytes *bytes) {
-    if (text.size() % 2 != 0) {
-        return false;
-    }
-    for (size_t i = 0; i < text.size(); i += 2) {
-        const int high = hexDigit(text[i]);
-        const int low = hexDigit(text[i + 1]);
-        if (high < 0 || low < 0) {
-            return false;
-        }
-        bytes->push_back(static_cast<uint8_t>(high << 4 | low));
-    }
-    return true;
-}
 
 // Module and property keys: plain decimal, within 32 bits.
 bool numberOfKey(const std::string &key, uint32_t *number) {
@@ -131,7 +94,7 @@ std::map<uint32_t, Bytes> propertiesFromJson(const json &properties, uint32_t mo
         if (!numberOfKey(key, &property)) {
             refuseEntry(state, pointer + "/" + key, "not a property number");
         }
-        if (!payload.is_string() || !bytesOfHex(payload.get<std::string>(), &bytes)) {
+        if (!payload.is_string() || !bytesFromHex(payload.get<std::string>(), &bytes)) {
             refuseEntry(state, pointer + "/" + key, "expected a text of hex byte pairs");
         }
         const std::string sizeProblem = wrongSize(module, property, bytes);

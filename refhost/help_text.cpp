@@ -30,9 +30,17 @@ const HelpRow hostOptions[] = {
     {"--engine", "<N>", "Configure audio engine N, 0 to 255 (default 0)"},
     {"--json", "", "Print the trace and the result as JSON Lines"},
     {"--fail", "<PROPERTY>[=<STATUS>]",
-     "Make the simulated engine answer every call of PROPERTY with STATUS (default 9)"},
+     "Answer every call of PROPERTY with STATUS (default 9) instead of the engine"},
     {"--state", "<FILE>",
      "Load the simulated engine's property values from FILE before applying, save them after"},
+    {"--backend", "<FILE>[:<ARGUMENT>]",
+     "Apply to the engine of the backend in the shared object FILE, opened with ARGUMENT, "
+     "instead of the simulated engine"},
+    {"--expect", "<FILE>",
+     "Compare the calls and the result with a trace saved by --json; exit 1 when they differ"},
+    {"--list-properties", "",
+     "List every property that Apply can touch: module, name, size, stages, calls, status"},
+    {"--show-state", "<FILE>", "Print what a --state file holds, decoded; nothing is applied"},
     {"--speakers", "", "List the speaker configurations of -SpeakerConfig with their codes"},
     {"--help", "", "Print this help"},
     {"--version", "", "Print the version"},
@@ -195,9 +203,11 @@ void printHelp(std::ostream &out, size_t width) {
     }
     out << '\n';
     for (const std::string &line :
-         wrap("Applies the library options to a simulated audio engine and prints every "
-              "property call. Exit status: 0 applied, 1 apply failed or output not written, 2 "
-              "usage error (nothing applied), 3 applied but the state not saved.",
+         wrap("Applies the library options to the simulated audio engine, or to a board's "
+              "through --backend, and prints every property call. @FILE reads arguments from "
+              "FILE, one per line. Exit status: 0 applied, 1 apply failed, output not written "
+              "or --expect found a difference, 2 usage error (nothing applied), 3 applied but "
+              "the state not saved.",
               width)) {
         out << line << '\n';
     }

@@ -55,18 +55,18 @@ void takeEngine(HostSettings *settings, const std::string &option, const std::st
 // PROPERTY[=STATUS]: a property that the library uses, and any 32-bit status.
 void takeFailure(HostSettings *settings, const std::string &option, const std::string &value) {
     const size_t equals = value.find('=');
-    const std::string property = value.substr(0, equals);
-    long long propertyNumber = 0;
+    long long property = 0;
     long long status = StatusBadValue;
-    const bool valid =
-        numberIn(property, 0, std::numeric_limits<uint32_t>::max(), &propertyNumber) &&
-        isKnownProperty(static_cast<uint32_t>(propertyNumber)) &&
-        (equals == std::string::npos ||
-         numberIn(value.substr(equals + 1), 0, std::numeric_limits<uint32_t>::max(), &status));
-    if (!valid) {
+    if (!numberIn(value.substr(0, equals), 0, std::numeric_limits<uint32_t>::max(), &property) ||
+        !isKnownProperty(static_cast<uint32_t>(property))) {
+        throw UsageError(option + ": value \"" + value + "\" refused: no property that Apply uses",
+                         {"the properties that Apply can touch: outports-audio --list-properties"});
+    }
+    if (equals != std::string::npos &&
+        !numberIn(value.substr(equals + 1), 0, std::numeric_limits<uint32_t>::max(), &status)) {
         refuse(option, value);
     }
-    settings->failures[static_cast<uint32_t>(propertyNumber)] = static_cast<Status>(status);
+    settings->failures[static_cast<uint32_t>(property)] = static_cast<Status>(status);
 }
 
 void takeState(HostSettings *settings, const std::string &option, const std::string &value) {
@@ -76,6 +76,34 @@ void takeState(HostSettings *settings, const std::string &option, const std::str
     settings->statePath = value;
 }
 
+// FILE[:ARGUMENT]: the argument is everything after the first colon.
+void takeBackend(HostSettings *settings, const std::string &option, const std::string &value) {
+    const size_t colon = value.find(':');
+    settings->backendPath = value.substr(0, colon);
+    settings->backendArgument = colon == std::string::npos ? "" : value.substr(colon + 1);
+    if (settings->backendPath.empty()) {
+        refuse(option, value);
+    }
+}
+
+void takeExpect(HostSettings *settings, const std::string &option, const std::string &value) {
+    if (value.empty()) {
+        refuse(option, value);
+    }
+    settings->expectPath = value;
+}
+
+void takeShowState(HostSettings *settings, const std::string &option, const std::string &value) {
+    if (value.empty()) {
+        refuse(option, value);
+    }
+    settings->action = HostAction::ShowState;
+    settings->showStatePath = value;
+}
+
+void takeListProperties(HostSettings *settings, const std::string &, const std::string &) {
+    settings->action = HostAction::ListProperties;
+}
 void takeJson(HostSettings *settings, const std::string &, const std::string &) {
     settings->json = true;
 }
@@ -94,6 +122,10 @@ const HostOption hostOptions[] = {
     {"--json", "", takeJson},
     {"--fail", "<PROPERTY>[=<STATUS>]", takeFailure},
     {"--state", "<FILE>", takeState},
+    {"--backend", "<FILE>[:<ARGUMENT>]", takeBackend},
+    {"--expect", "<FILE>", takeExpect},
+    {"--list-properties", "", takeListProperties},
+    {"--show-state", "<FILE>", takeShowState},
     {"--speakers", "", takeSpeakers},
     {"--help", "", takeHelp},
     {"--version", "", takeVersion},
@@ -131,6 +163,16 @@ std::vector<std::string> hostOptionNames() {
     std::vector<std::string> names;
     for (const HostOption &option : hostOptions) {
         names.push_back(option.name);
+    }
+    return names;
+}
+
+std::vector<std::string> hostFileOptionNames() {
+    std::vector<std::string> names;
+    for (const HostOption &option : hostOptions) {
+        if (std::string(option.usage).rfind("<FILE>", 0) == 0) {
+            names.push_back(option.name);
+        }
     }
     return names;
 }

@@ -19,7 +19,7 @@ namespace refhost {
 // The highest engine number that a module id can address.
 constexpr int32_t lastEngine = 255;
 
-enum class HostAction { Apply, Help, Speakers, Version };
+enum class HostAction { Apply, Help, Speakers, Version, ListProperties, ShowState };
 
 struct HostSettings {
     int32_t engine = 0;
@@ -28,6 +28,10 @@ struct HostSettings {
     HostAction action = HostAction::Apply;
     std::map<uint32_t, Status> failures; // property -> status the engine answers
     std::string statePath;
+    std::string backendPath; // empty: the built-in simulated engine
+    std::string backendArgument;
+    std::string expectPath;    // --expect: the golden trace to compare with
+    std::string showStatePath; // --show-state
 };
 
 // A command line the host refuses: exit status 2, message and help lines on stderr.
@@ -44,6 +48,8 @@ class UsageError : public std::runtime_error {
 bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostSettings *settings);
 
 std::vector<std::string> hostOptionNames();
+// The host options whose value is a file: "--state", "--expect", ...
+std::vector<std::string> hostFileOptionNames();
 
 } // namespace refhost
 

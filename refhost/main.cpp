@@ -2,25 +2,30 @@
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
 // outports-audio: the reference host. It parses a command line the way a host
-// of the library should, applies it to a simulated audio engine and prints the
-// property traffic that Apply sent.
+// of the library should, applies it to an audio engine (the built-in simulated
+// one, or a board's through a backend) and prints the property traffic that
+// Apply sent.
 #include <algorithm>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "backend.h"
 #include "command_line_checks.h"
 #include "engine_state_file.h"
 #include "exit_status.h"
+#include "fault_injection.h"
+#include "golden_trace.h"
 #include "help_text.h"
 #include "host_options.h"
+#include "option_files.h"
 #include "option_values.h"
 #include "output_check.h"
+#include "property_list.h"
 #include "property_trace.h"
 #include "run_report.h"
 #include "simulated_engine.h"
-#include "state_file_session.h"
+#include "state_view.h"
 #include "text_escape.h"
 
 namespace refhost {
@@ -77,50 +82,84 @@ UsageError badValue(const std::vector<std::string> &args, uint32_t index) {
 // The chaining loop: the library sees every argument first; what it does not
 // know may be one of the host's own options. The library options taken are
 // kept for the checks before Apply (checkBeforeApply).
-std::vector<TakenOption> parseCommandLine(uint32_t argc, char *argv[],
-                                          OutportsAudioOptions *options, HostSettings *host) {
-    const std::vector<std::string> args(argv, argv + argc);
+std::vector<TakenOption> parseCommandLine(const CommandLine &line, OutportsAudioOptions *options,
+                                          HostSettings *host) {
+    const std::vector<std::string> &args = line.args;
+    std::vector<std::string> texts = args; // the library takes char *argv[]
+    std::vector<char *> argv;
+    for (std::string &text : texts) {
+        argv.push_back(text.data());
+    }
+    const uint32_t argc = static_cast<uint32_t>(args.size());
     std::vector<TakenOption> taken;
     for (uint32_t i = 1; i < argc;) {
         const uint32_t at = i;
-        const Status status = OutportsAudioParseOptions(argc, argv, &i, options);
+        const Status status = OutportsAudioParseOptions(argc, argv.data(), &i, options);
         if (status == StatusOk) {
             taken.push_back({at, i - at - 1});
             continue;
         }
-        if (status == StatusUnknownOption && takeHostOption(args, &i, host)) {
-            continue;
+        try {
+            if (status == StatusUnknownOption && takeHostOption(args, &i, host)) {
+                continue;
+            }
+            throw status == StatusUnknownOption ? unknownOption(args[i]) : badValue(args, i);
+        } catch (const UsageError &error) {
+            throw located(error, line.origins[i]);
         }
-        throw status == StatusUnknownOption ? unknownOption(args[i]) : badValue(args, i);
     }
     return taken;
 }
 
-int applyToSimulatedEngine(OutportsAudioOptions *options, const HostSettings &host) {
-    // Opened before anything is sent: a file that cannot be used stops the run here.
-    std::optional<StateFileSession> state;
-    SimulatedEngine engine(engineModuleIdOf(host.engine));
+void checkCommandLine(const CommandLine &line, const std::vector<TakenOption> &taken,
+                      const OutportsAudioOptions &options) {
+    for (const TakenOption &option : taken) {
+        const std::string noNumber = notANumber(line.args, option.index, option.values);
+        if (!noNumber.empty()) {
+            throw located(UsageError(noNumber, usageLines(line.args[option.index])),
+                          line.origins[option.index]);
+        }
+    }
+    checkBeforeApply(line.args, taken, options);
+}
+
+// --state names the built-in engine's file; a backend takes its own after ":".
+BackendChoice backendChoiceOf(const HostSettings &host) {
+    if (host.backendPath.empty()) {
+        return {"", host.statePath};
+    }
     if (!host.statePath.empty()) {
-        state.emplace(StateFileSession::open(host.statePath));
-        engine.load(state->loaded());
+        throw UsageError("--state is the simulated engine's file; with --backend, give the "
+                         "backend its argument after \":\"");
     }
-    for (const auto &[property, status] : host.failures) {
-        engine.failProperty(property, status);
-    }
-    TracedEngine traced(engine);
+    return {host.backendPath, host.backendArgument};
+}
+
+int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host) {
+    // Everything that can be refused is refused before the engine sees a call:
+    // the golden file, the backend, and the built-in engine's state file.
+    const GoldenTrace golden =
+        host.expectPath.empty() ? GoldenTrace{} : loadGoldenTrace(host.expectPath);
+    Backend backend(backendChoiceOf(host));
+    FailingAccess failing(backend.access(), host.failures);
+    TracedAccess traced(failing.access());
     const OutportsAudioPropertyAccess access = traced.access();
     const Status result = OutportsAudioApplyOptions(&access, options);
     const ApplyOutcome apply{result, traced.calls(),
                              result == StatusOk ? ""
                                                 : applyFailure(result, traced.calls(), *options)};
+    // Closing saves what the engine holds (the built-in engine's state file),
+    // also after a failed Apply, and lets other runs go on before the output.
     SaveOutcome save;
-    if (state) {
-        // What Apply wrote before a failure stays in the engine, so it is saved too.
-        save.attempted = true;
-        save.saved = state->save(engine.values(), &save.failure);
-        state.reset(); // other runs need not wait for the output
+    try {
+        backend.close();
+    } catch (const BackendCloseError &error) {
+        save.failure = error.what();
     }
-    return reportRun(apply, save, host.json);
+    save.attempted = !host.statePath.empty() || !save.failure.empty();
+    save.saved = save.failure.empty();
+    return host.expectPath.empty() ? reportRun(apply, save, host.json)
+                                   : reportComparison(golden, apply, save);
 }
 
 int run(uint32_t argc, char *argv[]) {
@@ -129,7 +168,8 @@ int run(uint32_t argc, char *argv[]) {
         return exitFailure;
     }
     HostSettings host;
-    const std::vector<TakenOption> taken = parseCommandLine(argc, argv, &options, &host);
+    const CommandLine line = expandCommandLine(argc, argv);
+    const std::vector<TakenOption> taken = parseCommandLine(line, &options, &host);
     options.engineIndex = host.engine;
     switch (host.action) {
     case HostAction::Help:
@@ -142,11 +182,17 @@ int run(uint32_t argc, char *argv[]) {
         std::cout << "outports-audio " << OUTPORTS_AUDIO_VERSION_MAJOR << '.'
                   << OUTPORTS_AUDIO_VERSION_MINOR << '.' << OUTPORTS_AUDIO_VERSION_PATCH << '\n';
         return exitSuccess;
+    case HostAction::ListProperties:
+        printPropertyList(std::cout, engineModuleIdOf(host.engine), host.json);
+        return exitSuccess;
+    case HostAction::ShowState:
+        printStateFile(std::cout, host.showStatePath, host.json);
+        return exitSuccess;
     case HostAction::Apply:
         break;
     }
-    checkBeforeApply(std::vector<std::string>(argv, argv + argc), taken, options);
-    return applyToSimulatedEngine(&options, host);
+    checkCommandLine(line, taken, options);
+    return applyThroughBackend(&options, host);
 }
 
 int runReportingErrors(int argc, char *argv[]) {
@@ -159,6 +205,9 @@ int runReportingErrors(int argc, char *argv[]) {
         }
         return exitUsage;
     } catch (const StateFileError &error) {
+        std::cerr << "outports-audio: " << error.what() << '\n';
+        return exitUsage;
+    } catch (const BackendError &error) {
         std::cerr << "outports-audio: " << error.what() << '\n';
         return exitUsage;
     } catch (const std::exception &error) {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "outports_audio.h"
+#include "simulated_engine.h"
 
 namespace refhost {
 namespace {
@@ -30,52 +31,69 @@ std::vector<PayloadField> single(const char *name, uint32_t size,
     }
 
 PropertyDescription engineProperty(uint32_t property, const char *name, uint32_t size,
-                                   std::vector<PayloadField> fields) {
-    return {property, true, 0, name, size, std::move(fields)};
+                                   std::vector<PayloadField> fields,
+                                   std::vector<PropertyUse> uses) {
+    return {property, true, 0, name, size, std::move(fields), std::move(uses)};
+}
+
+constexpr bool get = false;
+constexpr bool set = true;
+using R = StatusRule;
+
+// A property written once, in one stage, with its status checked: most of them.
+std::vector<PropertyUse> writtenIn(uint32_t stage) {
+    return {{stage, set, R::Checked}};
 }
 
 std::vector<PropertyDescription> buildCatalog() {
     constexpr uint32_t word = 4;
     return {
-        engineProperty(4200, "opening write", word, single("value", word)),
+        engineProperty(4200, "opening write", word, single("value", word), writtenIn(1)),
         engineProperty(4217, "output configuration", 24,
                        {{"outputMode", 0, 4, F::Hex},
                         {"dualMode", 4, 4, F::DualMode},
                         {"bassMode", 8, 4, F::Unsigned},
                         {"lfe", 12, 1, F::Unsigned},
                         {"downmixMode", 16, 4, F::DownmixMode},
-                        {"speakerConfig", 20, 4, F::Speakers}}),
-        engineProperty(4176, "sample frequency", word, single("sampleFrequency", word)),
+                        {"speakerConfig", 20, 4, F::Speakers}},
+                       {{2, get, R::ChoosesPath}, {2, set, R::Checked}}),
+        engineProperty(4176, "sample frequency", word, single("sampleFrequency", word),
+                       {{3, get, R::Checked}, {19, get, R::Checked}, {26, get, R::Checked}}),
         engineProperty(4178, "clock set-up", 20,
                        {{"word0", 0, 4, F::Unsigned},
                         {"sampleFrequency", 4, 4, F::Unsigned},
                         {"word2", 8, 4, F::Unsigned},
                         {"clockSource", 12, 4, F::Unsigned},
-                        {"clockFrequency", 16, 4, F::Unsigned}}),
+                        {"clockFrequency", 16, 4, F::Unsigned}},
+                       {{3, set, R::NotChecked}}),
         engineProperty(4203, "subcode", 12,
-                       {{"forced", 0, 1, F::Unsigned}, {"value", 1, 1, F::Unsigned}}),
-        engineProperty(1102, "centre boost", 1, single("centerUp", 1)),
-        engineProperty(1100, "SPDIF 16-bit downsample", 1, single("spdif16BitDownsample", 1)),
-        engineProperty(1103, "I2S to SPDIF", word, single("i2sToSpdif", word)),
+                       {{"forced", 0, 1, F::Unsigned}, {"value", 1, 1, F::Unsigned}}, writtenIn(4)),
+        engineProperty(1102, "centre boost", 1, single("centerUp", 1), writtenIn(5)),
+        engineProperty(1100, "SPDIF 16-bit downsample", 1, single("spdif16BitDownsample", 1),
+                       writtenIn(6)),
+        engineProperty(1103, "I2S to SPDIF", word, single("i2sToSpdif", word), writtenIn(7)),
         // The engine takes the inverse sense of the option: 1 switches the output off.
-        engineProperty(4198, "serial output", word, single("serialOutOff", word)),
-        engineProperty(4212, "karaoke mode", word, single("karaokeMode", word, F::KaraokeMode)),
-        engineProperty(4202, "channel status", 8,
-                       {{"mask", 0, 4, F::Hex}, {"value", 4, 4, F::Hex}}),
-        engineProperty(4180, "audio speed", 8,
-                       {{"n", 0, 4, F::Unsigned}, {"m", 4, 4, F::Unsigned}}),
-        engineProperty(4179, "master-clock factor", word, single("masterClockFactor", word)),
+        engineProperty(4198, "serial output", word, single("serialOutOff", word), writtenIn(8)),
+        engineProperty(4212, "karaoke mode", word, single("karaokeMode", word, F::KaraokeMode),
+                       writtenIn(9)),
+        engineProperty(4202, "channel status", 8, {{"mask", 0, 4, F::Hex}, {"value", 4, 4, F::Hex}},
+                       writtenIn(10)),
+        engineProperty(4180, "audio speed", 8, {{"n", 0, 4, F::Unsigned}, {"m", 4, 4, F::Unsigned}},
+                       writtenIn(11)),
+        engineProperty(4179, "master-clock factor", word, single("masterClockFactor", word),
+                       {{12, set, R::Checked}, {26, get, R::Checked}}),
         engineProperty(
             4199, "I2S format", sizeof(I2sFormat),
             {FIELD(I2sFormat, align, F::Unsigned), FIELD(I2sFormat, sclkInvert, F::Unsigned),
              FIELD(I2sFormat, frameInvert, F::Unsigned), FIELD(I2sFormat, msbFirst, F::Unsigned),
-             FIELD(I2sFormat, sample16Bit, F::Unsigned)}),
-        engineProperty(4184, "HDMI I2S source", word, single("engine", word)),
-        engineProperty(4185, "HDMI SPDIF source", word, single("engine", word)),
-        engineProperty(4188, "alternate I2S output", 1, single("altOutI2s", 1)),
-        engineProperty(4189, "alternate SPDIF output", 1, single("altOutSpdif", 1)),
-        engineProperty(4190, "alternate I2S input", 1, single("altInI2s", 1)),
-        engineProperty(4191, "alternate SPDIF input", 1, single("altInSpdif", 1)),
+             FIELD(I2sFormat, sample16Bit, F::Unsigned)},
+            {{13, get, R::FallsBack}, {13, set, R::Checked}}),
+        engineProperty(4184, "HDMI I2S source", word, single("engine", word), writtenIn(14)),
+        engineProperty(4185, "HDMI SPDIF source", word, single("engine", word), writtenIn(14)),
+        engineProperty(4188, "alternate I2S output", 1, single("altOutI2s", 1), writtenIn(15)),
+        engineProperty(4189, "alternate SPDIF output", 1, single("altOutSpdif", 1), writtenIn(16)),
+        engineProperty(4190, "alternate I2S input", 1, single("altInI2s", 1), writtenIn(17)),
+        engineProperty(4191, "alternate SPDIF input", 1, single("altInSpdif", 1), writtenIn(18)),
         engineProperty(4194, "channel delay", sizeof(ChannelDelaySettings),
                        {{"delay0", 0, 4, F::Unsigned},
                         {"delay1", 4, 4, F::Unsigned},
@@ -85,17 +103,21 @@ std::vector<PropertyDescription> buildCatalog() {
                         {"delay5", 20, 4, F::Unsigned},
                         {"delay6", 24, 4, F::Unsigned},
                         {"delay7", 28, 4, F::Unsigned},
-                        FIELD(ChannelDelaySettings, sampleFrequency, F::Unsigned)}),
+                        FIELD(ChannelDelaySettings, sampleFrequency, F::Unsigned)},
+                       writtenIn(19)),
         {4001,
          false,
          gpioModuleId,
          "GPIO",
          sizeof(GpioSetting),
-         {FIELD(GpioSetting, gpio, F::Unsigned), FIELD(GpioSetting, level, F::Unsigned)}},
+         {FIELD(GpioSetting, gpio, F::Unsigned), FIELD(GpioSetting, level, F::Unsigned)},
+         {{20, set, R::Checked}, {21, set, R::Checked}}},
         engineProperty(4211, "custom downmix", sizeof(CustomDownmixSettings),
                        {FIELD(CustomDownmixSettings, channelAssignment, F::Speakers),
-                        FIELD(CustomDownmixSettings, coefficients, F::Address)}),
-        engineProperty(1105, "custom downmix enable", 1, single("customDownmixEnable", 1)),
+                        FIELD(CustomDownmixSettings, coefficients, F::Address)},
+                       writtenIn(22)),
+        engineProperty(1105, "custom downmix enable", 1, single("customDownmixEnable", 1),
+                       writtenIn(22)),
         engineProperty(
             4195, "ProLogic IIx", sizeof(Pl2xSettings),
             {FIELD(Pl2xSettings, mode, F::Unsigned), FIELD(Pl2xSettings, autoBalance, F::Unsigned),
@@ -106,27 +128,21 @@ std::vector<PropertyDescription> buildCatalog() {
              FIELD(Pl2xSettings, panorama, F::Unsigned),
              FIELD(Pl2xSettings, centerWidth, F::Unsigned),
              FIELD(Pl2xSettings, invertedMatrix, F::Unsigned), FIELD(Pl2xSettings, on, F::Unsigned),
-             FIELD(Pl2xSettings, autoEx, F::Unsigned)}),
+             FIELD(Pl2xSettings, autoEx, F::Unsigned)},
+            writtenIn(23)),
         engineProperty(4213, "mix mode", sizeof(PpMixSettings),
                        {FIELD(PpMixSettings, mixModeOn, F::Unsigned),
-                        FIELD(PpMixSettings, redirect, F::Unsigned)}),
-        engineProperty(1101, "post-processing downmix", 1, single("ppDownMix", 1)),
-        engineProperty(4193, "volume", sizeof(ChannelVolumeEntry),
-                       {FIELD(ChannelVolumeEntry, channel, F::Unsigned),
-                        FIELD(ChannelVolumeEntry, gain, F::Gain)}),
-        engineProperty(4182, "bypass I2S", 1, single("bypassI2s", 1)),
-        engineProperty(4183, "bypass SPDIF", 1, single("bypassSpdif", 1)),
-        engineProperty(4181, "output pads", 9,
-                       {{"i2sPadEnable", 0, 3, F::ByteList},
-                        {"i2sPads", 3, 5, F::ByteList},
-                        {"spdifPad", 8, 1, F::Unsigned}}),
+                        FIELD(PpMixSettings, redirect, F::Unsigned)},
+                       writtenIn(24)),
+        engineProperty(1101, "post-processing downmix", 1, single("ppDownMix", 1), writtenIn(25)),
         // The master clock on an RClkOut pin: the selector is the pin + 8.
         {4389,
          false,
          clockModuleId,
          "MClk on RClkOut",
          8,
-         {{"selector", 0, 4, F::Unsigned}, {"frequency", 4, 4, F::Unsigned}}},
+         {{"selector", 0, 4, F::Unsigned}, {"frequency", 4, 4, F::Unsigned}},
+         writtenIn(26)},
         {4397,
          false,
          clockModuleId,
@@ -134,20 +150,23 @@ std::vector<PropertyDescription> buildCatalog() {
          12,
          {{"selector", 0, 4, F::Unsigned},
           {"enable", 4, 4, F::Unsigned},
-          {"pin", 8, 4, F::Unsigned}}},
+          {"pin", 8, 4, F::Unsigned}},
+         writtenIn(26)},
+        engineProperty(4193, "volume", sizeof(ChannelVolumeEntry),
+                       {FIELD(ChannelVolumeEntry, channel, F::Unsigned),
+                        FIELD(ChannelVolumeEntry, gain, F::Gain)},
+                       writtenIn(27)),
+        engineProperty(4182, "bypass I2S", 1, single("bypassI2s", 1), writtenIn(28)),
+        engineProperty(4183, "bypass SPDIF", 1, single("bypassSpdif", 1), writtenIn(29)),
+        engineProperty(4181, "output pads", 9,
+                       {{"i2sPadEnable", 0, 3, F::ByteList},
+                        {"i2sPads", 3, 5, F::ByteList},
+                        {"spdifPad", 8, 1, F::Unsigned}},
+                       {{30, get, R::NotChecked}, {30, set, R::IsResult}}),
     };
 }
 
 #undef FIELD
-
-const std::vector<PropertyDescription> &catalog() {
-    static const std::vector<PropertyDescription> properties = buildCatalog();
-    return properties;
-}
-
-bool isEngineModule(uint32_t module) {
-    return module <= 0xFFFF && (module & 0xFF) == 0x1B;
-}
 
 uint64_t readNumber(const uint8_t *bytes, uint32_t size) {
     uint64_t value = 0;
@@ -238,8 +257,34 @@ DecodedField decodeField(const PayloadField &field, const uint8_t *payload) {
 
 } // namespace
 
+const std::vector<PropertyDescription> &propertyCatalog() {
+    static const std::vector<PropertyDescription> properties = buildCatalog();
+    return properties;
+}
+
+const char *statusRuleText(StatusRule rule) {
+    switch (rule) {
+    case StatusRule::Checked:
+        return "checked";
+    case StatusRule::ChoosesPath:
+        return "checked; StatusNoCurrentValue makes Apply write every field";
+    case StatusRule::NotChecked:
+        return "not checked";
+    case StatusRule::FallsBack:
+        return "not checked; a failure makes Apply send the record's whole format";
+    case StatusRule::IsResult:
+        return "Apply's result";
+    }
+    return "?";
+}
+
+bool statusRuleIsChecked(StatusRule rule) {
+    return rule == StatusRule::Checked || rule == StatusRule::ChoosesPath ||
+           rule == StatusRule::IsResult;
+}
+
 const PropertyDescription *findProperty(uint32_t module, uint32_t property) {
-    for (const PropertyDescription &description : catalog()) {
+    for (const PropertyDescription &description : propertyCatalog()) {
         const bool onModule =
             description.onEngine ? isEngineModule(module) : description.moduleId == module;
         if (description.property == property && onModule) {
@@ -250,7 +295,7 @@ const PropertyDescription *findProperty(uint32_t module, uint32_t property) {
 }
 
 bool isKnownProperty(uint32_t property) {
-    for (const PropertyDescription &description : catalog()) {
+    for (const PropertyDescription &description : propertyCatalog()) {
         if (description.property == property) {
             return true;
         }

@@ -36,6 +36,23 @@ struct PayloadField {
     FieldFormat format;
 };
 
+// What Apply makes of the status of one of its calls.
+enum class StatusRule {
+    Checked,     // a failure ends Apply with that status
+    ChoosesPath, // checked, but StatusNoCurrentValue leads to writing every field
+    NotChecked,  // Apply goes on whatever the call answers
+    FallsBack,   // not checked: a failure makes Apply send the record's own value
+    IsResult,    // the status, whatever it is, is Apply's result
+};
+
+// One way Apply calls a property: in which stage, read or write, and how its
+// status counts.
+struct PropertyUse {
+    uint32_t stage;
+    bool isWrite;
+    StatusRule rule;
+};
+
 struct PropertyDescription {
     uint32_t property;
     bool onEngine; // else on the GPIO or the clock module, as moduleId says
@@ -43,7 +60,15 @@ struct PropertyDescription {
     const char *name;
     uint32_t size; // the payload size the fields describe
     std::vector<PayloadField> fields;
+    std::vector<PropertyUse> uses; // in stage order
 };
+
+// Every property that Apply can touch, in the order of its first stage.
+const std::vector<PropertyDescription> &propertyCatalog();
+
+// "checked", "not checked", ... with what follows from the rule.
+const char *statusRuleText(StatusRule rule);
+bool statusRuleIsChecked(StatusRule rule);
 
 // The description of a property as addressed on module; null when unknown.
 const PropertyDescription *findProperty(uint32_t module, uint32_t property);

@@ -3,22 +3,17 @@
 
 #include "property_trace.h"
 
-#include <algorithm>
 #include <iomanip>
 #include <sstream>
 
+#include "hex_text.h"
 #include "property_catalog.h"
 
 namespace refhost {
 namespace {
 
-TracedEngine &tracedEngineOf(uintptr_t context) {
-    return *reinterpret_cast<TracedEngine *>(context);
-}
-
-const char *propertyName(const PropertyCall &call) {
-    const PropertyDescription *description = findProperty(call.module, call.property);
-    return description != nullptr ? description->name : "?";
+TracedAccess &tracedAccessOf(uintptr_t context) {
+    return *reinterpret_cast<TracedAccess *>(context);
 }
 
 // Hex digits in groups of four bytes, the width of most payload members.
@@ -34,33 +29,27 @@ std::string groupedHex(const Bytes &payload) {
     return text.str();
 }
 
-std::string plainHex(const Bytes &payload) {
-    std::string text = groupedHex(payload);
-    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-    return text;
-}
-
 } // namespace
 
-OutportsAudioPropertyAccess TracedEngine::access() {
-    return {reinterpret_cast<uintptr_t>(this), &TracedEngine::setProperty,
-            &TracedEngine::getProperty};
+OutportsAudioPropertyAccess TracedAccess::access() {
+    return {reinterpret_cast<uintptr_t>(this), &TracedAccess::setProperty,
+            &TracedAccess::getProperty};
 }
 
-Status TracedEngine::setProperty(uintptr_t context, uint32_t module, uint32_t property,
+Status TracedAccess::setProperty(uintptr_t context, uint32_t module, uint32_t property,
                                  const void *value, uint32_t size) {
-    TracedEngine &self = tracedEngineOf(context);
+    TracedAccess &self = tracedAccessOf(context);
     const auto *bytes = static_cast<const uint8_t *>(value);
-    const Status status = self.engine_.set(module, property, bytes, size);
+    const Status status = self.next_.setProperty(self.next_.context, module, property, value, size);
     self.calls_.push_back({true, module, property, size, Bytes(bytes, bytes + size), status});
     return status;
 }
 
-Status TracedEngine::getProperty(uintptr_t context, uint32_t module, uint32_t property, void *value,
+Status TracedAccess::getProperty(uintptr_t context, uint32_t module, uint32_t property, void *value,
                                  uint32_t size) {
-    TracedEngine &self = tracedEngineOf(context);
+    TracedAccess &self = tracedAccessOf(context);
     auto *bytes = static_cast<uint8_t *>(value);
-    const Status status = self.engine_.get(module, property, bytes, size);
+    const Status status = self.next_.getProperty(self.next_.context, module, property, value, size);
     Bytes filled = status == StatusOk ? Bytes(bytes, bytes + size) : Bytes();
     self.calls_.push_back({false, module, property, size, std::move(filled), status});
     return status;
@@ -85,41 +74,51 @@ std::string statusName(Status status) {
     }
 }
 
-std::string traceLine(const PropertyCall &call) {
+std::string propertyValueText(uint32_t module, uint32_t property, uint32_t size,
+                              const Bytes &payload) {
+    const PropertyDescription *description = findProperty(module, property);
     std::ostringstream line;
-    line << std::left << std::setw(4) << (call.isWrite ? "set" : "get") << std::setw(16)
-         << moduleName(call.module) << std::right << std::setw(4) << call.property << ' '
-         << std::left << std::setw(23) << propertyName(call) << '[' << call.size << ']';
-    if (!call.payload.empty()) {
-        line << "  " << groupedHex(call.payload);
+    line << std::left << std::setw(16) << moduleName(module) << std::right << std::setw(4)
+         << property << ' ' << std::left << std::setw(23)
+         << (description != nullptr ? description->name : "?") << '[' << size << ']';
+    if (!payload.empty()) {
+        line << "  " << groupedHex(payload);
     }
-    const std::vector<DecodedField> fields =
-        decodePayload(call.module, call.property, call.payload);
+    const std::vector<DecodedField> fields = decodePayload(module, property, payload);
     for (size_t i = 0; i < fields.size(); ++i) {
         line << (i == 0 ? "  " : " ") << fields[i].name << '=' << fields[i].text;
     }
-    line << "  -> " << statusName(call.status);
     return line.str();
 }
 
-nlohmann::ordered_json traceObject(const PropertyCall &call, size_t number) {
+nlohmann::ordered_json propertyValueObject(uint32_t module, uint32_t property, uint32_t size,
+                                           const Bytes &payload) {
+    const PropertyDescription *description = findProperty(module, property);
     nlohmann::ordered_json fields = nlohmann::ordered_json::object();
-    for (const DecodedField &field : decodePayload(call.module, call.property, call.payload)) {
+    for (const DecodedField &field : decodePayload(module, property, payload)) {
         fields[field.name] = field.isNumber ? nlohmann::ordered_json(field.number)
                                             : nlohmann::ordered_json(field.text);
     }
-    return {{"type", "call"},
-            {"call", number},
-            {"direction", call.isWrite ? "set" : "get"},
-            {"module", call.module},
-            {"moduleName", moduleName(call.module)},
-            {"property", call.property},
-            {"propertyName", propertyName(call)},
-            {"size", call.size},
-            {"payload", plainHex(call.payload)},
-            {"fields", fields},
-            {"status", call.status},
-            {"statusName", statusName(call.status)}};
+    return {
+        {"module", module},     {"moduleName", moduleName(module)},
+        {"property", property}, {"propertyName", description != nullptr ? description->name : "?"},
+        {"size", size},         {"payload", hexOf(payload)},
+        {"fields", fields}};
+}
+
+std::string traceLine(const PropertyCall &call) {
+    return std::string(call.isWrite ? "set " : "get ") +
+           propertyValueText(call.module, call.property, call.size, call.payload) + "  -> " +
+           statusName(call.status);
+}
+
+nlohmann::ordered_json traceObject(const PropertyCall &call, size_t number) {
+    nlohmann::ordered_json object = {
+        {"type", "call"}, {"call", number}, {"direction", call.isWrite ? "set" : "get"}};
+    object.update(propertyValueObject(call.module, call.property, call.size, call.payload));
+    object["status"] = call.status;
+    object["statusName"] = statusName(call.status);
+    return object;
 }
 
 } // namespace refhost

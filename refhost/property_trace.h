@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
 // The reference host's property functions: they pass each call on to the
-// simulated engine and keep a record of it, which the host prints as the
-// trace, as text or as JSON Lines.
+// engine (the built-in simulated one or a board's backend) and keep a record
+// of it, which the host prints as the trace, as text or as JSON Lines.
 #ifndef OUTPORTS_AUDIO_REFHOST_PROPERTY_TRACE_H
 #define OUTPORTS_AUDIO_REFHOST_PROPERTY_TRACE_H
 
@@ -26,9 +26,9 @@ struct PropertyCall {
     Status status;
 };
 
-class TracedEngine {
+class TracedAccess {
   public:
-    explicit TracedEngine(SimulatedEngine &engine) : engine_(engine) {}
+    explicit TracedAccess(const OutportsAudioPropertyAccess &next) : next_(next) {}
 
     // The access record to hand to OutportsAudioApplyOptions; its context is
     // this object, so it must outlive the Apply call.
@@ -41,12 +41,21 @@ class TracedEngine {
     static Status getProperty(uintptr_t context, uint32_t module, uint32_t property, void *value,
                               uint32_t size);
 
-    SimulatedEngine &engine_;
+    OutportsAudioPropertyAccess next_;
     std::vector<PropertyCall> calls_;
 };
 
 // "StatusOk", "StatusBadValue", ...; "status N" for values the library does not name.
 std::string statusName(Status status);
+
+// A property's value as the trace shows it: module, property number and name,
+// size, the payload in hex and its decoded fields. Shared with --show-state.
+std::string propertyValueText(uint32_t module, uint32_t property, uint32_t size,
+                              const Bytes &payload);
+// The same as JSON members: module, moduleName, property, propertyName, size,
+// payload and fields.
+nlohmann::ordered_json propertyValueObject(uint32_t module, uint32_t property, uint32_t size,
+                                           const Bytes &payload);
 
 // One line of the text trace, without its line end.
 std::string traceLine(const PropertyCall &call);

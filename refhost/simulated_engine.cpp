@@ -34,12 +34,17 @@ Bytes resetOutputPads() {
 
 } // namespace
 
-SimulatedEngine::SimulatedEngine(uint32_t engineModuleId) {
-    auto &engine = store_[engineModuleId];
-    engine[sampleFrequencyProperty] = wordBytes(48000);
-    engine[masterClockFactorProperty] = wordBytes(1);
-    engine[i2sFormatProperty] = resetI2sFormat();
-    engine[outputPadsProperty] = resetOutputPads();
+// Loaded values stand for what the engine held before this run, so the start
+// state fills in only what they leave out.
+void SimulatedEngine::bootOnFirstUse(uint32_t module) {
+    if (!isEngineModule(module) || !booted_.insert(module).second) {
+        return;
+    }
+    auto &engine = store_[module];
+    engine.emplace(sampleFrequencyProperty, wordBytes(48000));
+    engine.emplace(masterClockFactorProperty, wordBytes(1));
+    engine.emplace(i2sFormatProperty, resetI2sFormat());
+    engine.emplace(outputPadsProperty, resetOutputPads());
 }
 
 void SimulatedEngine::load(const PropertyStore &values) {
@@ -50,21 +55,9 @@ void SimulatedEngine::load(const PropertyStore &values) {
     }
 }
 
-bool SimulatedEngine::failure(uint32_t property, Status *status) const {
-    const auto found = failures_.find(property);
-    if (found == failures_.end()) {
-        return false;
-    }
-    *status = found->second;
-    return true;
-}
-
 Status SimulatedEngine::set(uint32_t module, uint32_t property, const uint8_t *value,
                             uint32_t size) {
-    Status injected = StatusOk;
-    if (failure(property, &injected)) {
-        return injected;
-    }
+    bootOnFirstUse(module);
     store_[module][property].assign(value, value + size);
     // The clock set-up carries the new sample frequency in its second word.
     if (property == clockSetupProperty && size >= 8) {
@@ -73,12 +66,8 @@ Status SimulatedEngine::set(uint32_t module, uint32_t property, const uint8_t *v
     return StatusOk;
 }
 
-Status SimulatedEngine::get(uint32_t module, uint32_t property, uint8_t *value,
-                            uint32_t size) const {
-    Status injected = StatusOk;
-    if (failure(property, &injected)) {
-        return injected;
-    }
+Status SimulatedEngine::get(uint32_t module, uint32_t property, uint8_t *value, uint32_t size) {
+    bootOnFirstUse(module);
     const auto moduleValues = store_.find(module);
     if (moduleValues == store_.end() || moduleValues->second.count(property) == 0) {
         return StatusNoCurrentValue;

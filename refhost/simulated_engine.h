@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "outports_audio.h"
@@ -23,6 +24,10 @@ constexpr uint32_t engineModuleIdOf(int32_t engineIndex) {
     return ((static_cast<uint32_t>(engineIndex) << 8) & 0xFFFFu) | 0x1Bu;
 }
 
+constexpr bool isEngineModule(uint32_t module) {
+    return module <= 0xFFFFu && (module & 0xFFu) == 0x1Bu;
+}
+
 // Property numbers the engine itself gives a meaning to.
 constexpr uint32_t sampleFrequencyProperty = 4176;
 constexpr uint32_t clockSetupProperty = 4178;
@@ -32,18 +37,15 @@ constexpr uint32_t i2sFormatProperty = 4199;
 
 class SimulatedEngine {
   public:
-    // A freshly booted engine on module engineModuleId: no output configuration
-    // yet (4217 answers StatusNoCurrentValue), 48000 Hz, master-clock factor 1
-    // (256 x fs), the I2S format and output pads of a board after reset.
-    explicit SimulatedEngine(uint32_t engineModuleId);
+    // Every engine starts freshly booted when it is first addressed: no output
+    // configuration yet (4217 answers StatusNoCurrentValue), 48000 Hz,
+    // master-clock factor 1 (256 x fs), the I2S format and output pads of a
+    // board after reset.
+    SimulatedEngine() = default;
 
     // Stored values replace those of the start state, property by property.
     void load(const PropertyStore &values);
     const PropertyStore &values() const { return store_; }
-
-    // Every later call of this property, on any module, answers status and
-    // changes nothing: to rehearse the host's and the library's error paths.
-    void failProperty(uint32_t property, Status status) { failures_[property] = status; }
 
     // A write stores the payload. Writing the clock set-up also changes the
     // current sample frequency, as the real engine does, so that later reads of
@@ -52,13 +54,13 @@ class SimulatedEngine {
     // A read copies the stored payload. Nothing stored: StatusNoCurrentValue;
     // a size other than the stored one: StatusBadParameter; nothing is written
     // into the buffer in either case.
-    Status get(uint32_t module, uint32_t property, uint8_t *value, uint32_t size) const;
+    Status get(uint32_t module, uint32_t property, uint8_t *value, uint32_t size);
 
   private:
-    bool failure(uint32_t property, Status *status) const;
+    void bootOnFirstUse(uint32_t module);
 
     PropertyStore store_;
-    std::map<uint32_t, Status> failures_;
+    std::set<uint32_t> booted_;
 };
 
 } // namespace refhost

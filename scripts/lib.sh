@@ -25,9 +25,11 @@ need_packages() {
     "${missing[@]}" >/dev/null
 }
 
-# What every build needs.
+# What every build needs; mandoc and bash-completion check the tool's man
+# page and completion.
 need_build_tools() {
-  need_packages cmake make g++ gcc libgtest-dev libgmock-dev googletest nlohmann-json3-dev pkgconf
+  need_packages cmake make g++ gcc libgtest-dev libgmock-dev googletest nlohmann-json3-dev pkgconf \
+    mandoc bash-completion
 }
 
 jobs() {

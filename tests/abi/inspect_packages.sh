@@ -5,10 +5,11 @@
 # Makes the Debian packages of the build with cpack and checks, with dpkg-deb,
 # their control fields and that each file sits in the right package.
 #
-# inspect_packages.sh BUILD_DIR WORK_DIR VERSION ARCHITECTURE LIBDIR CPACK CONFIG
-# (ARCHITECTURE empty: the build machine's; CONFIG: the build type, lower case)
+# inspect_packages.sh BUILD_DIR WORK_DIR VERSION ARCHITECTURE LIBDIR CPACK CONFIG [TOOL]
+# (ARCHITECTURE empty: the build machine's; CONFIG: the build type, lower case;
+# TOOL ON when outports-audio is built, which adds its backend header)
 set -euo pipefail
-build_dir=$1 work=$2 version=$3 arch=$4 libdir=$5 cpack=$6 config=${7:-noconfig}
+build_dir=$1 work=$2 version=$3 arch=$4 libdir=$5 cpack=$6 config=${7:-noconfig} tool=${8:-OFF}
 [ -n "$arch" ] || arch=$(dpkg --print-architecture)
 major=${version%%.*}
 
@@ -50,8 +51,10 @@ runtime=liboutports-audio$major
 check_package "$work/${runtime}_${version}_${arch}.deb" "$runtime" \
   "$(printf '%s\n' "$lib/liboutports_audio.so.$major" "$lib/liboutports_audio.so.$version" | sort)" \
   "libc6"
+backend_header=""
+[ "$tool" = ON ] && backend_header=/usr/include/outports_audio_backend.h
 check_package "$work/liboutports-audio-dev_${version}_${arch}.deb" liboutports-audio-dev \
-  "$(printf '%s\n' /usr/include/outports_audio.h "$lib/liboutports_audio.so" \
+  "$(printf '%s\n' /usr/include/outports_audio.h $backend_header "$lib/liboutports_audio.so" \
     "$lib/cmake/OutportsAudio/OutportsAudioConfig.cmake" \
     "$lib/cmake/OutportsAudio/OutportsAudioConfigVersion.cmake" \
     "$lib/cmake/OutportsAudio/OutportsAudioTargets.cmake" \

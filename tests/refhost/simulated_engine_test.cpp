@@ -17,14 +17,14 @@ using refhost::SimulatedEngine;
 
 constexpr uint32_t engine0 = 0x1B;
 
-uint32_t readWord(const SimulatedEngine &engine, uint32_t property, Status *status) {
+uint32_t readWord(SimulatedEngine &engine, uint32_t property, Status *status) {
     uint32_t word = 0xDEADBEEF;
     *status = engine.get(engine0, property, reinterpret_cast<uint8_t *>(&word), sizeof word);
     return word;
 }
 
 TEST(SimulatedEngine, StartsAsAFreshlyBootedEngine) {
-    SimulatedEngine engine(engine0);
+    SimulatedEngine engine;
     uint8_t configuration[24] = {};
     EXPECT_EQ(engine.get(engine0, 4217, configuration, sizeof configuration), StatusNoCurrentValue);
     EXPECT_EQ(Bytes(configuration, configuration + 24), Bytes(24, 0)) << "nothing written";
@@ -43,12 +43,13 @@ TEST(SimulatedEngine, StartsAsAFreshlyBootedEngine) {
     uint8_t pads[9] = {};
     EXPECT_EQ(engine.get(engine0, 4181, pads, sizeof pads), StatusOk);
 
-    // Only the selected engine has a start state.
-    EXPECT_EQ(engine.get(0x11B, 4176, pads, 4), StatusNoCurrentValue);
+    // Every engine boots the same way; other modules hold nothing.
+    EXPECT_EQ(engine.get(0x11B, 4176, pads, 4), StatusOk);
+    EXPECT_EQ(engine.get(43, 4176, pads, 4), StatusNoCurrentValue);
 }
 
 TEST(SimulatedEngine, ReadsReturnWhatWasWrittenAtItsSize) {
-    SimulatedEngine engine(engine0);
+    SimulatedEngine engine;
     const uint8_t configuration[24] = {0x21, 0, 0, 0, 1};
     ASSERT_EQ(engine.set(engine0, 4217, configuration, sizeof configuration), StatusOk);
     uint8_t read[24] = {};
@@ -59,23 +60,12 @@ TEST(SimulatedEngine, ReadsReturnWhatWasWrittenAtItsSize) {
 }
 
 TEST(SimulatedEngine, TheClockSetUpChangesTheCurrentSampleFrequency) {
-    SimulatedEngine engine(engine0);
+    SimulatedEngine engine;
     const uint32_t clock[5] = {0, 44100, 148500000, 1, 27000000};
     ASSERT_EQ(engine.set(engine0, 4178, reinterpret_cast<const uint8_t *>(clock), sizeof clock),
               StatusOk);
     Status status = 0;
     EXPECT_EQ(readWord(engine, 4176, &status), 44100u);
-}
-
-TEST(SimulatedEngine, AFailingPropertyAnswersItsStatusAndChangesNothing) {
-    SimulatedEngine engine(engine0);
-    engine.failProperty(4176, 1234);
-    Status status = 0;
-    EXPECT_EQ(readWord(engine, 4176, &status), 0xDEADBEEFu);
-    EXPECT_EQ(status, 1234u);
-    const uint32_t rate = 8000;
-    EXPECT_EQ(engine.set(engine0, 4176, reinterpret_cast<const uint8_t *>(&rate), 4), 1234u);
-    EXPECT_EQ(engine.values().at(engine0).at(4176), (Bytes{0x80, 0xBB, 0, 0}));
 }
 
 TEST(EngineStateFile, KeepsEveryModuleAndPropertyByteForByte) {
@@ -88,7 +78,7 @@ TEST(EngineStateFile, KeepsEveryModuleAndPropertyByteForByte) {
 }
 
 TEST(EngineStateFile, LoadedValuesReplaceOnlyTheirOwnProperties) {
-    SimulatedEngine engine(engine0);
+    SimulatedEngine engine;
     engine.load({{engine0, {{4176, {0x44, 0xAC, 0, 0}}}}});
     Status status = 0;
     EXPECT_EQ(readWord(engine, 4176, &status), 44100u);

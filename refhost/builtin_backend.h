@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
+// The simulated engine as a backend, the tool's default: the same interface
+// that a board's backend offers, so that the tool has one way to reach an
+// engine.
+#ifndef OUTPORTS_AUDIO_REFHOST_BUILTIN_BACKEND_H
+#define OUTPORTS_AUDIO_REFHOST_BUILTIN_BACKEND_H
+
+#include "outports_audio_backend.h"
+
+namespace refhost {
+
+// Its argument is the --state file: open loads it, close saves it. With ""
+// the engine starts freshly booted and keeps nothing.
+const OutportsAudioBackend &builtinBackend();
+
+} // namespace refhost
+
+#endif

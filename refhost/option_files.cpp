@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
+#include "option_files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <utility>
+
+#include <sys/stat.h>
+
+namespace refhost {
+namespace {
+
+// A file is the same one, through whatever path, when device and inode agree.
+using FileIdentity = std::pair<dev_t, ino_t>;
+
+struct OpenFile {
+    std::string path;
+    FileIdentity identity;
+};
+
+struct Expansion {
+    std::vector<Argument> arguments;
+    std::vector<OpenFile> chain; // the files being read, outermost first
+    bool literal = false;        // after "--"
+};
+
+std::string located(const std::string &origin, const std::string &message) {
+    return origin.empty() ? message : origin + ": " + message;
+}
+
+std::string trimmed(const std::string &line) {
+    const char *const blanks = " \t\r";
+    const size_t first = line.find_first_not_of(blanks);
+    if (first == std::string::npos) {
+        return "";
+    }
+    return line.substr(first, line.find_last_not_of(blanks) - first + 1);
+}
+
+std::string chainText(const std::vector<OpenFile> &chain, const std::string &last) {
+    std::string text;
+    for (const OpenFile &file : chain) {
+        text += file.path + " -> ";
+    }
+    return text + last;
+}
+
+void expandArgument(const Argument &argument, Expansion *expansion);
+
+void expandFile(const std::string &path, const std::string &origin, Expansion *expansion) {
+    const std::string name = "option file \"" + path + "\"";
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        throw UsageError(located(
+            origin, name + ": " + (errno == ENOENT ? "no such file" : std::strerror(errno))));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        throw UsageError(located(origin, name + ": not a regular file"));
+    }
+    const FileIdentity identity{status.st_dev, status.st_ino};
+    for (const OpenFile &open : expansion->chain) {
+        if (open.identity == identity) {
+            throw UsageError(located(origin, name + ": includes itself (" +
+                                                 chainText(expansion->chain, path) + ")"));
+        }
+    }
+    std::ifstream file(path);
+    if (!file) {
+        throw UsageError(located(origin, name + ": " + std::strerror(errno)));
+    }
+    expansion->chain.push_back({path, identity});
+    size_t lineNumber = 0;
+    for (std::string line; std::getline(file, line);) {
+        ++lineNumber;
+        const std::string text = trimmed(line);
+        if (!text.empty() && text[0] != '#') {
+            expandArgument({text, path + ":" + std::to_string(lineNumber)}, expansion);
+        }
+    }
+    if (file.bad()) {
+        throw UsageError(located(origin, name + ": read failed"));
+    }
+    expansion->chain.pop_back();
+}
+
+void expandArgument(const Argument &argument, Expansion *expansion) {
+    if (expansion->literal || argument.text.empty() || argument.text[0] != '@') {
+        expansion->literal = expansion->literal || argument.text == "--";
+        expansion->arguments.push_back(argument);
+        return;
+    }
+    if (argument.text.size() == 1) {
+        throw UsageError(located(argument.origin, "\"@\" needs a file name: @FILE"));
+    }
+    expandFile(argument.text.substr(1), argument.origin, expansion);
+}
+
+} // namespace
+
+std::vector<Argument> expandOptionFiles(const std::vector<std::string> &args) {
+    Expansion expansion;
+    for (const std::string &text : args) {
+        expandArgument({text, ""}, &expansion);
+    }
+    return expansion.arguments;
+}
+
+CommandLine expandCommandLine(uint32_t argc, char *argv[]) {
+    // A program started with no argv[0] at all still gets a name.
+    CommandLine line{{argc > 0 ? argv[0] : "outports-audio"}, {""}};
+    for (const Argument &argument : expandOptionFiles({argv + (argc > 0 ? 1 : 0), argv + argc})) {
+        line.args.push_back(argument.text);
+        line.origins.push_back(argument.origin);
+    }
+    return line;
+}
+
+UsageError located(const UsageError &error, const std::string &origin) {
+    return origin.empty() ? error : UsageError(origin + ": " + error.what(), error.details);
+}
+
+} // namespace refhost

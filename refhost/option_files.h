@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
+// @FILE arguments: a box keeps its options in a file, one argument per line,
+// and names the file on the command line.
+#ifndef OUTPORTS_AUDIO_REFHOST_OPTION_FILES_H
+#define OUTPORTS_AUDIO_REFHOST_OPTION_FILES_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host_options.h"
+
+namespace refhost {
+
+// One argument of the expanded command line, and where it came from:
+// "FILE:LINE" for a line of an option file, empty for the command line.
+struct Argument {
+    std::string text;
+    std::string origin;
+};
+
+// The command line (without the program name) with every "@FILE" replaced by
+// the arguments in FILE, recursively. In a file, blank lines and lines that
+// start with "#" are skipped and spaces around each line are trimmed. After a
+// lone "--" nothing is expanded any more. Throws UsageError for a file that
+// cannot be read and for one that includes itself, directly or through others.
+std::vector<Argument> expandOptionFiles(const std::vector<std::string> &args);
+
+// The whole argument vector after expansion, args[0] the program name, with
+// the origin of each argument ("" for the command line).
+struct CommandLine {
+    std::vector<std::string> args;
+    std::vector<std::string> origins;
+};
+CommandLine expandCommandLine(uint32_t argc, char *argv[]);
+
+// error, with the origin of the argument it is about in front of its message.
+UsageError located(const UsageError &error, const std::string &origin);
+
+} // namespace refhost
+
+#endif

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The outports_audio authors
+
+# The generated man page: lint-clean with mandoc, and it documents every host
+# option that --help lists and every library option.
+#
+# man_page_test.sh PAGE TOOL... (TOOL: the command that runs outports-audio)
+set -euo pipefail
+page=$1
+shift
+command -v mandoc >/dev/null || { echo "mandoc is not installed"; exit 77; }
+
+failures=0
+fail() {
+  echo "FAILED: $*" >&2
+  failures=$((failures + 1))
+}
+
+lint=$(mandoc -Tlint -W warning "$page" 2>&1) || true
+[ -z "$lint" ] || fail "mandoc -Tlint: $lint"
+
+# An option in the page heads a list item, ".It Fl name", which shows as
+# "-name"; "\-" is a dash that roff keeps as it is.
+documented=$(sed -n 's/^\.It Fl \([^ ]*\).*/-\1/p' "$page" | sed 's/\\-/-/g')
+help=$(COLUMNS=200 "$@" --help)
+options=$(printf '%s\n' "$help" | sed -n 's/^  \(-[^ ]*\).*/\1/p')
+for option in $options; do
+  printf '%s\n' "$documented" | grep -qxF -- "$option" || fail "$option is not in the page"
+done
+count=$(printf '%s\n' "$options" | grep -c '^-[^-]') || true
+[ "$count" -eq 58 ] || fail "--help lists $count library options, not 58"
+
+# The rendered page carries the sections a reader looks for.
+rendered=$(mandoc -Tascii "$page" | col -b)
+for section in SYNOPSIS "HOST OPTIONS" "LIBRARY OPTIONS" "TRACE FORMAT" "JSON OUTPUT" \
+  "STATE FILE" "OPTION FILES" "GOLDEN TRACES" BACKENDS ENVIRONMENT FILES "EXIT STATUS" EXAMPLES; do
+  printf '%s\n' "$rendered" | grep -qx "$section" || fail "no section $section"
+done
+
+[ "$failures" -eq 0 ] || exit 1
+echo "man page: lint-clean, every option of --help documented"
