@@ -30,8 +30,9 @@ need_build_tools() {
   need_packages cmake make g++ gcc libgtest-dev libgmock-dev googletest nlohmann-json3-dev pkgconf
 }
 
-jobs() {
-  nproc 2>/dev/null || echo 2
+# Parallel jobs for builds and ctest: OUTPORTS_AUDIO_JOBS, or every core.
+build_jobs() {
+  echo "${OUTPORTS_AUDIO_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 }
 
 # What the 32-bit cross suites and the package checks need on top.
