@@ -35,6 +35,8 @@ build_packages() {
 # The second build needs no tests: they put nothing into the packages.
 build_packages "$work/first"
 build_packages "$work/second-folder/with-a-longer-name" nocheck
+grep -q "^100% tests passed" "$work/first/build.log" ||
+  { echo "the native package build did not run the test suite" >&2; exit 1; }
 
 lintian --pedantic -I --fail-on error,warning,info,pedantic --tag-display-limit 0 \
   "$work/first/outports-audio_${version}_${arch}.changes"
