@@ -1,13 +1,15 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 The outports_audio authors
 
-# cmake -DREADELF=... -DLIBRARY=... -P check_exports.cmake
+# cmake -DREADELF=... -DLIBRARY=... [-DEXPECTED_FAILURES=...] -P check_exports.cmake
 #
 # Fails unless the shared object's dynamic interface is exactly what hosts
 # link against: the five exported names, the four SDK routines and a short
 # list of libc and start-up symbols as its only imports, no C++ runtime among
 # its NEEDED entries, and SONAME liboutports_audio.so.1. Every export carries
-# the symbol version OUTPORTS_AUDIO_1.
+# the symbol version OUTPORTS_AUDIO_1. With EXPECTED_FAILURES (a list of
+# failure lines, in any order) it checks the check itself: it passes when
+# exactly those are found.
 cmake_minimum_required(VERSION 3.20)
 
 set(expected_defined
@@ -101,6 +103,17 @@ if(NOT dynamic MATCHES "\\(SONAME\\)[^\n]*\\[liboutports_audio\\.so\\.1\\]")
   string(APPEND failures "SONAME is not liboutports_audio.so.1\n")
 endif()
 
+if(DEFINED EXPECTED_FAILURES)
+  string(REPLACE "\n" ";" found "${failures}")
+  list(REMOVE_ITEM found "")
+  list(SORT found)
+  list(SORT EXPECTED_FAILURES)
+  if(NOT found STREQUAL EXPECTED_FAILURES)
+    message(FATAL_ERROR "${LIBRARY}: expected exactly [${EXPECTED_FAILURES}], found [${found}]")
+  endif()
+  message(STATUS "refused for exactly the expected reasons")
+  return()
+endif()
 if(failures)
   message(FATAL_ERROR "${LIBRARY}:\n${failures}")
 endif()
