@@ -1,10 +1,16 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 The outports_audio authors
 
-# What `cmake --install` puts in place, in two components:
-#   runtime      the versioned shared object and its SONAME link;
-#   development  the header, the unversioned link, the CMake package and
-#                outports_audio.pc.
+# What `cmake --install` puts in place, in components that a packager can
+# split (cmake --install BUILD --component NAME):
+#   runtime                    liboutports_audio.so.1 and the file it names;
+#   development                outports_audio.h, the .so link, the CMake
+#                              package OutportsAudio and outports_audio.pc;
+#   sdk-stand-in               libzksdk_stand_in.so.1 and the file it names;
+#   sdk-stand-in-development   zksdk_stand_in/zksdk.h, the .so link, the
+#                              imported target OutportsAudio::zksdk_stand_in
+#                              and zksdk_stand_in.pc;
+#   tools                      the outports-audio command (refhost/).
 include(CMakePackageConfigHelpers)
 
 set(OUTPORTS_AUDIO_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/OutportsAudio")
@@ -16,11 +22,24 @@ install(TARGETS outports_audio EXPORT OutportsAudioTargets
     NAMELINK_COMPONENT development)
 install(FILES "${PROJECT_SOURCE_DIR}/include/outports_audio.h"
   DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" COMPONENT development)
-
 install(EXPORT OutportsAudioTargets
   NAMESPACE OutportsAudio::
   DESTINATION "${OUTPORTS_AUDIO_CMAKE_DIR}"
   COMPONENT development)
+
+# The stand-in has an export file of its own, so that the library's package
+# works whether or not the stand-in is installed beside it.
+install(TARGETS zksdk EXPORT OutportsAudioZksdkStandInTargets
+  LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
+    COMPONENT sdk-stand-in
+    NAMELINK_COMPONENT sdk-stand-in-development)
+install(FILES "${PROJECT_SOURCE_DIR}/sdk/zksdk.h"
+  DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/zksdk_stand_in" COMPONENT sdk-stand-in-development)
+install(EXPORT OutportsAudioZksdkStandInTargets
+  NAMESPACE OutportsAudio::
+  DESTINATION "${OUTPORTS_AUDIO_CMAKE_DIR}"
+  COMPONENT sdk-stand-in-development)
+
 configure_package_config_file(
   "${CMAKE_CURRENT_LIST_DIR}/OutportsAudioConfig.cmake.in"
   "${PROJECT_BINARY_DIR}/OutportsAudioConfig.cmake"
@@ -35,13 +54,34 @@ install(FILES
     "${PROJECT_BINARY_DIR}/OutportsAudioConfigVersion.cmake"
   DESTINATION "${OUTPORTS_AUDIO_CMAKE_DIR}" COMPONENT development)
 
-# The .pc file finds its prefix from its own folder, so the same file serves
-# a temporary prefix, /usr/local and the packages' /usr.
-file(RELATIVE_PATH OUTPORTS_AUDIO_PC_PREFIX_FROM_PCDIR
-  "/prefix/${OUTPORTS_AUDIO_PKGCONFIG_DIR}" "/prefix")
-string(REGEX REPLACE "/$" "" OUTPORTS_AUDIO_PC_PREFIX_FROM_PCDIR
-  "${OUTPORTS_AUDIO_PC_PREFIX_FROM_PCDIR}")
-configure_file("${CMAKE_CURRENT_LIST_DIR}/outports_audio.pc.in"
-  "${PROJECT_BINARY_DIR}/outports_audio.pc" @ONLY)
-install(FILES "${PROJECT_BINARY_DIR}/outports_audio.pc"
-  DESTINATION "${OUTPORTS_AUDIO_PKGCONFIG_DIR}" COMPONENT development)
+# The .pc files name the prefix they are installed under, written when
+# installing, so that `cmake --install --prefix` gets it right. A sysroot's
+# pkg-config (PKG_CONFIG_SYSROOT_DIR) prepends its folder to that prefix.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(_pc_libdir "${CMAKE_INSTALL_LIBDIR}")
+else()
+  set(_pc_libdir "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
+endif()
+if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+  set(_pc_includedir "${CMAKE_INSTALL_INCLUDEDIR}")
+else()
+  set(_pc_includedir "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
+endif()
+get_target_property(_zksdk_version zksdk VERSION)
+foreach(_pc outports_audio:development zksdk_stand_in:sdk-stand-in-development)
+  string(REPLACE ":" ";" _pc "${_pc}")
+  list(GET _pc 0 _pc_name)
+  list(GET _pc 1 _pc_component)
+  set(_pc_file "${PROJECT_BINARY_DIR}/pkgconfig/${_pc_name}.pc")
+  install(CODE "
+    set(PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+    set(PC_LIBDIR [[${_pc_libdir}]])
+    set(PC_INCLUDEDIR [[${_pc_includedir}]])
+    set(PC_VERSION [[${PROJECT_VERSION}]])
+    set(PC_ZKSDK_VERSION [[${_zksdk_version}]])
+    set(PC_DESCRIPTION [[${PROJECT_DESCRIPTION}]])
+    configure_file([[${CMAKE_CURRENT_LIST_DIR}/${_pc_name}.pc.in]] [[${_pc_file}]] @ONLY)"
+    COMPONENT ${_pc_component})
+  install(FILES "${_pc_file}" DESTINATION "${OUTPORTS_AUDIO_PKGCONFIG_DIR}"
+    COMPONENT ${_pc_component})
+endforeach()

@@ -1,8 +1,18 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 The outports_audio authors
 
-# Shared by the project's scripts: installing what is missing, and the build
-# parallelism. Sourced, not run.
+# Shared by the project's scripts: installing what is missing, the build
+# parallelism, and the source tree that package builds start from. Sourced,
+# not run.
+
+# Runs a command as root: directly when root, else through sudo.
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  else
+    sudo "$@"
+  fi
+}
 
 # Installs the Debian packages that are not installed yet (apt-get update
 # first, once per run). Works as root, or through sudo where it exists, and
@@ -14,15 +24,40 @@ need_packages() {
       missing+=("$pkg")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
   echo "installing: ${missing[*]}"
+  apt_update_once
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
+    --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+apt_update_once() {
   if [ -z "${OUTPORTS_AUDIO_APT_UPDATED:-}" ]; then
-    $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
+    as_root apt-get -o DPkg::Lock::Timeout=900 update -qq
     export OUTPORTS_AUDIO_APT_UPDATED=1
   fi
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
+}
+
+# Lets dpkg and apt install packages of the Debian architecture ARCH beside
+# the build machine's (multiarch), for cross builds.
+need_foreign_architecture() {
+  local arch=$1
+  [ "$arch" = "$(dpkg --print-architecture)" ] && return 0
+  dpkg --print-foreign-architectures | grep -qx "$arch" && return 0
+  echo "adding the architecture $arch"
+  as_root dpkg --add-architecture "$arch"
+  unset OUTPORTS_AUDIO_APT_UPDATED
+}
+
+# need_build_deps ARCH PROFILES: in a source tree, installs what
+# debian/control asks for to build for ARCH with those build profiles
+# (comma-separated, may be empty), when something is missing.
+need_build_deps() {
+  local arch=$1 profiles=$2
+  dpkg-checkbuilddeps -a "$arch" ${profiles:+-P "$profiles"} >/dev/null 2>&1 && return 0
+  echo "installing the build dependencies for $arch${profiles:+ ($profiles)}"
+  apt_update_once
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 build-dep -y -qq \
+    --no-install-recommends -a "$arch" ${profiles:+-P "$profiles"} ./ >/dev/null
 }
 
 # What every build needs; mandoc and bash-completion check the tool's man
@@ -32,8 +67,21 @@ need_build_tools() {
     mandoc bash-completion
 }
 
-jobs() {
-  nproc 2>/dev/null || echo 2
+# Parallel jobs for builds and ctest: OUTPORTS_AUDIO_JOBS, or every core.
+build_jobs() {
+  echo "${OUTPORTS_AUDIO_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+}
+
+# copy_source_tree DEST: the files git knows (tracked, or new and not
+# ignored) copied into DEST, so that a package build sees neither build/ nor
+# another build's leftovers.
+copy_source_tree() {
+  local dest=$1 file
+  rm -rf "$dest"
+  mkdir -p "$dest"
+  git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' file; do
+    [ -e "$file" ] && printf '%s\0' "$file"
+  done | xargs -0 cp -a --parents -t "$dest"
 }
 
 # What the 32-bit cross suites and the package checks need on top.

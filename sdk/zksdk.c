@@ -4,6 +4,10 @@
 /* The stand-in SDK routines; their contract is in zksdk.h. */
 #include "zksdk.h"
 
+/* The library's own declarations of the routines: a definition that differs
+ * from what the library calls fails to compile here. */
+#include "host/sdk_routines.h"
+
 #include <stddef.h>
 
 uint32_t ZKCompareAscii(const char *text, const char *reference) {

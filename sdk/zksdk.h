@@ -4,8 +4,10 @@
 /*
  * zksdk: a stand-in for the four text and memory routines of the set-top box
  * SDK, for hosts (and for this project's tests and tools) that run without
- * the SDK. Link it into the host process; liboutports_audio.so finds the
- * routines there when it is loaded.
+ * the SDK. Link it into the host process (-lzksdk_stand_in, after
+ * -loutports_audio); liboutports_audio.so finds the routines there when it
+ * is loaded. The conversions return the library's status codes: 6 (StatusOk)
+ * and 9 (StatusBadValue).
  *
  * ZKCompareAscii(text, reference)
  *     Case-sensitive whole-text equality: nonzero when the two texts are equal.
@@ -24,6 +26,19 @@
 #ifndef ZKSDK_H
 #define ZKSDK_H
 
-#include "host/sdk_routines.h"
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+uint32_t ZKCompareAscii(const char *text, const char *reference);
+uint32_t ZKasciiToUInt32(const char *text, uint32_t *value);
+uint32_t ZKasciiToInt32(const char *text, int32_t *value);
+void *ZKMemset(void *destination, int value, uint32_t size);
+
+#ifdef __cplusplus
+}
+#endif
 
 #endif

@@ -10,5 +10,5 @@ need_build_tools
 
 rm -rf build/native
 cmake --preset native
-cmake --build --preset native -j "$(jobs)"
-ctest --preset native -j "$(jobs)"
+cmake --build --preset native -j "$(build_jobs)"
+ctest --preset native -j "$(build_jobs)"

@@ -13,14 +13,14 @@ need_packages clang libclang-rt-dev valgrind jq
 
 rm -rf build/asan
 cmake --preset asan
-cmake --build --preset asan -j "$(jobs)"
-ctest --preset asan -j "$(jobs)"
+cmake --build --preset asan -j "$(build_jobs)"
+ctest --preset asan -j "$(build_jobs)"
 
 # valgrind needs a build without the sanitizers: the suite's programs as the
 # native preset builds them, in a folder of their own.
 rm -rf build/valgrind
 cmake -S . -B build/valgrind -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build/valgrind -j "$(jobs)"
+cmake --build build/valgrind -j "$(build_jobs)"
 
 # One valgrind run per test program, not one per test case: the GoogleTest
 # programs run whole, any other test with its own arguments. Tests that run

@@ -14,7 +14,7 @@ need_packages clang libclang-rt-dev
 
 rm -rf build/tsan
 cmake --preset tsan
-cmake --build --preset tsan -j "$(jobs)"
-ctest --preset tsan -j "$(jobs)"
+cmake --build --preset tsan -j "$(build_jobs)"
+ctest --preset tsan -j "$(build_jobs)"
 # Named on its own, so that a filter or a renamed suite cannot drop it silently.
 ctest --preset tsan -R '^ApplyThreads\.' --no-tests=error

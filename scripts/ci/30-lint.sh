@@ -21,7 +21,7 @@ for compiler in gcc clang; do
     -DCMAKE_C_FLAGS="$warnings" -DCMAKE_CXX_FLAGS="$warnings" \
     -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DOUTPORTS_AUDIO_WERROR=ON \
     -DOUTPORTS_AUDIO_BUILD_TESTS=OFF -DOUTPORTS_AUDIO_BUILD_REFHOST=OFF
-  cmake --build "build/lint-$compiler" --target outports_audio zksdk -j "$(jobs)"
+  cmake --build "build/lint-$compiler" --target outports_audio zksdk -j "$(build_jobs)"
 done
 
 mapfile -t sources < <(git ls-files 'src/*.cpp')

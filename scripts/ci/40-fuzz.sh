@@ -20,7 +20,7 @@ seconds=${OUTPORTS_AUDIO_FUZZ_SECONDS:-600}
 
 rm -rf build/fuzz
 cmake --preset fuzz
-cmake --build --preset fuzz -j "$(jobs)"
+cmake --build --preset fuzz -j "$(build_jobs)"
 
 # Inputs longer than this add arguments, not paths: a parse input of 256
 # bytes is a command line of up to 128 arguments.

@@ -15,7 +15,7 @@ for target in ${OUTPORTS_AUDIO_CROSS_TARGETS:-arm mipsel i686}; do
   start=$SECONDS
   rm -rf "build/$target"
   cmake --preset "$target"
-  cmake --build --preset "$target" -j "$(jobs)"
-  ctest --preset "$target" -j "$(jobs)"
+  cmake --build --preset "$target" -j "$(build_jobs)"
+  ctest --preset "$target" -j "$(build_jobs)"
   echo "--- $target: built and tested in $((SECONDS - start)) s"
 done

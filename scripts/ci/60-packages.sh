@@ -2,20 +2,87 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 The outports_audio authors
 
-# The Debian packages of the native and the ARM build, from the build folders
-# that the earlier steps left, into build/packages.
+# The Debian packages of the build machine's architecture, made by debian/
+# as Debian makes them (dpkg-buildpackage, the test suite under Debian's
+# hardening flags), then:
+#   lintian --pedantic -I with no tag left that is not overridden;
+#   the same packages again from a second folder, byte for byte equal;
+#   the library, stand-in and tool packages unpacked into a throwaway root,
+#   a small C host built there with CMake and with pkg-config, and run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib.sh
-need_packages dpkg
+need_build_tools
+need_packages debhelper dpkg-dev lintian
 
-rm -rf build/packages
-for build in native arm; do
-  if [ ! -f "build/$build/CPackConfig.cmake" ]; then
-    echo "build/$build is missing: run the native and cross steps first" >&2
-    exit 1
+work=build/packages/native
+arch=$(dpkg --print-architecture)
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+version=$(dpkg-parsechangelog -S Version)
+rm -rf "$work"
+
+# build_packages FOLDER [DEB_BUILD_OPTIONS...]: the packages of a copy of the
+# tree in FOLDER/outports-audio, left in FOLDER.
+build_packages() {
+  local folder=$1
+  shift
+  copy_source_tree "$folder/outports-audio"
+  (cd "$folder/outports-audio" && need_build_deps "$arch" "" &&
+    DEB_BUILD_OPTIONS="parallel=$(build_jobs) $*" dpkg-buildpackage -us -uc -b \
+      >../build.log 2>&1) || { tail -n 80 "$folder/build.log"; exit 1; }
+}
+
+# The second build needs no tests: they put nothing into the packages.
+build_packages "$work/first"
+build_packages "$work/second-folder/with-a-longer-name" nocheck
+grep -q "^100% tests passed" "$work/first/build.log" ||
+  { echo "the native package build did not run the test suite" >&2; exit 1; }
+
+lintian --pedantic -I --fail-on error,warning,info,pedantic --tag-display-limit 0 \
+  "$work/first/outports-audio_${version}_${arch}.changes"
+echo "lintian: no tag on the $arch packages"
+
+different=0
+for deb in "$work"/first/*.deb; do
+  other=$work/second-folder/with-a-longer-name/$(basename "$deb")
+  if ! cmp -s "$deb" "$other"; then
+    echo "not reproducible: $(basename "$deb")" >&2
+    different=1
+    need_packages diffoscope-minimal
+    diffoscope --text - "$deb" "$other" | head -n 120 || true
   fi
-  cpack --config "build/$build/CPackConfig.cmake" -G DEB -B "build/packages/$build" >/dev/null
-  rm -rf "build/packages/$build/_CPack_Packages"
 done
-ls -l build/packages/*/*.deb
+[ "$different" -eq 0 ] || exit 1
+echo "reproducible: $(ls "$work"/first/*.deb | wc -l) packages byte for byte equal from two folders"
+
+# Unpacked as an installation would place them, minus the package manager.
+root=$work/root
+for package in liboutports-audio1 liboutports-audio-dev libzksdk-stand-in1 \
+  libzksdk-stand-in-dev outports-audio; do
+  dpkg-deb --extract "$work/first/${package}_${version}_${arch}.deb" "$root"
+done
+root=$(cd "$root" && pwd)
+libdir=$root/usr/lib/$multiarch
+export LD_LIBRARY_PATH=$libdir
+
+cmake -S tests/abi/consumer -B "$work/consumer-cmake" -DCMAKE_PREFIX_PATH="$root/usr" \
+  -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF >"$work/consumer-cmake.log" ||
+  { cat "$work/consumer-cmake.log"; exit 1; }
+cmake --build "$work/consumer-cmake" >>"$work/consumer-cmake.log" ||
+  { cat "$work/consumer-cmake.log"; exit 1; }
+grep -q "$root/usr/lib/$multiarch/liboutports_audio.so" "$work/consumer-cmake/CMakeFiles/consumer.dir/link.txt" ||
+  { echo "the CMake host did not link the unpacked library" >&2; exit 1; }
+"$work/consumer-cmake/consumer"
+
+pc() {
+  PKG_CONFIG_SYSROOT_DIR=$root PKG_CONFIG_LIBDIR=$libdir/pkgconfig pkg-config "$@" \
+    outports_audio zksdk_stand_in
+}
+# shellcheck disable=SC2046 # the flags are word lists
+cc -std=c99 -Wall -Wextra -Werror $(pc --cflags) tests/abi/consumer/consumer.c \
+  -o "$work/consumer-pc" -Wl,--as-needed $(pc --libs)
+"$work/consumer-pc"
+
+"$root/usr/bin/outports-audio" -SPDIF c -sf 48000 | tail -n 1 | grep -qx "result: StatusOk (6)" ||
+  { echo "the packaged outports-audio does not apply a command line" >&2; exit 1; }
+echo "packages: a host built against the unpacked -dev packages runs, and so does outports-audio"

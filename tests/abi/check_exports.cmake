@@ -1,12 +1,15 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 The outports_audio authors
 
-# cmake -DREADELF=... -DLIBRARY=... -P check_exports.cmake
+# cmake -DREADELF=... -DLIBRARY=... [-DEXPECTED_FAILURES=...] -P check_exports.cmake
 #
 # Fails unless the shared object's dynamic interface is exactly what hosts
 # link against: the five exported names, the four SDK routines and a short
 # list of libc and start-up symbols as its only imports, no C++ runtime among
-# its NEEDED entries, and SONAME liboutports_audio.so.1.
+# its NEEDED entries, and SONAME liboutports_audio.so.1. Every export carries
+# the symbol version OUTPORTS_AUDIO_1. With EXPECTED_FAILURES (a list of
+# failure lines, in any order) it checks the check itself: it passes when
+# exactly those are found.
 cmake_minimum_required(VERSION 3.20)
 
 set(expected_defined
@@ -15,13 +18,23 @@ set(expected_defined
   OutportsAudioInitOptions
   OutportsAudioParseOptions
   zkoutports_audio_channels)
+set(expected_version OUTPORTS_AUDIO_1)
 # The compiler may call memcpy, memset, memmove and memcmp for plain copies
 # and fills; the others are weak hooks of the C start-up files. No allocator,
 # no stdio, no threads, nothing of libstdc++ or the unwinder.
+set(allowed_libc memcpy memset memmove memcmp)
 set(allowed_undefined
   ZKCompareAscii ZKasciiToUInt32 ZKasciiToInt32 ZKMemset
-  memcpy memset memmove memcmp
+  ${allowed_libc}
   __cxa_finalize __gmon_start__ _ITM_registerTMCloneTable _ITM_deregisterTMCloneTable)
+# What a hardened build (-fstack-protector, -D_FORTIFY_SOURCE) adds: the
+# stack protector's failure routine and, on targets that keep the canary in a
+# global, that global; and the checked forms of the allowed libc routines
+# (__memcpy_chk), nothing else of the fortified family.
+list(APPEND allowed_undefined __stack_chk_fail __stack_chk_guard)
+foreach(name IN LISTS allowed_libc)
+  list(APPEND allowed_undefined __${name}_chk)
+endforeach()
 set(required_undefined ZKCompareAscii ZKasciiToUInt32 ZKasciiToInt32 ZKMemset)
 
 function(run_readelf out)
@@ -34,27 +47,32 @@ function(run_readelf out)
 endfunction()
 
 set(failures "")
-
 run_readelf(symbols --dyn-syms --wide)
 string(REPLACE "\n" ";" lines "${symbols}")
 set(defined "")
 set(undefined "")
 foreach(line IN LISTS lines)
   # Num: Value Size Type Bind Vis Ndx Name[@version]
-  if(NOT line MATCHES "^ *[0-9]+: +[0-9a-f]+ +[0-9]+ +([A-Z_]+) +([A-Z]+) +([A-Z]+) +([A-Z0-9]+) +([^ @]+)")
+  if(NOT line MATCHES "^ *[0-9]+: +[0-9a-f]+ +[0-9]+ +([A-Z_]+) +([A-Z]+) +([A-Z]+) +([A-Z0-9]+) +([^ @]+)(@@?([^ ]+))?")
     continue()
   endif()
   set(type ${CMAKE_MATCH_1})
   set(bind ${CMAKE_MATCH_2})
   set(ndx ${CMAKE_MATCH_4})
   set(name ${CMAKE_MATCH_5})
+  set(version "${CMAKE_MATCH_7}")
   if(bind STREQUAL "LOCAL" OR type STREQUAL "SECTION")
     continue()
   endif()
   if(ndx STREQUAL "UND")
     list(APPEND undefined ${name})
+  elseif(ndx STREQUAL "ABS" AND name STREQUAL expected_version)
+    # the version definition itself, which older linkers list as a symbol
   else()
     list(APPEND defined ${name})
+    if(NOT version STREQUAL expected_version)
+      string(APPEND failures "${name} has version '${version}', expected ${expected_version}\n")
+    endif()
   endif()
 endforeach()
 
@@ -85,6 +103,17 @@ if(NOT dynamic MATCHES "\\(SONAME\\)[^\n]*\\[liboutports_audio\\.so\\.1\\]")
   string(APPEND failures "SONAME is not liboutports_audio.so.1\n")
 endif()
 
+if(DEFINED EXPECTED_FAILURES)
+  string(REPLACE "\n" ";" found "${failures}")
+  list(REMOVE_ITEM found "")
+  list(SORT found)
+  list(SORT EXPECTED_FAILURES)
+  if(NOT found STREQUAL EXPECTED_FAILURES)
+    message(FATAL_ERROR "${LIBRARY}: expected exactly [${EXPECTED_FAILURES}], found [${found}]")
+  endif()
+  message(STATUS "refused for exactly the expected reasons")
+  return()
+endif()
 if(failures)
   message(FATAL_ERROR "${LIBRARY}:\n${failures}")
 endif()

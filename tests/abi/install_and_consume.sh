@@ -3,14 +3,15 @@
 # SPDX-FileCopyrightText: 2026 The outports_audio authors
 
 # Installs the build into a temporary prefix and builds a small C host against
-# it twice, once through find_package(OutportsAudio) and once through
-# pkg-config, then runs both (through the emulator when cross-compiling).
+# the library and the stand-in SDK twice, once through find_package and once
+# through pkg-config, with --as-needed, then runs both (through the emulator
+# when cross-compiling).
 #
 # install_and_consume.sh BUILD_DIR WORK_DIR CONSUMER_DIR CMAKE C_COMPILER
-#                        TOOLCHAIN_FILE ZKSDK_LIBRARY LIBDIR [EMULATOR...]
+#                        TOOLCHAIN_FILE LIBDIR [EMULATOR...]
 set -euo pipefail
-build_dir=$1 work=$2 consumer_dir=$3 cmake=$4 cc=$5 toolchain=$6 zksdk=$7 libdir=$8
-shift 8
+build_dir=$1 work=$2 consumer_dir=$3 cmake=$4 cc=$5 toolchain=$6 libdir=$7
+shift 7
 emulator=("$@")
 
 rm -rf "$work"
@@ -18,16 +19,20 @@ mkdir -p "$work"
 prefix=$work/prefix
 "$cmake" --install "$build_dir" --prefix "$prefix" >/dev/null
 
+cmake_dir=$libdir/cmake/OutportsAudio
 for file in include/outports_audio.h "$libdir/liboutports_audio.so.1" \
-  "$libdir/cmake/OutportsAudio/OutportsAudioConfig.cmake" \
-  "$libdir/cmake/OutportsAudio/OutportsAudioConfigVersion.cmake" \
-  "$libdir/pkgconfig/outports_audio.pc"; do
+  include/zksdk_stand_in/zksdk.h "$libdir/libzksdk_stand_in.so.1" \
+  "$cmake_dir/OutportsAudioConfig.cmake" "$cmake_dir/OutportsAudioConfigVersion.cmake" \
+  "$cmake_dir/OutportsAudioZksdkStandInTargets.cmake" \
+  "$libdir/pkgconfig/outports_audio.pc" "$libdir/pkgconfig/zksdk_stand_in.pc"; do
   [ -e "$prefix/$file" ] || { echo "not installed: $file" >&2; exit 1; }
 done
+grep -qx "prefix=$prefix" "$prefix/$libdir/pkgconfig/outports_audio.pc" ||
+  { echo "outports_audio.pc does not name the prefix $prefix" >&2; exit 1; }
 
 # find_package
 configure=("$cmake" -S "$consumer_dir" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$prefix"
-  -DZKSDK_LIBRARY="$zksdk" -DCMAKE_C_COMPILER="$cc")
+  -DCMAKE_C_COMPILER="$cc")
 [ -n "$toolchain" ] && configure+=(-DCMAKE_TOOLCHAIN_FILE="$toolchain")
 "${configure[@]}" >"$work/cmake-configure.log" ||
   { cat "$work/cmake-configure.log"; exit 1; }
@@ -36,9 +41,10 @@ configure=("$cmake" -S "$consumer_dir" -B "$work/cmake-build" -DCMAKE_PREFIX_PAT
 "${emulator[@]}" "$work/cmake-build/consumer"
 
 # pkg-config, looking only at the temporary prefix
-cflags=$(PKG_CONFIG_LIBDIR="$prefix/$libdir/pkgconfig" pkg-config --cflags outports_audio)
-libs=$(PKG_CONFIG_LIBDIR="$prefix/$libdir/pkgconfig" pkg-config --libs outports_audio)
+export PKG_CONFIG_LIBDIR="$prefix/$libdir/pkgconfig"
+cflags=$(pkg-config --cflags outports_audio zksdk_stand_in)
+libs=$(pkg-config --libs outports_audio zksdk_stand_in)
 # shellcheck disable=SC2086 # the flags are word lists
 "$cc" -std=c99 -Wall -Wextra -Werror $cflags "$consumer_dir/consumer.c" -o "$work/consumer-pc" \
-  $libs "$zksdk" -Wl,-rpath,"$prefix/$libdir:$(dirname "$zksdk")"
+  -Wl,--as-needed $libs -Wl,-rpath,"$prefix/$libdir"
 "${emulator[@]}" "$work/consumer-pc"

@@ -1,0 +1,34 @@
+################################################################################
+#
+# outports-audio
+#
+################################################################################
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The outports_audio authors
+
+OUTPORTS_AUDIO_VERSION = 1.0.0
+OUTPORTS_AUDIO_SITE = https://outports-audio.org/git/outports_audio.git
+OUTPORTS_AUDIO_SITE_METHOD = git
+OUTPORTS_AUDIO_LICENSE = MIT
+OUTPORTS_AUDIO_LICENSE_FILES = LICENSE
+OUTPORTS_AUDIO_INSTALL_STAGING = YES
+
+# The library needs nothing but the compiler; the tests stay off
+# (pkg-cmake.mk passes -DBUILD_TESTING=OFF).
+ifeq ($(BR2_PACKAGE_OUTPORTS_AUDIO_TOOLS),y)
+OUTPORTS_AUDIO_DEPENDENCIES += nlohmann-json
+OUTPORTS_AUDIO_CONF_OPTS += -DOUTPORTS_AUDIO_BUILD_REFHOST=ON
+else
+OUTPORTS_AUDIO_CONF_OPTS += -DOUTPORTS_AUDIO_BUILD_REFHOST=OFF
+endif
+
+# Staging keeps everything for the packages built after this one; the
+# target gets only what was chosen.
+ifeq ($(BR2_PACKAGE_OUTPORTS_AUDIO_ZKSDK_STAND_IN),)
+define OUTPORTS_AUDIO_REMOVE_ZKSDK_STAND_IN
+	rm -f $(TARGET_DIR)/usr/lib/libzksdk_stand_in.so*
+endef
+OUTPORTS_AUDIO_POST_INSTALL_TARGET_HOOKS += OUTPORTS_AUDIO_REMOVE_ZKSDK_STAND_IN
+endif
+
+$(eval $(cmake-package))
