@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "outports_audio.h"
 #include "zksdk.h"
 
 namespace refhost {
