@@ -48,5 +48,11 @@ for arch in ${OUTPORTS_AUDIO_PACKAGE_ARCHES:-armhf}; do
     readelf -h "$file" | grep -q "Machine: *${machines[$arch]}" ||
       { echo "$object is not an object for $arch" >&2; exit 1; }
   done
+  # The man page and the completion come from a generator built for the
+  # build machine, since the target's cannot run here.
+  for file in usr/share/man/man1/outports-audio.1.gz usr/share/bash-completion/completions/outports-audio; do
+    dpkg-deb --contents "$work/outports-audio_${version}_${arch}.deb" | grep -q " \./$file\$" ||
+      { echo "outports-audio_${arch}.deb lacks /$file" >&2; exit 1; }
+  done
   echo "--- $arch: packages built, lintian clean, in $((SECONDS - start)) s"
 done
