@@ -17,6 +17,7 @@
 
 #include "host_options.h"
 #include "option_keywords.h"
+#include "option_values.h"
 #include "outports_audio.h"
 #include "property_catalog.h"
 
@@ -86,6 +87,25 @@ std::string joined(const std::vector<std::string> &words, const char *separator)
     return text;
 }
 
+// One case per library option that takes values, with the kind of each:
+// a number, or one of the option's keywords.
+std::string valueCases() {
+    std::string cases;
+    for (const std::string &name : knownOptionNames()) {
+        const ValueCount count = valueCountOf(name);
+        if (count.count == 0 || count.optional) {
+            continue;
+        }
+        std::vector<std::string> kinds;
+        for (uint32_t position = 0; position < count.count; ++position) {
+            const bool keyword = valueKindOf(name, position) == ValueKind::Keyword;
+            kinds.push_back(keyword ? "keyword" : "number");
+        }
+        cases += "  " + name + ") echo " + joined(kinds, " ") + " ;;\n";
+    }
+    return cases;
+}
+
 Replacements completionWords() {
     std::vector<std::string> library;
     for (const OptionDescription &option : libraryOptions()) {
@@ -97,13 +117,14 @@ Replacements completionWords() {
     }
     std::string keywordCases;
     for (const OptionKeywords &row : optionKeywords()) {
-        keywordCases += "    " + row.option + ") words='" + joined(row.keywords, " ") + "' ;;\n";
+        keywordCases += "      " + row.option + ") words='" + joined(row.keywords, " ") + "' ;;\n";
     }
     return {{"HOST_OPTIONS", joined(hostOptionNames(), " ")},
             {"LIBRARY_OPTIONS", joined(library, " ")},
             {"FILE_OPTIONS", joined(hostFileOptionNames(), "|")},
             {"PROPERTIES", joined(properties, " ")},
-            {"KEYWORD_CASES", keywordCases}};
+            {"KEYWORD_CASES", keywordCases},
+            {"VALUE_CASES", valueCases()}};
 }
 
 // Fails on a placeholder without a replacement, so that a typing mistake in

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
-// --backend: the example backend gives the built-in engine's trace, and a
-// backend that cannot be used is refused before anything is applied.
+// --backend: the example backend, delegating to the simulated engine built as
+// a backend module, gives the built-in engine's trace, and a backend that
+// cannot be used is refused before anything is applied.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -28,6 +29,13 @@ std::string withoutCoefficientAddress(const std::string &state) {
     return std::regex_replace(state, std::regex("\"4211\": \"[0-9a-f]*\""), "\"4211\": \"\"");
 }
 
+// The example backend in front of the simulated engine's module, with ARGUMENT
+// for the engine (its state file).
+std::string exampleInFrontOfSimulated(const std::string &argument = "") {
+    return std::string(exampleBackend) + ":" + simulatedBackend +
+           (argument.empty() ? "" : ":" + argument);
+}
+
 TEST(Backend, TheExampleBackendGivesTheBuiltInEnginesTraceAndState) {
     ScratchFolder scratch;
     const std::string builtInState = scratch.path("builtin.json");
@@ -38,9 +46,9 @@ TEST(Backend, TheExampleBackendGivesTheBuiltInEnginesTraceAndState) {
             runTool(withOptions({"--json", "--state", builtInState}, everyOption));
         ASSERT_EQ(builtIn.exitStatus, 0) << builtIn.err;
         writeFile(golden, builtIn.out);
-        const ToolRun example = runTool(withOptions(
-            {"--expect", golden, "--backend", std::string(exampleBackend) + ":" + exampleState},
-            everyOption));
+        const ToolRun example = runTool(
+            withOptions({"--expect", golden, "--backend", exampleInFrontOfSimulated(exampleState)},
+                        everyOption));
         EXPECT_EQ(example.exitStatus, 0) << example.out;
         // The example logs each call: one line per call, between open and close.
         EXPECT_EQ(example.errLines().size(), builtIn.outLines().size() - 1 + 2);
@@ -50,7 +58,8 @@ TEST(Backend, TheExampleBackendGivesTheBuiltInEnginesTraceAndState) {
 }
 
 TEST(Backend, FailWrapsTheBackend) {
-    const ToolRun run = runTool({"--backend", exampleBackend, "--fail", "4200=1234", "-ltrt"});
+    const ToolRun run =
+        runTool({"--backend", exampleInFrontOfSimulated(), "--fail", "4200=1234", "-ltrt"});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.outLines().size(), 2u) << run.out; // the failing call and the result
     // The failing call never reached the backend: it logged only open and close.
@@ -98,6 +107,26 @@ INSTANTIATE_TEST_SUITE_P(
                     LoadErrorCase{"openRefused", refusingOpenBackend,
                                   "\": open refused with status 1234: no board answers"}),
     [](const testing::TestParamInfo<LoadErrorCase> &info) { return info.param.name; });
+
+TEST(Backend, TheExampleNamesWhyItsInnerBackendCannotBeUsed) {
+    const struct {
+        std::string argument;
+        std::string reason;
+    } cases[] = {
+        {"", "the argument names no inner backend"},
+        {"libc.so.6", "inner backend not loaded: ./libc.so.6: "},
+        {noDescriptorBackend, "no inner backend of this interface in"},
+        {refusingOpenBackend, "inner backend refused to open: no board answers"},
+    };
+    for (const auto &row : cases) {
+        const std::string backend = std::string(exampleBackend) + ":" + row.argument;
+        const ToolRun run = runTool({"--backend", backend, "-ltrt"});
+        EXPECT_EQ(run.exitStatus, 2) << row.argument;
+        EXPECT_EQ(run.out, "") << row.argument;
+        EXPECT_NE(run.err.find("open refused with status "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(row.reason), std::string::npos) << run.err;
+    }
+}
 
 TEST(Backend, ABareNameIsAFileInTheCurrentFolderNotALibrarySearch) {
     // libc is on every library path; as a bare name it must not be found there.
