@@ -59,7 +59,8 @@ void takeFailure(HostSettings *settings, const std::string &option, const std::s
     long long status = StatusBadValue;
     if (!numberIn(value.substr(0, equals), 0, std::numeric_limits<uint32_t>::max(), &property) ||
         !isKnownProperty(static_cast<uint32_t>(property))) {
-        throw UsageError(option + ": value \"" + value + "\" refused: no property that Apply uses",
+        throw UsageError(option + ": value " + quoted(value) +
+                             " refused: no property that Apply uses",
                          {"the properties that Apply can touch: outports-audio --list-properties"});
     }
     if (equals != std::string::npos &&

@@ -10,6 +10,8 @@
 
 #include <sys/stat.h>
 
+#include "text_escape.h"
+
 namespace refhost {
 namespace {
 
@@ -43,15 +45,15 @@ std::string trimmed(const std::string &line) {
 std::string chainText(const std::vector<OpenFile> &chain, const std::string &last) {
     std::string text;
     for (const OpenFile &file : chain) {
-        text += file.path + " -> ";
+        text += escaped(file.path) + " -> ";
     }
-    return text + last;
+    return text + escaped(last);
 }
 
 void expandArgument(const Argument &argument, Expansion *expansion);
 
 void expandFile(const std::string &path, const std::string &origin, Expansion *expansion) {
-    const std::string name = "option file \"" + path + "\"";
+    const std::string name = "option file " + quoted(path);
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) {
         throw UsageError(located(
@@ -77,7 +79,7 @@ void expandFile(const std::string &path, const std::string &origin, Expansion *e
         ++lineNumber;
         const std::string text = trimmed(line);
         if (!text.empty() && text[0] != '#') {
-            expandArgument({text, path + ":" + std::to_string(lineNumber)}, expansion);
+            expandArgument({text, escaped(path) + ":" + std::to_string(lineNumber)}, expansion);
         }
     }
     if (file.bad()) {

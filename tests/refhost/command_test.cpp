@@ -213,6 +213,15 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--fail", "1234"},
                   {"outports-audio: --fail: value \"1234\" refused: no property that Apply uses",
                    "the properties that Apply can touch: outports-audio --list-properties"}},
+        // File names and --fail values are echoed escaped as well.
+        UsageCase{{"--fail", "\x1b"},
+                  {"outports-audio: --fail: value \"\\x1b\" refused: no property that Apply uses",
+                   "the properties that Apply can touch: outports-audio --list-properties"}},
+        UsageCase{{"--backend", "/x\x1b"}, {"outports-audio: backend \"/x\\x1b\": no such file"}},
+        UsageCase{{"--expect", "x\x1b", "-ltrt"},
+                  {"outports-audio: golden file \"x\\x1b\": no such file"}},
+        UsageCase{{"--show-state", "x\x1b"},
+                  {"outports-audio: state file \"x\\x1b\": no such file"}},
         // After "--" every argument belongs to the library.
         UsageCase{{"--", "--json"},
                   {"outports-audio: unknown option \"--json\"", "host options go before \"--\""}}),

@@ -119,6 +119,31 @@ INSTANTIATE_TEST_SUITE_P(
                        {"@DIR/"},
                        {},
                        "outports-audio: option file \"DIR/\": not a regular file"},
+        // Names and lines of option files cannot write to the terminal either.
+        OptionFileCase{"controlInTheFileName",
+                       {},
+                       {"@DIR/e\x1b"
+                        "f.conf"},
+                       {},
+                       "outports-audio: option file \"DIR/e\\x1b"
+                       "f.conf\": no such file"},
+        OptionFileCase{"controlInTheOriginAndInALine",
+                       {{"DIR/e\x1b"
+                         "f.conf",
+                         "@\x1b[31mred\n"}},
+                       {"@DIR/e\x1b"
+                        "f.conf"},
+                       {},
+                       "outports-audio: DIR/e\\x1b"
+                       "f.conf:1: option file \"\\x1b[31mred\": no such "
+                       "file"},
+        OptionFileCase{"binaryFile",
+                       {{"DIR/a.out", "\x7f"
+                                      "ELF\x02\x01\x01\xff\n"}},
+                       {"@DIR/a.out"},
+                       {},
+                       "outports-audio: DIR/a.out:1: unknown option \"\\x7f"
+                       "ELF\\x02\\x01\\x01\\xff\""},
         OptionFileCase{"noName", {}, {"@"}, {}, "outports-audio: \"@\" needs a file name: @FILE"}),
     [](const testing::TestParamInfo<OptionFileCase> &info) { return info.param.name; });
 
