@@ -48,7 +48,7 @@ std::string notANumber(const std::vector<std::string> &args, uint32_t index, uin
         const std::optional<ValueKind> kind = valueKindOf(name, position);
         const std::string &value = args[index + 1 + position];
         if (kind && !convertsAsNumber(*kind, value)) {
-            return name + ": value " + quoted(value) + " is not a number";
+            return name + ": value " + quotedArgument(value) + " is not a number";
         }
     }
     return "";

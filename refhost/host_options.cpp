@@ -24,7 +24,7 @@ struct HostOption {
 
 [[noreturn]] void refuse(const std::string &option, const std::string &value,
                          const std::string &why = "") {
-    throw UsageError(option + ": value " + quoted(value) + " refused" + why);
+    throw UsageError(option + ": value " + quotedArgument(value) + " refused" + why);
 }
 
 // A whole decimal number (with an optional sign) within [low, high].
@@ -59,7 +59,7 @@ void takeFailure(HostSettings *settings, const std::string &option, const std::s
     long long status = StatusBadValue;
     if (!numberIn(value.substr(0, equals), 0, std::numeric_limits<uint32_t>::max(), &property) ||
         !isKnownProperty(static_cast<uint32_t>(property))) {
-        throw UsageError(option + ": value " + quoted(value) +
+        throw UsageError(option + ": value " + quotedArgument(value) +
                              " refused: no property that Apply uses",
                          {"the properties that Apply can touch: outports-audio --list-properties"});
     }

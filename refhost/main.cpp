@@ -41,7 +41,8 @@ std::vector<std::string> allOptionNames() {
 UsageError unknownOption(const std::string &text) {
     const std::vector<std::string> hostNames = hostOptionNames();
     if (std::find(hostNames.begin(), hostNames.end(), text) != hostNames.end()) {
-        return UsageError("unknown option " + quoted(text), {"host options go before \"--\""});
+        return UsageError("unknown option " + quotedArgument(text),
+                          {"host options go before \"--\""});
     }
     std::vector<std::string> details;
     const std::vector<std::string> nearest = nearestNames(text, allOptionNames());
@@ -53,7 +54,7 @@ UsageError unknownOption(const std::string &text) {
     if (details.empty()) {
         details.push_back("try \"outports-audio --help\"");
     }
-    return UsageError("unknown option " + quoted(text), details);
+    return UsageError("unknown option " + quotedArgument(text), details);
 }
 
 // The library refused the option at args[index]: a value is missing, is no
@@ -73,7 +74,7 @@ UsageError badValue(const std::vector<std::string> &args, uint32_t index) {
     }
     std::string values;
     for (uint32_t i = 1; i <= needed; ++i) {
-        values += (i > 1 ? " " : "") + quoted(args[index + i]);
+        values += (i > 1 ? " " : "") + quotedArgument(args[index + i]);
     }
     return UsageError(name + (needed == 1 ? ": value " : ": values ") + values + " refused",
                       details);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <utility>
 
 #include <sys/stat.h>
@@ -50,6 +51,35 @@ std::string chainText(const std::vector<OpenFile> &chain, const std::string &las
     return text + escaped(last);
 }
 
+// The text of the file, refused when it is larger than any list of options
+// (the whole command line of the library is a few kilobytes); a file that
+// grows while it is read is not read past the limit either.
+std::string readOptionFile(const std::string &path, const std::string &name, off_t size,
+                           const std::string &origin) {
+    const auto tooLarge = [&](const std::string &bytes) {
+        return UsageError(located(origin, name + ": " + bytes + " bytes, more than an option " +
+                                              "file may hold (" +
+                                              std::to_string(largestOptionFile) + ")"));
+    };
+    if (size > largestOptionFile) {
+        throw tooLarge(std::to_string(size));
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        throw UsageError(located(origin, name + ": " + std::strerror(errno)));
+    }
+    std::string text(static_cast<size_t>(largestOptionFile) + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (file.bad()) {
+        throw UsageError(located(origin, name + ": read failed"));
+    }
+    text.resize(static_cast<size_t>(file.gcount()));
+    if (text.size() > static_cast<size_t>(largestOptionFile)) {
+        throw tooLarge("over " + std::to_string(largestOptionFile));
+    }
+    return text;
+}
+
 void expandArgument(const Argument &argument, Expansion *expansion);
 
 void expandFile(const std::string &path, const std::string &origin, Expansion *expansion) {
@@ -69,21 +99,15 @@ void expandFile(const std::string &path, const std::string &origin, Expansion *e
                                                  chainText(expansion->chain, path) + ")"));
         }
     }
-    std::ifstream file(path);
-    if (!file) {
-        throw UsageError(located(origin, name + ": " + std::strerror(errno)));
-    }
+    std::istringstream lines(readOptionFile(path, name, status.st_size, origin));
     expansion->chain.push_back({path, identity});
     size_t lineNumber = 0;
-    for (std::string line; std::getline(file, line);) {
+    for (std::string line; std::getline(lines, line);) {
         ++lineNumber;
         const std::string text = trimmed(line);
         if (!text.empty() && text[0] != '#') {
             expandArgument({text, escaped(path) + ":" + std::to_string(lineNumber)}, expansion);
         }
-    }
-    if (file.bad()) {
-        throw UsageError(located(origin, name + ": read failed"));
     }
     expansion->chain.pop_back();
 }

@@ -10,9 +10,14 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 #include "host_options.h"
 
 namespace refhost {
+
+// A list of options far larger than the library's whole command line.
+constexpr off_t largestOptionFile = 1 << 20;
 
 // One argument of the expanded command line, and where it came from:
 // "FILE:LINE" for a line of an option file, empty for the command line.
@@ -22,7 +27,8 @@ struct Argument {
 };
 
 // The command line (without the program name) with every "@FILE" replaced by
-// the arguments in FILE, recursively. In a file, blank lines and lines that
+// the arguments in FILE, recursively. A file over largestOptionFile bytes is
+// refused without being read. In a file, blank lines and lines that
 // start with "#" are skipped and spaces around each line are trimmed. After a
 // lone "--" nothing is expanded any more. Throws UsageError for a file that
 // cannot be read and for one that includes itself, directly or through others.

@@ -158,6 +158,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "not a number",
                    "usage: -Volume <value>",
                    "       Sets the volume in dB (range -48...24) for all channels"}},
+        // A long argument is shown by its first 64 bytes and its length.
+        UsageCase{
+            {"-" + std::string(299, 'A')},
+            {"outports-audio: unknown option \"-" + std::string(63, 'A') + "\"... (300 bytes)",
+             tryHelp}},
+        UsageCase{{"-Volume", std::string(65, '9') + "x"},
+                  {"outports-audio: -Volume: value \"" + std::string(64, '9') +
+                       "\"... (66 bytes) is not a number",
+                   "usage: -Volume <value>",
+                   "       Sets the volume in dB (range -48...24) for all channels"}},
         // A value the library takes without a usage text still shows in the usage line.
         UsageCase{{"-MutePCM"},
                   {"outports-audio: -MutePCM: needs 1 value", "usage: -MutePCM <value>",

@@ -144,6 +144,12 @@ INSTANTIATE_TEST_SUITE_P(
                        {},
                        "outports-audio: DIR/a.out:1: unknown option \"\\x7f"
                        "ELF\\x02\\x01\\x01\\xff\""},
+        OptionFileCase{"largerThanAnyListOfOptions",
+                       {{"DIR/big.conf", std::string((1 << 20) + 1, '#')}},
+                       {"@DIR/big.conf"},
+                       {},
+                       "outports-audio: option file \"DIR/big.conf\": 1048577 bytes, more than an "
+                       "option file may hold (1048576)"},
         OptionFileCase{"noName", {}, {"@"}, {}, "outports-audio: \"@\" needs a file name: @FILE"}),
     [](const testing::TestParamInfo<OptionFileCase> &info) { return info.param.name; });
 
