@@ -136,11 +136,7 @@ const HostOption hostOptions[] = {
 
 bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostSettings *settings) {
     const std::string &text = args[*index];
-    if (settings->libraryOnly) {
-        return false;
-    }
     if (text == "--") {
-        settings->libraryOnly = true;
         ++*index;
         return true;
     }

@@ -24,7 +24,6 @@ enum class HostAction { Apply, Help, Speakers, Version, ListProperties, ShowStat
 struct HostSettings {
     int32_t engine = 0;
     bool json = false;
-    bool libraryOnly = false; // after "--", every argument goes to the library alone
     HostAction action = HostAction::Apply;
     std::map<uint32_t, Status> failures; // property -> status the engine answers
     std::string statePath;
@@ -42,7 +41,8 @@ class UsageError : public std::runtime_error {
     std::vector<std::string> details;
 };
 
-// Takes the host option at args[*index] and moves *index past it and its value.
+// Takes the host option at args[*index] and moves *index past it and its value;
+// a lone "--" is taken as well (what follows it is the caller's to know).
 // False, with *index unchanged, when it is none of the host's options; throws
 // UsageError when its value is missing or refused.
 bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostSettings *settings);

@@ -101,7 +101,9 @@ std::vector<TakenOption> parseCommandLine(const CommandLine &line, OutportsAudio
             continue;
         }
         try {
-            if (status == StatusUnknownOption && takeHostOption(args, &i, host)) {
+            // After a lone "--" every argument belongs to the library alone.
+            if (status == StatusUnknownOption && !line.afterDoubleDash[i] &&
+                takeHostOption(args, &i, host)) {
                 continue;
             }
             throw status == StatusUnknownOption ? unknownOption(args[i]) : badValue(args, i);

@@ -27,7 +27,7 @@ struct OpenFile {
 struct Expansion {
     std::vector<Argument> arguments;
     std::vector<OpenFile> chain; // the files being read, outermost first
-    bool literal = false;        // after "--"
+    bool literal = false;        // after "--" in the file being read, or on the command line
 };
 
 std::string located(const std::string &origin, const std::string &message) {
@@ -101,6 +101,9 @@ void expandFile(const std::string &path, const std::string &origin, Expansion *e
     }
     std::istringstream lines(readOptionFile(path, name, status.st_size, origin));
     expansion->chain.push_back({path, identity});
+    // A "--" in the file holds for the rest of the file only, so that the
+    // arguments after @FILE mean what they mean without it.
+    const bool outerLiteral = std::exchange(expansion->literal, false);
     size_t lineNumber = 0;
     for (std::string line; std::getline(lines, line);) {
         ++lineNumber;
@@ -109,13 +112,14 @@ void expandFile(const std::string &path, const std::string &origin, Expansion *e
             expandArgument({text, escaped(path) + ":" + std::to_string(lineNumber)}, expansion);
         }
     }
+    expansion->literal = outerLiteral;
     expansion->chain.pop_back();
 }
 
 void expandArgument(const Argument &argument, Expansion *expansion) {
     if (expansion->literal || argument.text.empty() || argument.text[0] != '@') {
+        expansion->arguments.push_back({argument.text, argument.origin, expansion->literal});
         expansion->literal = expansion->literal || argument.text == "--";
-        expansion->arguments.push_back(argument);
         return;
     }
     if (argument.text.size() == 1) {
@@ -136,10 +140,11 @@ std::vector<Argument> expandOptionFiles(const std::vector<std::string> &args) {
 
 CommandLine expandCommandLine(uint32_t argc, char *argv[]) {
     // A program started with no argv[0] at all still gets a name.
-    CommandLine line{{argc > 0 ? argv[0] : "outports-audio"}, {""}};
+    CommandLine line{{argc > 0 ? argv[0] : "outports-audio"}, {""}, {false}};
     for (const Argument &argument : expandOptionFiles({argv + (argc > 0 ? 1 : 0), argv + argc})) {
         line.args.push_back(argument.text);
         line.origins.push_back(argument.origin);
+        line.afterDoubleDash.push_back(argument.afterDoubleDash);
     }
     return line;
 }
