@@ -48,7 +48,9 @@ std::string notANumber(const std::vector<std::string> &args, uint32_t index, uin
         const std::optional<ValueKind> kind = valueKindOf(name, position);
         const std::string &value = args[index + 1 + position];
         if (kind && !convertsAsNumber(*kind, value)) {
-            return name + ": value " + quotedArgument(value) + " is not a number";
+            const bool negative = *kind == ValueKind::Unsigned && isNegativeNumber(value);
+            return name + ": value " + quotedArgument(value) +
+                   (negative ? " is not an unsigned number" : " is not a number");
         }
     }
     return "";

@@ -22,8 +22,9 @@ struct TakenOption {
 };
 
 // "-Mute: value "abc" is not a number" for the first of the values after the
-// option at args[index] that its conversion reports as no number; empty when
-// every value converts.
+// option at args[index] that its conversion reports as no number ("-BassMode:
+// value "-1" is not an unsigned number" for a negative one where the value is
+// unsigned); empty when every value converts.
 std::string notANumber(const std::vector<std::string> &args, uint32_t index, uint32_t values);
 
 // Why a ProLogic IIx or mix-mode group is only partly given, naming the

@@ -158,6 +158,11 @@ bool convertsAsNumber(ValueKind kind, const std::string &text) {
     return true;
 }
 
+bool isNegativeNumber(const std::string &text) {
+    return text.size() > 1 && text[0] == '-' &&
+           convertsAsNumber(ValueKind::Unsigned, text.substr(1));
+}
+
 std::vector<std::string> knownOptionNames() {
     std::vector<std::string> names;
     for (const OptionValuesRow &values : optionValues) {

@@ -206,8 +206,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "output MClk."}},
         // -BassMode converts unsigned; -sf signed, so "-1" is a number there.
         UsageCase{{"-BassMode", "-1"},
-                  {"outports-audio: -BassMode: value \"-1\" is not a number",
+                  {"outports-audio: -BassMode: value \"-1\" is not an unsigned number",
                    "usage: -BassMode <[0] 0 1 2 3 4 5 6 7>", "       Set bass mode"}},
+        UsageCase{{"-BassMode", "-one"},
+                  {"outports-audio: -BassMode: value \"-one\" is not a number",
+                   "usage: -BassMode <[0] 0 1 2 3 4 5 6 7>", "       Set bass mode"}},
+        UsageCase{
+            {"-ChannelStatus", "1", "-4294967295"},
+            {"outports-audio: -ChannelStatus: value \"-4294967295\" is not an unsigned number",
+             "usage: -ChannelStatus <int_mask> <int_value>",
+             "       Used to set all bits, including 'C' bit in SPDIF and HDMI audio header"}},
         UsageCase{{"-sf", "44k"},
                   {"outports-audio: -sf: value \"44k\" is not a number", "usage: -sf <freq>",
                    "       Sets the output audio frequency"}},
