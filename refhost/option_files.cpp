@@ -107,9 +107,15 @@ void expandFile(const std::string &path, const std::string &origin, Expansion *e
     size_t lineNumber = 0;
     for (std::string line; std::getline(lines, line);) {
         ++lineNumber;
+        const std::string lineOrigin = escaped(path) + ":" + std::to_string(lineNumber);
+        // An argument ends at its first NUL: the rest of the line would be lost
+        // without a word.
+        if (line.find('\0') != std::string::npos) {
+            throw UsageError(lineOrigin + ": a NUL byte, which no argument can hold");
+        }
         const std::string text = trimmed(line);
         if (!text.empty() && text[0] != '#') {
-            expandArgument({text, escaped(path) + ":" + std::to_string(lineNumber)}, expansion);
+            expandArgument({text, lineOrigin}, expansion);
         }
     }
     expansion->literal = outerLiteral;

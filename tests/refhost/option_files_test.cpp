@@ -160,6 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
                        {},
                        "outports-audio: DIR/a.out:1: unknown option \"\\x7f"
                        "ELF\\x02\\x01\\x01\\xff\""},
+        OptionFileCase{"nulByte",
+                       {{"DIR/box.conf", std::string("-SPDIF\nc\0d\n", 11)}},
+                       {"@DIR/box.conf"},
+                       {},
+                       "outports-audio: DIR/box.conf:2: a NUL byte, which no argument can hold"},
         OptionFileCase{"largerThanAnyListOfOptions",
                        {{"DIR/big.conf", std::string((1 << 20) + 1, '#')}},
                        {"@DIR/big.conf"},
