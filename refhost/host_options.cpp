@@ -70,36 +70,39 @@ void takeFailure(HostSettings *settings, const std::string &option, const std::s
     settings->failures[static_cast<uint32_t>(property)] = static_cast<Status>(status);
 }
 
-void takeState(HostSettings *settings, const std::string &option, const std::string &value) {
-    if (value.empty()) {
+// A file name that begins with "-" is most likely an option that took the
+// place of a forgotten name ("--state -ltrt"), which would create ./-ltrt.
+std::string fileName(const std::string &option, const std::string &value, const std::string &name) {
+    if (name.empty()) {
         refuse(option, value);
     }
-    settings->statePath = value;
+    if (name[0] == '-') {
+        const bool cut = name.size() > longestShownArgument;
+        throw UsageError(option + ": " + quotedArgument(name) + " looks like an option; write ./" +
+                         escaped(name.substr(0, longestShownArgument)) + (cut ? "..." : "") +
+                         " for a file of that name");
+    }
+    return name;
+}
+
+void takeState(HostSettings *settings, const std::string &option, const std::string &value) {
+    settings->statePath = fileName(option, value, value);
 }
 
 // FILE[:ARGUMENT]: the argument is everything after the first colon.
 void takeBackend(HostSettings *settings, const std::string &option, const std::string &value) {
     const size_t colon = value.find(':');
-    settings->backendPath = value.substr(0, colon);
+    settings->backendPath = fileName(option, value, value.substr(0, colon));
     settings->backendArgument = colon == std::string::npos ? "" : value.substr(colon + 1);
-    if (settings->backendPath.empty()) {
-        refuse(option, value);
-    }
 }
 
 void takeExpect(HostSettings *settings, const std::string &option, const std::string &value) {
-    if (value.empty()) {
-        refuse(option, value);
-    }
-    settings->expectPath = value;
+    settings->expectPath = fileName(option, value, value);
 }
 
 void takeShowState(HostSettings *settings, const std::string &option, const std::string &value) {
-    if (value.empty()) {
-        refuse(option, value);
-    }
+    settings->showStatePath = fileName(option, value, value);
     settings->action = HostAction::ShowState;
-    settings->showStatePath = value;
 }
 
 void takeListProperties(HostSettings *settings, const std::string &, const std::string &) {

@@ -240,6 +240,20 @@ INSTANTIATE_TEST_SUITE_P(
                   {"outports-audio: golden file \"x\\x1b\": no such file"}},
         UsageCase{{"--show-state", "x\x1b"},
                   {"outports-audio: state file \"x\\x1b\": no such file"}},
+        // A file name forgotten before an option does not make the option a file.
+        UsageCase{{"--state", "-ltrt"},
+                  {"outports-audio: --state: \"-ltrt\" looks like an option; write ./-ltrt for a "
+                   "file of that name"}},
+        UsageCase{
+            {"--expect", "-SPDIF", "c"},
+            {"outports-audio: --expect: \"-SPDIF\" looks like an option; write ./-SPDIF for a "
+             "file of that name"}},
+        UsageCase{{"--show-state", "--json"},
+                  {"outports-audio: --show-state: \"--json\" looks like an option; write ./--json "
+                   "for a file of that name"}},
+        UsageCase{{"--backend", "-x.so:arg"},
+                  {"outports-audio: --backend: \"-x.so\" looks like an option; write ./-x.so for a "
+                   "file of that name"}},
         // After "--" every argument belongs to the library.
         UsageCase{{"--", "--json"},
                   {"outports-audio: unknown option \"--json\"", "host options go before \"--\""}}),
