@@ -51,9 +51,9 @@ UsageError unknownOption(const std::string &text) {
         details.push_back((i == 0 ? "did you mean " : "          or ") + quotedName +
                           (i + 1 == nearest.size() ? "?" : ""));
     }
-    if (details.empty()) {
-        details.push_back("try \"outports-audio --help\"");
-    }
+    // Also after a guess: "-help" is more likely a wish for the help than a
+    // mistyped "--help".
+    details.push_back("try \"outports-audio --help\"");
     return UsageError("unknown option " + quotedArgument(text), details);
 }
 

@@ -140,15 +140,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {"outports-audio: -sf: needs 1 value", "usage: -sf <freq>",
                    "       Sets the output audio frequency"}},
         UsageCase{{"-SPDIFPAD", "1"},
-                  {"outports-audio: unknown option \"-SPDIFPAD\"", "did you mean \"-SPDIFPad\"?"}},
+                  {"outports-audio: unknown option \"-SPDIFPAD\"", "did you mean \"-SPDIFPad\"?",
+                   tryHelp}},
         UsageCase{{"-AltInI2s", "1"},
-                  {"outports-audio: unknown option \"-AltInI2s\"", "did you mean \"-AltInI2S\"?"}},
+                  {"outports-audio: unknown option \"-AltInI2s\"", "did you mean \"-AltInI2S\"?",
+                   tryHelp}},
         UsageCase{{"-Loudness", "1"}, {"outports-audio: unknown option \"-Loudness\"", tryHelp}},
         // "-HDMISelect" takes no value, so the "0" after it is an argument of its own.
         UsageCase{{"-HDMISelect", "0"}, {"outports-audio: unknown option \"0\"", tryHelp}},
         UsageCase{{"-h"}, {"outports-audio: unknown option \"-h\"", tryHelp}},
-        UsageCase{{"-help"},
-                  {"outports-audio: unknown option \"-help\"", "did you mean \"--help\"?"}},
+        UsageCase{
+            {"-help"},
+            {"outports-audio: unknown option \"-help\"", "did you mean \"--help\"?", tryHelp}},
         UsageCase{{"help"}, {"outports-audio: unknown option \"help\"", tryHelp}},
         // An argument cannot write to the terminal through a message.
         UsageCase{{"-Vol\x1b[31mume\n", "1"},
@@ -172,8 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"-MutePCM"},
                   {"outports-audio: -MutePCM: needs 1 value", "usage: -MutePCM <value>",
                    "       To mute decoded pcm (analog)"}},
-        UsageCase{{"--engin", "1"},
-                  {"outports-audio: unknown option \"--engin\"", "did you mean \"--engine\"?"}},
+        UsageCase{
+            {"--engin", "1"},
+            {"outports-audio: unknown option \"--engin\"", "did you mean \"--engine\"?", tryHelp}},
         UsageCase{{"-ltrt", "--engine"},
                   {"outports-audio: --engine: needs 1 value", "usage: --engine <N>"}},
         // The module id keeps the low byte of the engine number alone.
