@@ -27,9 +27,12 @@ struct HostOption {
     throw UsageError(option + ": value " + quotedArgument(value) + " refused" + why);
 }
 
-// A whole decimal number (with an optional sign) within [low, high].
+// A whole decimal number within [low, high]: digits, after a "-" at most (so
+// that "-1" is refused by the range rather than as text); strtoll's leading
+// spaces and "+" are not taken, as "1 " is not either.
 bool numberIn(const std::string &text, long long low, long long high, long long *number) {
-    if (text.empty()) {
+    const size_t digits = text.rfind('-', 0) == 0 ? 1 : 0;
+    if (text.size() == digits || text.find_first_not_of("0123456789", digits) != text.npos) {
         return false;
     }
     char *end = nullptr;

@@ -189,6 +189,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {"outports-audio: --engine: value \"-2147483648\" " + engineRange}},
         UsageCase{{"--engine", "99999999999999999999"},
                   {"outports-audio: --engine: value \"99999999999999999999\" " + engineRange}},
+        // Digits only: strtoll would skip the space and take the "+".
+        UsageCase{{"--engine", " 1"}, {"outports-audio: --engine: value \" 1\" " + engineRange}},
+        UsageCase{{"--engine", "+1"}, {"outports-audio: --engine: value \"+1\" " + engineRange}},
+        UsageCase{{"--engine", "-"}, {"outports-audio: --engine: value \"-\" " + engineRange}},
+        UsageCase{{"--fail", "4193=+9"}, {"outports-audio: --fail: value \"4193=+9\" refused"}},
+        UsageCase{{"--fail", " 4193"},
+                  {"outports-audio: --fail: value \" 4193\" refused: no property that Apply uses",
+                   "the properties that Apply can touch: outports-audio --list-properties"}},
         UsageCase{{"--engine", "one"}, {"outports-audio: --engine: value \"one\" " + engineRange}},
         // Values the SDK's conversion reports as no number are refused before
         // anything is sent, even where the library would take them.
