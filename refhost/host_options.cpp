@@ -99,29 +99,47 @@ void takeBackend(HostSettings *settings, const std::string &option, const std::s
     settings->backendArgument = colon == std::string::npos ? "" : value.substr(colon + 1);
 }
 
+void chooseAction(HostSettings *settings, HostAction action, const std::string &option) {
+    for (HostAction winner : {HostAction::Help, HostAction::Version}) {
+        if (settings->action == winner) {
+            return;
+        }
+        if (action == winner) {
+            settings->action = action;
+            return;
+        }
+    }
+    if (settings->action == HostAction::Apply) {
+        settings->action = action;
+        settings->actionOption = option;
+    } else if (settings->action != action && settings->otherAction.empty()) {
+        settings->otherAction = option;
+    }
+}
+
 void takeExpect(HostSettings *settings, const std::string &option, const std::string &value) {
     settings->expectPath = fileName(option, value, value);
 }
 
 void takeShowState(HostSettings *settings, const std::string &option, const std::string &value) {
     settings->showStatePath = fileName(option, value, value);
-    settings->action = HostAction::ShowState;
+    chooseAction(settings, HostAction::ShowState, option);
 }
 
-void takeListProperties(HostSettings *settings, const std::string &, const std::string &) {
-    settings->action = HostAction::ListProperties;
+void takeListProperties(HostSettings *settings, const std::string &option, const std::string &) {
+    chooseAction(settings, HostAction::ListProperties, option);
 }
 void takeJson(HostSettings *settings, const std::string &, const std::string &) {
     settings->json = true;
 }
-void takeHelp(HostSettings *settings, const std::string &, const std::string &) {
-    settings->action = HostAction::Help;
+void takeHelp(HostSettings *settings, const std::string &option, const std::string &) {
+    chooseAction(settings, HostAction::Help, option);
 }
-void takeSpeakers(HostSettings *settings, const std::string &, const std::string &) {
-    settings->action = HostAction::Speakers;
+void takeSpeakers(HostSettings *settings, const std::string &option, const std::string &) {
+    chooseAction(settings, HostAction::Speakers, option);
 }
-void takeVersion(HostSettings *settings, const std::string &, const std::string &) {
-    settings->action = HostAction::Version;
+void takeVersion(HostSettings *settings, const std::string &option, const std::string &) {
+    chooseAction(settings, HostAction::Version, option);
 }
 
 const HostOption hostOptions[] = {
@@ -160,6 +178,20 @@ bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostS
         return true;
     }
     return false;
+}
+
+void checkOneAction(const HostSettings &settings, const std::string &applyingOption) {
+    if (settings.action == HostAction::Help || settings.action == HostAction::Version ||
+        settings.action == HostAction::Apply) {
+        return;
+    }
+    const std::string applying = !applyingOption.empty()       ? applyingOption
+                                 : settings.expectPath.empty() ? ""
+                                                               : "--expect";
+    const std::string other = !settings.otherAction.empty() ? settings.otherAction : applying;
+    if (!other.empty()) {
+        throw UsageError(settings.actionOption + " and " + other + " are two actions; give one");
+    }
 }
 
 std::vector<std::string> hostOptionNames() {

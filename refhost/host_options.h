@@ -25,6 +25,8 @@ struct HostSettings {
     int32_t engine = 0;
     bool json = false;
     HostAction action = HostAction::Apply;
+    std::string actionOption;            // the option that chose action
+    std::string otherAction;             // the first option that asked for another action
     std::map<uint32_t, Status> failures; // property -> status the engine answers
     std::string statePath;
     std::string backendPath; // empty: the built-in simulated engine
@@ -46,6 +48,12 @@ class UsageError : public std::runtime_error {
 // False, with *index unchanged, when it is none of the host's options; throws
 // UsageError when its value is missing or refused.
 bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostSettings *settings);
+
+// One action per command line: "--help", then "--version", win over any other
+// wherever they stand; any two others are refused, naming both. Applying is an
+// action too, asked for by applyingOption (the first library option, or empty)
+// or by "--expect". Throws UsageError.
+void checkOneAction(const HostSettings &settings, const std::string &applyingOption);
 
 std::vector<std::string> hostOptionNames();
 // The host options whose value is a file: "--state", "--expect", ...

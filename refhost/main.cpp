@@ -173,6 +173,7 @@ int run(uint32_t argc, char *argv[]) {
     HostSettings host;
     const CommandLine line = expandCommandLine(argc, argv);
     const std::vector<TakenOption> taken = parseCommandLine(line, &options, &host);
+    checkOneAction(host, taken.empty() ? "" : line.args[taken.front().index]);
     options.engineIndex = host.engine;
     switch (host.action) {
     case HostAction::Help:

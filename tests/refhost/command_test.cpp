@@ -266,6 +266,13 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--backend", "-x.so:arg"},
                   {"outports-audio: --backend: \"-x.so\" looks like an option; write ./-x.so for a "
                    "file of that name"}},
+        // One action per command line.
+        UsageCase{{"--show-state", "s.json", "--list-properties"},
+                  {"outports-audio: --show-state and --list-properties are two actions; give one"}},
+        UsageCase{{"--speakers", "-ltrt"},
+                  {"outports-audio: --speakers and -ltrt are two actions; give one"}},
+        UsageCase{{"--expect", "g.jsonl", "--list-properties"},
+                  {"outports-audio: --list-properties and --expect are two actions; give one"}},
         // After "--" every argument belongs to the library.
         UsageCase{{"--", "--json"},
                   {"outports-audio: unknown option \"--json\"", "host options go before \"--\""}}),
@@ -414,6 +421,20 @@ TEST(Help, ListsEveryOptionWithinTheTerminalWidth) {
         }
         const std::string folded = std::regex_replace(run.out, std::regex("\\s+"), " ");
         EXPECT_NE(folded.find("-SPDIF <[n] u c cnd> Set the spdif mode"), std::string::npos);
+    }
+}
+
+TEST(Help, HelpThenVersionWinOverAnyOtherActionWhereverTheyStand) {
+    const ToolRun help = runTool({"--help"});
+    const ToolRun version = runTool({"--version"});
+    for (const auto &[args, expected] :
+         {std::pair<Args, const ToolRun *>{{"--speakers", "--list-properties", "--help"}, &help},
+          {{"--help", "--version", "-ltrt"}, &help},
+          {{"--show-state", "s.json", "--version", "--speakers"}, &version}}) {
+        SCOPED_TRACE(args.back());
+        const ToolRun run = runTool(args);
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(run.out, expected->out);
     }
 }
 
