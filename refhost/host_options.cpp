@@ -20,6 +20,7 @@ struct HostOption {
     const char *name;
     const char *usage; // empty: the option takes no value
     Handler handler;
+    const char *description; // for the help
 };
 
 [[noreturn]] void refuse(const std::string &option, const std::string &value,
@@ -143,17 +144,25 @@ void takeVersion(HostSettings *settings, const std::string &option, const std::s
 }
 
 const HostOption hostOptions[] = {
-    {"--engine", "<N>", takeEngine},
-    {"--json", "", takeJson},
-    {"--fail", "<PROPERTY>[=<STATUS>]", takeFailure},
-    {"--state", "<FILE>", takeState},
-    {"--backend", "<FILE>[:<ARGUMENT>]", takeBackend},
-    {"--expect", "<FILE>", takeExpect},
-    {"--list-properties", "", takeListProperties},
-    {"--show-state", "<FILE>", takeShowState},
-    {"--speakers", "", takeSpeakers},
-    {"--help", "", takeHelp},
-    {"--version", "", takeVersion},
+    {"--engine", "<N>", takeEngine, "Configure audio engine N, 0 to 255 (default 0)"},
+    {"--json", "", takeJson, "Print the trace and the result as JSON Lines"},
+    {"--fail", "<PROPERTY>[=<STATUS>]", takeFailure,
+     "Answer every call of PROPERTY with STATUS (default 9) instead of the engine"},
+    {"--state", "<FILE>", takeState,
+     "Load the simulated engine's property values from FILE before applying, save them after"},
+    {"--backend", "<FILE>[:<ARGUMENT>]", takeBackend,
+     "Apply to the engine of the backend in the shared object FILE, opened with ARGUMENT, "
+     "instead of the simulated engine"},
+    {"--expect", "<FILE>", takeExpect,
+     "Compare the calls and the result with a trace saved by --json; exit 1 when they differ"},
+    {"--list-properties", "", takeListProperties,
+     "List every property that Apply can touch: module, name, size, stages, calls, status"},
+    {"--show-state", "<FILE>", takeShowState,
+     "Print what a --state file holds, decoded; nothing is applied"},
+    {"--speakers", "", takeSpeakers,
+     "List the speaker configurations of -SpeakerConfig with their codes"},
+    {"--help", "", takeHelp, "Print this help"},
+    {"--version", "", takeVersion, "Print the version"},
 };
 
 } // namespace
@@ -192,6 +201,14 @@ void checkOneAction(const HostSettings &settings, const std::string &applyingOpt
     if (!other.empty()) {
         throw UsageError(settings.actionOption + " and " + other + " are two actions; give one");
     }
+}
+
+std::vector<HostOptionHelp> hostOptionHelp() {
+    std::vector<HostOptionHelp> help;
+    for (const HostOption &option : hostOptions) {
+        help.push_back({option.name, option.usage, option.description});
+    }
+    return help;
 }
 
 std::vector<std::string> hostOptionNames() {

@@ -55,6 +55,14 @@ bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostS
 // or by "--expect". Throws UsageError.
 void checkOneAction(const HostSettings &settings, const std::string &applyingOption);
 
+// The help of each host option, in the order of its table.
+struct HostOptionHelp {
+    std::string name;
+    std::string usage; // empty: the option takes no value
+    std::string description;
+};
+std::vector<HostOptionHelp> hostOptionHelp();
+
 std::vector<std::string> hostOptionNames();
 // The host options whose value is a file: "--state", "--expect", ...
 std::vector<std::string> hostFileOptionNames();
