@@ -68,12 +68,13 @@ std::string partialGroup(const OutportsAudioOptions &options) {
     return "";
 }
 
-void checkBeforeApply(const std::vector<std::string> &args, const std::vector<TakenOption> &taken,
+void checkBeforeApply(const CommandLine &line, const std::vector<TakenOption> &taken,
                       const OutportsAudioOptions &options) {
     for (const TakenOption &option : taken) {
-        const std::string message = notANumber(args, option.index, option.values);
+        const std::string message = notANumber(line.args, option.index, option.values);
         if (!message.empty()) {
-            throw UsageError(message, usageLines(args[option.index]));
+            throw located(UsageError(message, usageLines(line.args[option.index])),
+                          line.origins[option.index]);
         }
     }
     const std::string message = partialGroup(options);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "option_files.h"
 #include "outports_audio.h"
 
 namespace refhost {
@@ -31,9 +32,10 @@ std::string notANumber(const std::vector<std::string> &args, uint32_t index, uin
 // options still missing; empty when no group is.
 std::string partialGroup(const OutportsAudioOptions &options);
 
-// Throws UsageError for the first value that is no number, else for a partly
-// given group.
-void checkBeforeApply(const std::vector<std::string> &args, const std::vector<TakenOption> &taken,
+// Throws UsageError for the first value that is no number (after the origin
+// of its option, "FILE:LINE: " for a line of an option file), else for a
+// partly given group.
+void checkBeforeApply(const CommandLine &line, const std::vector<TakenOption> &taken,
                       const OutportsAudioOptions &options);
 
 } // namespace refhost
