@@ -11,6 +11,7 @@
 
 #include "builtin_backend.h"
 #include "property_trace.h"
+#include "text_escape.h"
 
 namespace refhost {
 namespace {
@@ -32,7 +33,8 @@ void *loadLibrary(const std::string &path, const std::string &label) {
     }
     void *library = dlopen(loadablePath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
-        throw BackendError(label + ": not a shared object that loads here (" + dlerror() + ")");
+        throw BackendError(label + ": not a shared object that loads here (" + escaped(dlerror()) +
+                           ")");
     }
     return library;
 }
@@ -74,7 +76,7 @@ Backend::Backend(const BackendChoice &choice) {
     if (choice.path.empty()) {
         descriptor_ = &builtinBackend();
     } else {
-        label_ = "backend \"" + choice.path + "\"";
+        label_ = "backend " + quoted(choice.path);
         library_ = loadLibrary(choice.path, label_);
         try {
             descriptor_ = descriptorOf(library_, label_);
@@ -128,7 +130,7 @@ std::string Backend::failure(const char *what, Status status) const {
     const std::string number = std::to_string(status);
     return label_ + ": " + what + " with status " + number +
            (name == "status " + number ? "" : " (" + name + ")") +
-           (hasText ? std::string(": ") + text : "");
+           (hasText ? ": " + escaped(text) : "");
 }
 
 } // namespace refhost

@@ -48,7 +48,9 @@ std::string notANumber(const std::vector<std::string> &args, uint32_t index, uin
         const std::optional<ValueKind> kind = valueKindOf(name, position);
         const std::string &value = args[index + 1 + position];
         if (kind && !convertsAsNumber(*kind, value)) {
-            return name + ": value " + quoted(value) + " is not a number";
+            const bool negative = *kind == ValueKind::Unsigned && isNegativeNumber(value);
+            return name + ": value " + quotedArgument(value) +
+                   (negative ? " is not an unsigned number" : " is not a number");
         }
     }
     return "";
@@ -66,12 +68,13 @@ std::string partialGroup(const OutportsAudioOptions &options) {
     return "";
 }
 
-void checkBeforeApply(const std::vector<std::string> &args, const std::vector<TakenOption> &taken,
+void checkBeforeApply(const CommandLine &line, const std::vector<TakenOption> &taken,
                       const OutportsAudioOptions &options) {
     for (const TakenOption &option : taken) {
-        const std::string message = notANumber(args, option.index, option.values);
+        const std::string message = notANumber(line.args, option.index, option.values);
         if (!message.empty()) {
-            throw UsageError(message, usageLines(args[option.index]));
+            throw located(UsageError(message, usageLines(line.args[option.index])),
+                          line.origins[option.index]);
         }
     }
     const std::string message = partialGroup(options);

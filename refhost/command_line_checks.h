@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "option_files.h"
 #include "outports_audio.h"
 
 namespace refhost {
@@ -22,17 +23,19 @@ struct TakenOption {
 };
 
 // "-Mute: value "abc" is not a number" for the first of the values after the
-// option at args[index] that its conversion reports as no number; empty when
-// every value converts.
+// option at args[index] that its conversion reports as no number ("-BassMode:
+// value "-1" is not an unsigned number" for a negative one where the value is
+// unsigned); empty when every value converts.
 std::string notANumber(const std::vector<std::string> &args, uint32_t index, uint32_t values);
 
 // Why a ProLogic IIx or mix-mode group is only partly given, naming the
 // options still missing; empty when no group is.
 std::string partialGroup(const OutportsAudioOptions &options);
 
-// Throws UsageError for the first value that is no number, else for a partly
-// given group.
-void checkBeforeApply(const std::vector<std::string> &args, const std::vector<TakenOption> &taken,
+// Throws UsageError for the first value that is no number (after the origin
+// of its option, "FILE:LINE: " for a line of an option file), else for a
+// partly given group.
+void checkBeforeApply(const CommandLine &line, const std::vector<TakenOption> &taken,
                       const OutportsAudioOptions &options);
 
 } // namespace refhost

@@ -17,9 +17,12 @@ namespace {
 
 using nlohmann::json;
 
-// Module and property keys: plain decimal, within 32 bits.
+// Module and property keys: plain decimal, within 32 bits, and in the one
+// form the tool writes, so that "27" and "0027" cannot both name module 27 and
+// one of them be dropped without a word.
 bool numberOfKey(const std::string &key, uint32_t *number) {
-    if (key.empty() || key.size() > 10 || key.find_first_not_of("0123456789") != key.npos) {
+    if (key.empty() || key.size() > 10 || key.find_first_not_of("0123456789") != key.npos ||
+        (key.size() > 1 && key[0] == '0')) {
         return false;
     }
     const unsigned long long value = std::stoull(key);

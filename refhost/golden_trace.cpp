@@ -16,6 +16,7 @@
 #include "hex_text.h"
 #include "host_options.h"
 #include "property_catalog.h"
+#include "text_escape.h"
 
 namespace refhost {
 namespace {
@@ -28,7 +29,7 @@ struct GoldenLine {
 };
 
 [[noreturn]] void refuse(const GoldenLine &line, const std::string &why) {
-    throw UsageError("golden file \"" + line.path + "\": line " + std::to_string(line.number) +
+    throw UsageError("golden file " + quoted(line.path) + ": line " + std::to_string(line.number) +
                      ": " + why);
 }
 
@@ -119,8 +120,8 @@ std::string resultText(Status status) {
 GoldenTrace loadGoldenTrace(const std::string &path) {
     std::ifstream file(path);
     if (!file) {
-        throw UsageError("golden file \"" + path +
-                         "\": " + (errno == ENOENT ? "no such file" : std::strerror(errno)));
+        throw UsageError("golden file " + quoted(path) + ": " +
+                         (errno == ENOENT ? "no such file" : std::strerror(errno)));
     }
     GoldenTrace golden;
     golden.path = path;
@@ -133,7 +134,7 @@ GoldenTrace loadGoldenTrace(const std::string &path) {
         }
     }
     if (!hasResult) {
-        throw UsageError("golden file \"" + path + "\": line " + std::to_string(number + 1) +
+        throw UsageError("golden file " + quoted(path) + ": line " + std::to_string(number + 1) +
                          ": no result line");
     }
     return golden;
@@ -154,7 +155,7 @@ bool compareWithGolden(std::ostream &out, const GoldenTrace &golden,
     }
     const bool sameResult = golden.result == result;
     if (differing == 0 && sameResult) {
-        out << "same as \"" << golden.path << "\": " << calls.size() << " calls, result "
+        out << "same as " << quoted(golden.path) << ": " << calls.size() << " calls, result "
             << resultText(result) << '\n';
         return true;
     }
@@ -162,12 +163,12 @@ bool compareWithGolden(std::ostream &out, const GoldenTrace &golden,
         const auto shown = [first](const std::vector<PropertyCall> &side) {
             return first < side.size() ? traceLine(side[first]) : std::string("(no call)");
         };
-        out << "call " << first + 1 << " differs from \"" << golden.path << "\":\n"
+        out << "call " << first + 1 << " differs from " << quoted(golden.path) << ":\n"
             << "  expected: " << shown(golden.calls) << '\n'
             << "  actual:   " << shown(calls) << '\n';
     }
     if (!sameResult) {
-        out << "result differs from \"" << golden.path << "\":\n"
+        out << "result differs from " << quoted(golden.path) << ":\n"
             << "  expected: " << resultText(golden.result) << '\n'
             << "  actual:   " << resultText(result) << '\n';
     }

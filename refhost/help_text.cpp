@@ -14,6 +14,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "host_options.h"
 #include "option_values.h"
 #include "outports_audio.h"
 
@@ -24,26 +25,6 @@ struct HelpRow {
     std::string name;
     std::string usage;
     std::string description;
-};
-
-const HelpRow hostOptions[] = {
-    {"--engine", "<N>", "Configure audio engine N, 0 to 255 (default 0)"},
-    {"--json", "", "Print the trace and the result as JSON Lines"},
-    {"--fail", "<PROPERTY>[=<STATUS>]",
-     "Answer every call of PROPERTY with STATUS (default 9) instead of the engine"},
-    {"--state", "<FILE>",
-     "Load the simulated engine's property values from FILE before applying, save them after"},
-    {"--backend", "<FILE>[:<ARGUMENT>]",
-     "Apply to the engine of the backend in the shared object FILE, opened with ARGUMENT, "
-     "instead of the simulated engine"},
-    {"--expect", "<FILE>",
-     "Compare the calls and the result with a trace saved by --json; exit 1 when they differ"},
-    {"--list-properties", "",
-     "List every property that Apply can touch: module, name, size, stages, calls, status"},
-    {"--show-state", "<FILE>", "Print what a --state file holds, decoded; nothing is applied"},
-    {"--speakers", "", "List the speaker configurations of -SpeakerConfig with their codes"},
-    {"--help", "", "Print this help"},
-    {"--version", "", "Print the version"},
 };
 
 // Splits text into lines of at most width characters, at spaces where it can.
@@ -212,7 +193,10 @@ void printHelp(std::ostream &out, size_t width) {
         out << line << '\n';
     }
     out << "\nHost options:\n";
-    const std::vector<HelpRow> hostRows(std::begin(hostOptions), std::end(hostOptions));
+    std::vector<HelpRow> hostRows;
+    for (const HostOptionHelp &option : hostOptionHelp()) {
+        hostRows.push_back({option.name, option.usage, option.description});
+    }
     const std::vector<HelpRow> library = libraryRows();
     std::vector<HelpRow> all = hostRows;
     all.insert(all.end(), library.begin(), library.end());

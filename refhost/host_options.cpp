@@ -20,16 +20,20 @@ struct HostOption {
     const char *name;
     const char *usage; // empty: the option takes no value
     Handler handler;
+    const char *description; // for the help
 };
 
 [[noreturn]] void refuse(const std::string &option, const std::string &value,
                          const std::string &why = "") {
-    throw UsageError(option + ": value " + quoted(value) + " refused" + why);
+    throw UsageError(option + ": value " + quotedArgument(value) + " refused" + why);
 }
 
-// A whole decimal number (with an optional sign) within [low, high].
+// A whole decimal number within [low, high]: digits, after a "-" at most (so
+// that "-1" is refused by the range rather than as text); strtoll's leading
+// spaces and "+" are not taken, as "1 " is not either.
 bool numberIn(const std::string &text, long long low, long long high, long long *number) {
-    if (text.empty()) {
+    const size_t digits = text.rfind('-', 0) == 0 ? 1 : 0;
+    if (text.size() == digits || text.find_first_not_of("0123456789", digits) != text.npos) {
         return false;
     }
     char *end = nullptr;
@@ -59,7 +63,8 @@ void takeFailure(HostSettings *settings, const std::string &option, const std::s
     long long status = StatusBadValue;
     if (!numberIn(value.substr(0, equals), 0, std::numeric_limits<uint32_t>::max(), &property) ||
         !isKnownProperty(static_cast<uint32_t>(property))) {
-        throw UsageError(option + ": value \"" + value + "\" refused: no property that Apply uses",
+        throw UsageError(option + ": value " + quotedArgument(value) +
+                             " refused: no property that Apply uses",
                          {"the properties that Apply can touch: outports-audio --list-properties"});
     }
     if (equals != std::string::npos &&
@@ -69,77 +74,102 @@ void takeFailure(HostSettings *settings, const std::string &option, const std::s
     settings->failures[static_cast<uint32_t>(property)] = static_cast<Status>(status);
 }
 
-void takeState(HostSettings *settings, const std::string &option, const std::string &value) {
-    if (value.empty()) {
+// A file name that begins with "-" is most likely an option that took the
+// place of a forgotten name ("--state -ltrt"), which would create ./-ltrt.
+std::string fileName(const std::string &option, const std::string &value, const std::string &name) {
+    if (name.empty()) {
         refuse(option, value);
     }
-    settings->statePath = value;
+    if (name[0] == '-') {
+        const bool cut = name.size() > longestShownArgument;
+        throw UsageError(option + ": " + quotedArgument(name) + " looks like an option; write ./" +
+                         escaped(name.substr(0, longestShownArgument)) + (cut ? "..." : "") +
+                         " for a file of that name");
+    }
+    return name;
+}
+
+void takeState(HostSettings *settings, const std::string &option, const std::string &value) {
+    settings->statePath = fileName(option, value, value);
 }
 
 // FILE[:ARGUMENT]: the argument is everything after the first colon.
 void takeBackend(HostSettings *settings, const std::string &option, const std::string &value) {
     const size_t colon = value.find(':');
-    settings->backendPath = value.substr(0, colon);
+    settings->backendPath = fileName(option, value, value.substr(0, colon));
     settings->backendArgument = colon == std::string::npos ? "" : value.substr(colon + 1);
-    if (settings->backendPath.empty()) {
-        refuse(option, value);
+}
+
+void chooseAction(HostSettings *settings, HostAction action, const std::string &option) {
+    for (HostAction winner : {HostAction::Help, HostAction::Version}) {
+        if (settings->action == winner) {
+            return;
+        }
+        if (action == winner) {
+            settings->action = action;
+            return;
+        }
+    }
+    if (settings->action == HostAction::Apply) {
+        settings->action = action;
+        settings->actionOption = option;
+    } else if (settings->action != action && settings->otherAction.empty()) {
+        settings->otherAction = option;
     }
 }
 
 void takeExpect(HostSettings *settings, const std::string &option, const std::string &value) {
-    if (value.empty()) {
-        refuse(option, value);
-    }
-    settings->expectPath = value;
+    settings->expectPath = fileName(option, value, value);
 }
 
 void takeShowState(HostSettings *settings, const std::string &option, const std::string &value) {
-    if (value.empty()) {
-        refuse(option, value);
-    }
-    settings->action = HostAction::ShowState;
-    settings->showStatePath = value;
+    settings->showStatePath = fileName(option, value, value);
+    chooseAction(settings, HostAction::ShowState, option);
 }
 
-void takeListProperties(HostSettings *settings, const std::string &, const std::string &) {
-    settings->action = HostAction::ListProperties;
+void takeListProperties(HostSettings *settings, const std::string &option, const std::string &) {
+    chooseAction(settings, HostAction::ListProperties, option);
 }
 void takeJson(HostSettings *settings, const std::string &, const std::string &) {
     settings->json = true;
 }
-void takeHelp(HostSettings *settings, const std::string &, const std::string &) {
-    settings->action = HostAction::Help;
+void takeHelp(HostSettings *settings, const std::string &option, const std::string &) {
+    chooseAction(settings, HostAction::Help, option);
 }
-void takeSpeakers(HostSettings *settings, const std::string &, const std::string &) {
-    settings->action = HostAction::Speakers;
+void takeSpeakers(HostSettings *settings, const std::string &option, const std::string &) {
+    chooseAction(settings, HostAction::Speakers, option);
 }
-void takeVersion(HostSettings *settings, const std::string &, const std::string &) {
-    settings->action = HostAction::Version;
+void takeVersion(HostSettings *settings, const std::string &option, const std::string &) {
+    chooseAction(settings, HostAction::Version, option);
 }
 
 const HostOption hostOptions[] = {
-    {"--engine", "<N>", takeEngine},
-    {"--json", "", takeJson},
-    {"--fail", "<PROPERTY>[=<STATUS>]", takeFailure},
-    {"--state", "<FILE>", takeState},
-    {"--backend", "<FILE>[:<ARGUMENT>]", takeBackend},
-    {"--expect", "<FILE>", takeExpect},
-    {"--list-properties", "", takeListProperties},
-    {"--show-state", "<FILE>", takeShowState},
-    {"--speakers", "", takeSpeakers},
-    {"--help", "", takeHelp},
-    {"--version", "", takeVersion},
+    {"--engine", "<N>", takeEngine, "Configure audio engine N, 0 to 255 (default 0)"},
+    {"--json", "", takeJson, "Print the trace and the result as JSON Lines"},
+    {"--fail", "<PROPERTY>[=<STATUS>]", takeFailure,
+     "Answer every call of PROPERTY with STATUS (default 9) instead of the engine"},
+    {"--state", "<FILE>", takeState,
+     "Load the simulated engine's property values from FILE before applying, save them after"},
+    {"--backend", "<FILE>[:<ARGUMENT>]", takeBackend,
+     "Apply to the engine of the backend in the shared object FILE, opened with ARGUMENT, "
+     "instead of the simulated engine"},
+    {"--expect", "<FILE>", takeExpect,
+     "Compare the calls and the result with a trace saved by --json; exit 1 when they differ"},
+    {"--list-properties", "", takeListProperties,
+     "List every property that Apply can touch: module, name, size, stages, calls, status"},
+    {"--show-state", "<FILE>", takeShowState,
+     "Print what a --state file holds, decoded; nothing is applied"},
+    {"--speakers", "", takeSpeakers,
+     "List the speaker configurations of -SpeakerConfig with their codes"},
+    {"--help", "", takeHelp, "Print this help"},
+    {"--version", "", takeVersion, "Print the version"},
 };
 
 } // namespace
 
 bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostSettings *settings) {
     const std::string &text = args[*index];
-    if (settings->libraryOnly) {
-        return false;
-    }
     if (text == "--") {
-        settings->libraryOnly = true;
         ++*index;
         return true;
     }
@@ -157,6 +187,28 @@ bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostS
         return true;
     }
     return false;
+}
+
+void checkOneAction(const HostSettings &settings, const std::string &applyingOption) {
+    if (settings.action == HostAction::Help || settings.action == HostAction::Version ||
+        settings.action == HostAction::Apply) {
+        return;
+    }
+    const std::string applying = !applyingOption.empty()       ? applyingOption
+                                 : settings.expectPath.empty() ? ""
+                                                               : "--expect";
+    const std::string other = !settings.otherAction.empty() ? settings.otherAction : applying;
+    if (!other.empty()) {
+        throw UsageError(settings.actionOption + " and " + other + " are two actions; give one");
+    }
+}
+
+std::vector<HostOptionHelp> hostOptionHelp() {
+    std::vector<HostOptionHelp> help;
+    for (const HostOption &option : hostOptions) {
+        help.push_back({option.name, option.usage, option.description});
+    }
+    return help;
 }
 
 std::vector<std::string> hostOptionNames() {

@@ -24,8 +24,9 @@ enum class HostAction { Apply, Help, Speakers, Version, ListProperties, ShowStat
 struct HostSettings {
     int32_t engine = 0;
     bool json = false;
-    bool libraryOnly = false; // after "--", every argument goes to the library alone
     HostAction action = HostAction::Apply;
+    std::string actionOption;            // the option that chose action
+    std::string otherAction;             // the first option that asked for another action
     std::map<uint32_t, Status> failures; // property -> status the engine answers
     std::string statePath;
     std::string backendPath; // empty: the built-in simulated engine
@@ -42,10 +43,25 @@ class UsageError : public std::runtime_error {
     std::vector<std::string> details;
 };
 
-// Takes the host option at args[*index] and moves *index past it and its value.
+// Takes the host option at args[*index] and moves *index past it and its value;
+// a lone "--" is taken as well (what follows it is the caller's to know).
 // False, with *index unchanged, when it is none of the host's options; throws
 // UsageError when its value is missing or refused.
 bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostSettings *settings);
+
+// One action per command line: "--help", then "--version", win over any other
+// wherever they stand; any two others are refused, naming both. Applying is an
+// action too, asked for by applyingOption (the first library option, or empty)
+// or by "--expect". Throws UsageError.
+void checkOneAction(const HostSettings &settings, const std::string &applyingOption);
+
+// The help of each host option, in the order of its table.
+struct HostOptionHelp {
+    std::string name;
+    std::string usage; // empty: the option takes no value
+    std::string description;
+};
+std::vector<HostOptionHelp> hostOptionHelp();
 
 std::vector<std::string> hostOptionNames();
 // The host options whose value is a file: "--state", "--expect", ...

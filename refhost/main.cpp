@@ -5,7 +5,6 @@
 // of the library should, applies it to an audio engine (the built-in simulated
 // one, or a board's through a backend) and prints the property traffic that
 // Apply sent.
-#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -26,58 +25,10 @@
 #include "run_report.h"
 #include "simulated_engine.h"
 #include "state_view.h"
-#include "text_escape.h"
+#include "usage_messages.h"
 
 namespace refhost {
 namespace {
-
-std::vector<std::string> allOptionNames() {
-    std::vector<std::string> names = hostOptionNames();
-    const std::vector<std::string> library = knownOptionNames();
-    names.insert(names.end(), library.begin(), library.end());
-    return names;
-}
-
-UsageError unknownOption(const std::string &text) {
-    const std::vector<std::string> hostNames = hostOptionNames();
-    if (std::find(hostNames.begin(), hostNames.end(), text) != hostNames.end()) {
-        return UsageError("unknown option " + quoted(text), {"host options go before \"--\""});
-    }
-    std::vector<std::string> details;
-    const std::vector<std::string> nearest = nearestNames(text, allOptionNames());
-    for (size_t i = 0; i < nearest.size(); ++i) {
-        const std::string quotedName = "\"" + nearest[i] + "\"";
-        details.push_back((i == 0 ? "did you mean " : "          or ") + quotedName +
-                          (i + 1 == nearest.size() ? "?" : ""));
-    }
-    if (details.empty()) {
-        details.push_back("try \"outports-audio --help\"");
-    }
-    return UsageError("unknown option " + quoted(text), details);
-}
-
-// The library refused the option at args[index]: a value is missing, is no
-// number, or was refused.
-UsageError badValue(const std::vector<std::string> &args, uint32_t index) {
-    const std::string &name = args[index];
-    const uint32_t needed = valueCountOf(name).count;
-    const std::vector<std::string> details = usageLines(name);
-    if (args.size() - index - 1 < needed) {
-        return UsageError(name + ": needs " + std::to_string(needed) +
-                              (needed == 1 ? " value" : " values"),
-                          details);
-    }
-    const std::string noNumber = notANumber(args, index, needed);
-    if (!noNumber.empty()) {
-        return UsageError(noNumber, details);
-    }
-    std::string values;
-    for (uint32_t i = 1; i <= needed; ++i) {
-        values += (i > 1 ? " " : "") + quoted(args[index + i]);
-    }
-    return UsageError(name + (needed == 1 ? ": value " : ": values ") + values + " refused",
-                      details);
-}
 
 // The chaining loop: the library sees every argument first; what it does not
 // know may be one of the host's own options. The library options taken are
@@ -100,7 +51,9 @@ std::vector<TakenOption> parseCommandLine(const CommandLine &line, OutportsAudio
             continue;
         }
         try {
-            if (status == StatusUnknownOption && takeHostOption(args, &i, host)) {
+            // After a lone "--" every argument belongs to the library alone.
+            if (status == StatusUnknownOption && !line.afterDoubleDash[i] &&
+                takeHostOption(args, &i, host)) {
                 continue;
             }
             throw status == StatusUnknownOption ? unknownOption(args[i]) : badValue(args, i);
@@ -109,18 +62,6 @@ std::vector<TakenOption> parseCommandLine(const CommandLine &line, OutportsAudio
         }
     }
     return taken;
-}
-
-void checkCommandLine(const CommandLine &line, const std::vector<TakenOption> &taken,
-                      const OutportsAudioOptions &options) {
-    for (const TakenOption &option : taken) {
-        const std::string noNumber = notANumber(line.args, option.index, option.values);
-        if (!noNumber.empty()) {
-            throw located(UsageError(noNumber, usageLines(line.args[option.index])),
-                          line.origins[option.index]);
-        }
-    }
-    checkBeforeApply(line.args, taken, options);
 }
 
 // --state names the built-in engine's file; a backend takes its own after ":".
@@ -170,6 +111,7 @@ int run(uint32_t argc, char *argv[]) {
     HostSettings host;
     const CommandLine line = expandCommandLine(argc, argv);
     const std::vector<TakenOption> taken = parseCommandLine(line, &options, &host);
+    checkOneAction(host, taken.empty() ? "" : line.args[taken.front().index]);
     options.engineIndex = host.engine;
     switch (host.action) {
     case HostAction::Help:
@@ -191,7 +133,7 @@ int run(uint32_t argc, char *argv[]) {
     case HostAction::Apply:
         break;
     }
-    checkCommandLine(line, taken, options);
+    checkBeforeApply(line, taken, options);
     return applyThroughBackend(&options, host);
 }
 
@@ -199,19 +141,16 @@ int runReportingErrors(int argc, char *argv[]) {
     try {
         return run(static_cast<uint32_t>(argc), argv);
     } catch (const UsageError &error) {
-        std::cerr << "outports-audio: " << error.what() << '\n';
-        for (const std::string &line : error.details) {
-            std::cerr << line << '\n';
-        }
+        printError(error.what(), error.details);
         return exitUsage;
     } catch (const StateFileError &error) {
-        std::cerr << "outports-audio: " << error.what() << '\n';
+        printError(error.what());
         return exitUsage;
     } catch (const BackendError &error) {
-        std::cerr << "outports-audio: " << error.what() << '\n';
+        printError(error.what());
         return exitUsage;
     } catch (const std::exception &error) {
-        std::cerr << "outports-audio: " << error.what() << '\n';
+        printError(error.what());
         return exitFailure;
     }
 }

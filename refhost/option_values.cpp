@@ -158,6 +158,11 @@ bool convertsAsNumber(ValueKind kind, const std::string &text) {
     return true;
 }
 
+bool isNegativeNumber(const std::string &text) {
+    return text.size() > 1 && text[0] == '-' &&
+           convertsAsNumber(ValueKind::Unsigned, text.substr(1));
+}
+
 std::vector<std::string> knownOptionNames() {
     std::vector<std::string> names;
     for (const OptionValuesRow &values : optionValues) {
@@ -170,6 +175,15 @@ std::vector<std::string> nearestNames(const std::string &text,
                                       const std::vector<std::string> &candidates) {
     // A quarter of the text may be wrong, at least one and at most three letters.
     const size_t nearEnough = std::clamp<size_t>(text.size() / 4, 1, 3);
+    // The distance is at least the difference in length: a text much longer
+    // than every name is near none, and a huge one would take long to compare.
+    size_t longest = 0;
+    for (const std::string &candidate : candidates) {
+        longest = std::max(longest, candidate.size());
+    }
+    if (text.size() > longest + nearEnough) {
+        return {};
+    }
     size_t best = nearEnough + 1;
     std::vector<std::string> nearest;
     for (const std::string &candidate : candidates) {

@@ -35,6 +35,10 @@ std::optional<ValueKind> valueKindOf(const std::string &name, uint32_t position)
 // True when the SDK conversion of the kind accepts text (keywords always do).
 bool convertsAsNumber(ValueKind kind, const std::string &text);
 
+// True when text is a minus sign before what the unsigned conversion takes: a
+// number, but none that an unsigned value can be.
+bool isNegativeNumber(const std::string &text);
+
 // The library options the host knows, in the order of its table.
 std::vector<std::string> knownOptionNames();
 

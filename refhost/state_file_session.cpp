@@ -60,13 +60,31 @@ std::string followLinks(const std::string &path) {
     refuse(path, "folder " + quoted(folder) + " cannot take a new file: " + std::strerror(error));
 }
 
-// Polls rather than blocks, so that a run held up too long can say so.
-int lockBeside(const std::string &path, const std::string &target, const std::string &folder) {
-    const std::string lockPath = target + ".lock";
-    const int descriptor = ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+// The lock file, created as the state file would be (0666 less the umask). A
+// link planted in its place is not followed, so that a run in a shared folder
+// cannot be made to create or open a file elsewhere; O_NONBLOCK keeps a FIFO
+// from holding the open up.
+int openLockFile(const std::string &path, const std::string &lockPath) {
+    const int descriptor =
+        ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    const std::string name = "the lock file " + quoted(lockPath);
     if (descriptor < 0) {
-        refuseFolder(path, folder, errno);
+        const int error = errno;
+        refuse(path, error == ELOOP    ? name + " is a symbolic link"
+                     : error == EISDIR ? name + " is not a regular file"
+                                       : "cannot open " + name + ": " + std::strerror(error));
     }
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(descriptor);
+        refuse(path, name + " is not a regular file");
+    }
+    return descriptor;
+}
+
+// Polls rather than blocks, so that a run held up too long can say so.
+int lockBeside(const std::string &path, const std::string &target) {
+    const int descriptor = openLockFile(path, target + ".lock");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(lockWaitSeconds);
     while (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
@@ -105,6 +123,26 @@ void checkFolderTakesAFile(const std::string &path, const std::string &target,
     }
     close(descriptor);
     unlink(probe.c_str());
+}
+
+// True, with *status, when target exists.
+bool existingFile(const std::string &path, const std::string &target, struct stat *status) {
+    if (stat(target.c_str(), status) == 0) {
+        return true;
+    }
+    if (errno != ENOENT) {
+        refuse(path, std::strerror(errno));
+    }
+    return false;
+}
+
+void checkCanBeReplaced(const std::string &path, const std::string &target,
+                        const std::string &folder) {
+    struct stat status {};
+    if (existingFile(path, target, &status)) {
+        checkWritable(path, target, status);
+    }
+    checkFolderTakesAFile(path, target, folder);
 }
 
 std::string readWhole(const std::string &path, const std::string &target) {
@@ -191,16 +229,17 @@ StateFileSession StateFileSession::open(const std::string &path) {
         (stat(session.target_.c_str(), &status) == 0 && !S_ISREG(status.st_mode))) {
         refuse(path, "not a regular file");
     }
-    session.lockDescriptor_ = lockBeside(path, session.target_, session.folder_);
+    // Checked before the lock file is made, so that a refused run leaves none
+    // behind; removing a lock file once made would not be safe, since another
+    // run may be waiting on it while a third makes a new one, and the two would
+    // each hold a lock of their own.
+    checkCanBeReplaced(path, session.target_, session.folder_);
+    session.lockDescriptor_ = lockBeside(path, session.target_);
     // Under the lock: what another run saved meanwhile is what counts.
-    session.existed_ = stat(session.target_.c_str(), &status) == 0;
-    if (!session.existed_ && errno != ENOENT) {
-        refuse(path, std::strerror(errno));
-    }
+    session.existed_ = existingFile(path, session.target_, &status);
     if (session.existed_) {
         checkWritable(path, session.target_, status);
     }
-    checkFolderTakesAFile(path, session.target_, session.folder_);
     session.mode_ = session.existed_ ? status.st_mode & 07777 : modeForANewFile();
     session.owner_ = status.st_uid;
     session.group_ = status.st_gid;

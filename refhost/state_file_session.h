@@ -28,12 +28,14 @@ constexpr const char *failSaveVariable = "OUTPORTS_AUDIO_TEST_FAIL_SAVE";
 class StateFileSession {
   public:
     // Resolves path once, following symbolic links, so that the file they
-    // lead to is the one replaced. Takes an exclusive flock on "TARGET.lock"
-    // beside it, waiting up to lockWaitSeconds. Refuses, with StateFileError,
-    // a target that exists but is no regular file or cannot be written (no
-    // write bit for anyone, or no write access for this process), a folder
-    // that cannot take a new file, a file over largestStateFile and a file
-    // that does not hold a state. A missing file is an empty state.
+    // lead to is the one replaced. Refuses, with StateFileError, a target that
+    // exists but is no regular file or cannot be written (no write bit for
+    // anyone, or no write access for this process) and a folder that cannot
+    // take a new file, before it makes the lock file. Then takes an exclusive
+    // flock on "TARGET.lock" beside it (refusing a lock path that is a
+    // symbolic link or no regular file), waiting up to lockWaitSeconds, and
+    // under the lock refuses a file over largestStateFile and a file that does
+    // not hold a state. A missing file is an empty state.
     static StateFileSession open(const std::string &path);
 
     StateFileSession(StateFileSession &&other) noexcept;

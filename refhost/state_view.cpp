@@ -13,6 +13,7 @@
 #include "engine_state_file.h"
 #include "property_trace.h"
 #include "state_file_session.h"
+#include "text_escape.h"
 
 namespace refhost {
 namespace {
@@ -20,7 +21,7 @@ namespace {
 // Read only: no lock and no check that the file could be written, as a run
 // that applies needs (StateFileSession); a file asked to be shown must exist.
 PropertyStore readStateFile(const std::string &path) {
-    const std::string name = "state file \"" + path + "\"";
+    const std::string name = "state file " + quoted(path);
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) {
         throw StateFileError(name + ": " +

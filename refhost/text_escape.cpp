@@ -3,6 +3,7 @@
 
 #include "text_escape.h"
 
+#include <climits>
 #include <cstdint>
 
 namespace refhost {
@@ -69,8 +70,24 @@ std::string escaped(const std::string &text) {
     return shown;
 }
 
+namespace {
+
+std::string quotedUpTo(const std::string &text, size_t longest) {
+    if (text.size() <= longest) {
+        return "\"" + escaped(text) + "\"";
+    }
+    return "\"" + escaped(text.substr(0, longest)) + "\"... (" + std::to_string(text.size()) +
+           " bytes)";
+}
+
+} // namespace
+
 std::string quoted(const std::string &text) {
-    return "\"" + escaped(text) + "\"";
+    return quotedUpTo(text, PATH_MAX);
+}
+
+std::string quotedArgument(const std::string &text) {
+    return quotedUpTo(text, longestShownArgument);
 }
 
 } // namespace refhost

@@ -15,8 +15,15 @@ namespace refhost {
 // UTF-8 text pass unchanged.
 std::string escaped(const std::string &text);
 
-// The escaped text in double quotes, as messages show an argument.
+// The escaped text in double quotes, as messages show a file name. A text
+// longer than any path shows its first PATH_MAX bytes, as quotedArgument does.
 std::string quoted(const std::string &text);
+
+// The escaped text in double quotes, as messages show an argument: one longer
+// than longestShownArgument bytes shows its first ones, then "..." and its
+// length ("-AAAA"... (200 bytes)), so that a huge argument gives a short message.
+constexpr size_t longestShownArgument = 64;
+std::string quotedArgument(const std::string &text);
 
 } // namespace refhost
 

@@ -140,15 +140,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {"outports-audio: -sf: needs 1 value", "usage: -sf <freq>",
                    "       Sets the output audio frequency"}},
         UsageCase{{"-SPDIFPAD", "1"},
-                  {"outports-audio: unknown option \"-SPDIFPAD\"", "did you mean \"-SPDIFPad\"?"}},
+                  {"outports-audio: unknown option \"-SPDIFPAD\"", "did you mean \"-SPDIFPad\"?",
+                   tryHelp}},
         UsageCase{{"-AltInI2s", "1"},
-                  {"outports-audio: unknown option \"-AltInI2s\"", "did you mean \"-AltInI2S\"?"}},
+                  {"outports-audio: unknown option \"-AltInI2s\"", "did you mean \"-AltInI2S\"?",
+                   tryHelp}},
         UsageCase{{"-Loudness", "1"}, {"outports-audio: unknown option \"-Loudness\"", tryHelp}},
         // "-HDMISelect" takes no value, so the "0" after it is an argument of its own.
         UsageCase{{"-HDMISelect", "0"}, {"outports-audio: unknown option \"0\"", tryHelp}},
         UsageCase{{"-h"}, {"outports-audio: unknown option \"-h\"", tryHelp}},
-        UsageCase{{"-help"},
-                  {"outports-audio: unknown option \"-help\"", "did you mean \"--help\"?"}},
+        UsageCase{
+            {"-help"},
+            {"outports-audio: unknown option \"-help\"", "did you mean \"--help\"?", tryHelp}},
         UsageCase{{"help"}, {"outports-audio: unknown option \"help\"", tryHelp}},
         // An argument cannot write to the terminal through a message.
         UsageCase{{"-Vol\x1b[31mume\n", "1"},
@@ -158,12 +161,23 @@ INSTANTIATE_TEST_SUITE_P(
                    "not a number",
                    "usage: -Volume <value>",
                    "       Sets the volume in dB (range -48...24) for all channels"}},
+        // A long argument is shown by its first 64 bytes and its length.
+        UsageCase{
+            {"-" + std::string(299, 'A')},
+            {"outports-audio: unknown option \"-" + std::string(63, 'A') + "\"... (300 bytes)",
+             tryHelp}},
+        UsageCase{{"-Volume", std::string(65, '9') + "x"},
+                  {"outports-audio: -Volume: value \"" + std::string(64, '9') +
+                       "\"... (66 bytes) is not a number",
+                   "usage: -Volume <value>",
+                   "       Sets the volume in dB (range -48...24) for all channels"}},
         // A value the library takes without a usage text still shows in the usage line.
         UsageCase{{"-MutePCM"},
                   {"outports-audio: -MutePCM: needs 1 value", "usage: -MutePCM <value>",
                    "       To mute decoded pcm (analog)"}},
-        UsageCase{{"--engin", "1"},
-                  {"outports-audio: unknown option \"--engin\"", "did you mean \"--engine\"?"}},
+        UsageCase{
+            {"--engin", "1"},
+            {"outports-audio: unknown option \"--engin\"", "did you mean \"--engine\"?", tryHelp}},
         UsageCase{{"-ltrt", "--engine"},
                   {"outports-audio: --engine: needs 1 value", "usage: --engine <N>"}},
         // The module id keeps the low byte of the engine number alone.
@@ -175,6 +189,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {"outports-audio: --engine: value \"-2147483648\" " + engineRange}},
         UsageCase{{"--engine", "99999999999999999999"},
                   {"outports-audio: --engine: value \"99999999999999999999\" " + engineRange}},
+        // Digits only: strtoll would skip the space and take the "+".
+        UsageCase{{"--engine", " 1"}, {"outports-audio: --engine: value \" 1\" " + engineRange}},
+        UsageCase{{"--engine", "+1"}, {"outports-audio: --engine: value \"+1\" " + engineRange}},
+        UsageCase{{"--engine", "-"}, {"outports-audio: --engine: value \"-\" " + engineRange}},
+        UsageCase{{"--fail", "4193=+9"}, {"outports-audio: --fail: value \"4193=+9\" refused"}},
+        UsageCase{{"--fail", " 4193"},
+                  {"outports-audio: --fail: value \" 4193\" refused: no property that Apply uses",
+                   "the properties that Apply can touch: outports-audio --list-properties"}},
         UsageCase{{"--engine", "one"}, {"outports-audio: --engine: value \"one\" " + engineRange}},
         // Values the SDK's conversion reports as no number are refused before
         // anything is sent, even where the library would take them.
@@ -196,8 +218,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "output MClk."}},
         // -BassMode converts unsigned; -sf signed, so "-1" is a number there.
         UsageCase{{"-BassMode", "-1"},
-                  {"outports-audio: -BassMode: value \"-1\" is not a number",
+                  {"outports-audio: -BassMode: value \"-1\" is not an unsigned number",
                    "usage: -BassMode <[0] 0 1 2 3 4 5 6 7>", "       Set bass mode"}},
+        UsageCase{{"-BassMode", "-one"},
+                  {"outports-audio: -BassMode: value \"-one\" is not a number",
+                   "usage: -BassMode <[0] 0 1 2 3 4 5 6 7>", "       Set bass mode"}},
+        UsageCase{
+            {"-ChannelStatus", "1", "-4294967295"},
+            {"outports-audio: -ChannelStatus: value \"-4294967295\" is not an unsigned number",
+             "usage: -ChannelStatus <int_mask> <int_value>",
+             "       Used to set all bits, including 'C' bit in SPDIF and HDMI audio header"}},
         UsageCase{{"-sf", "44k"},
                   {"outports-audio: -sf: value \"44k\" is not a number", "usage: -sf <freq>",
                    "       Sets the output audio frequency"}},
@@ -213,6 +243,36 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--fail", "1234"},
                   {"outports-audio: --fail: value \"1234\" refused: no property that Apply uses",
                    "the properties that Apply can touch: outports-audio --list-properties"}},
+        // File names and --fail values are echoed escaped as well.
+        UsageCase{{"--fail", "\x1b"},
+                  {"outports-audio: --fail: value \"\\x1b\" refused: no property that Apply uses",
+                   "the properties that Apply can touch: outports-audio --list-properties"}},
+        UsageCase{{"--backend", "/x\x1b"}, {"outports-audio: backend \"/x\\x1b\": no such file"}},
+        UsageCase{{"--expect", "x\x1b", "-ltrt"},
+                  {"outports-audio: golden file \"x\\x1b\": no such file"}},
+        UsageCase{{"--show-state", "x\x1b"},
+                  {"outports-audio: state file \"x\\x1b\": no such file"}},
+        // A file name forgotten before an option does not make the option a file.
+        UsageCase{{"--state", "-ltrt"},
+                  {"outports-audio: --state: \"-ltrt\" looks like an option; write ./-ltrt for a "
+                   "file of that name"}},
+        UsageCase{
+            {"--expect", "-SPDIF", "c"},
+            {"outports-audio: --expect: \"-SPDIF\" looks like an option; write ./-SPDIF for a "
+             "file of that name"}},
+        UsageCase{{"--show-state", "--json"},
+                  {"outports-audio: --show-state: \"--json\" looks like an option; write ./--json "
+                   "for a file of that name"}},
+        UsageCase{{"--backend", "-x.so:arg"},
+                  {"outports-audio: --backend: \"-x.so\" looks like an option; write ./-x.so for a "
+                   "file of that name"}},
+        // One action per command line.
+        UsageCase{{"--show-state", "s.json", "--list-properties"},
+                  {"outports-audio: --show-state and --list-properties are two actions; give one"}},
+        UsageCase{{"--speakers", "-ltrt"},
+                  {"outports-audio: --speakers and -ltrt are two actions; give one"}},
+        UsageCase{{"--expect", "g.jsonl", "--list-properties"},
+                  {"outports-audio: --list-properties and --expect are two actions; give one"}},
         // After "--" every argument belongs to the library.
         UsageCase{{"--", "--json"},
                   {"outports-audio: unknown option \"--json\"", "host options go before \"--\""}}),
@@ -361,6 +421,20 @@ TEST(Help, ListsEveryOptionWithinTheTerminalWidth) {
         }
         const std::string folded = std::regex_replace(run.out, std::regex("\\s+"), " ");
         EXPECT_NE(folded.find("-SPDIF <[n] u c cnd> Set the spdif mode"), std::string::npos);
+    }
+}
+
+TEST(Help, HelpThenVersionWinOverAnyOtherActionWhereverTheyStand) {
+    const ToolRun help = runTool({"--help"});
+    const ToolRun version = runTool({"--version"});
+    for (const auto &[args, expected] :
+         {std::pair<Args, const ToolRun *>{{"--speakers", "--list-properties", "--help"}, &help},
+          {{"--help", "--version", "-ltrt"}, &help},
+          {{"--show-state", "s.json", "--version", "--speakers"}, &version}}) {
+        SCOPED_TRACE(args.back());
+        const ToolRun run = runTool(args);
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(run.out, expected->out);
     }
 }
 

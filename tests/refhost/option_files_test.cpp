@@ -87,11 +87,32 @@ INSTANTIATE_TEST_SUITE_P(
                        {"--", "@DIR/none.conf"},
                        {"--", "@DIR/none.conf"},
                        ""},
+        // A "--" in a file holds for the rest of that file only.
+        OptionFileCase{"doubleDashInAFileEndsWithTheFile",
+                       {{"DIR/dd.conf", "--\n-ltrt\n"}, {"DIR/lo.conf", "-SPDIF\nc\n"}},
+                       {"@DIR/dd.conf", "@DIR/lo.conf", "--json"},
+                       {"-ltrt", "-SPDIF", "c", "--json"},
+                       ""},
+        OptionFileCase{"doubleDashInANestedFileEndsWithIt",
+                       {{"DIR/a.conf", "@DIR/b.conf\n--json\n"}, {"DIR/b.conf", "--\n-ltrt\n"}},
+                       {"@DIR/a.conf"},
+                       {"-ltrt", "--json"},
+                       ""},
+        OptionFileCase{"doubleDashInAFileHoldsToItsEnd",
+                       {{"DIR/dd.conf", "--\n-ltrt\n--json\n@DIR/x.conf\n"}},
+                       {"@DIR/dd.conf"},
+                       {},
+                       "outports-audio: DIR/dd.conf:3: unknown option \"--json\""},
         OptionFileCase{"errorNamesFileAndLine",
                        {{"DIR/box.conf", "# the box\n-SPDIF\nc\n\n-DataPads\n2\n"}},
                        {"-ltrt", "@DIR/box.conf"},
                        {},
                        "outports-audio: DIR/box.conf:5: -DataPads: value \"2\" refused"},
+        OptionFileCase{"noNumberNamesTheLineOfItsOption",
+                       {{"DIR/box.conf", "-ltrt\n-Mute\nabc\n1\n"}},
+                       {"@DIR/box.conf"},
+                       {},
+                       "outports-audio: DIR/box.conf:2: -Mute: value \"abc\" is not a number"},
         OptionFileCase{"unknownOptionInANestedFile",
                        {{"DIR/a.conf", "-ltrt\n@DIR/b.conf\n"}, {"DIR/b.conf", "\n-SPDIF c\n"}},
                        {"@DIR/a.conf"},
@@ -119,6 +140,42 @@ INSTANTIATE_TEST_SUITE_P(
                        {"@DIR/"},
                        {},
                        "outports-audio: option file \"DIR/\": not a regular file"},
+        // Names and lines of option files cannot write to the terminal either.
+        OptionFileCase{"controlInTheFileName",
+                       {},
+                       {"@DIR/e\x1b"
+                        "f.conf"},
+                       {},
+                       "outports-audio: option file \"DIR/e\\x1b"
+                       "f.conf\": no such file"},
+        OptionFileCase{"controlInTheOriginAndInALine",
+                       {{"DIR/e\x1b"
+                         "f.conf",
+                         "@\x1b[31mred\n"}},
+                       {"@DIR/e\x1b"
+                        "f.conf"},
+                       {},
+                       "outports-audio: DIR/e\\x1b"
+                       "f.conf:1: option file \"\\x1b[31mred\": no such "
+                       "file"},
+        OptionFileCase{"binaryFile",
+                       {{"DIR/a.out", "\x7f"
+                                      "ELF\x02\x01\x01\xff\n"}},
+                       {"@DIR/a.out"},
+                       {},
+                       "outports-audio: DIR/a.out:1: unknown option \"\\x7f"
+                       "ELF\\x02\\x01\\x01\\xff\""},
+        OptionFileCase{"nulByte",
+                       {{"DIR/box.conf", std::string("-SPDIF\nc\0d\n", 11)}},
+                       {"@DIR/box.conf"},
+                       {},
+                       "outports-audio: DIR/box.conf:2: a NUL byte, which no argument can hold"},
+        OptionFileCase{"largerThanAnyListOfOptions",
+                       {{"DIR/big.conf", std::string((1 << 20) + 1, '#')}},
+                       {"@DIR/big.conf"},
+                       {},
+                       "outports-audio: option file \"DIR/big.conf\": 1048577 bytes, more than an "
+                       "option file may hold (1048576)"},
         OptionFileCase{"noName", {}, {"@"}, {}, "outports-audio: \"@\" needs a file name: @FILE"}),
     [](const testing::TestParamInfo<OptionFileCase> &info) { return info.param.name; });
 

@@ -102,7 +102,9 @@ TEST(StateView, ShowsWhatTheToolSavedDecodedAndAppliesNothing) {
     ASSERT_EQ(runTool(args).exitStatus, 0);
     const std::string saved = readFile(state);
 
-    const ToolRun shown = runTool({"--show-state", state, "--json", "-SPDIF", "n"});
+    // Options to apply alongside are a second action, refused.
+    EXPECT_EQ(runTool({"--show-state", state, "-SPDIF", "n"}).exitStatus, 2);
+    const ToolRun shown = runTool({"--show-state", state, "--json"});
     ASSERT_EQ(shown.exitStatus, 0) << shown.err;
     json rebuilt = json::object();
     for (const json &entry : jsonLines(shown)) {

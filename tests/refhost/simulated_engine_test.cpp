@@ -92,6 +92,11 @@ TEST(EngineStateFile, RefusesDamageWithTheFileAndWhere) {
         {"{\"modules\": {\"x\": {}}}", "state file \"f\": line 1: /modules/x: not a module number"},
         {"{\"modules\": {\"99999999999\": {}}}",
          "state file \"f\": line 1: /modules/99999999999: not a module number"},
+        // One form per number: "0027" would be module 27 a second time.
+        {"{\"modules\": {\"27\": {},\n\"0027\": {}}}",
+         "state file \"f\": line 2: /modules/0027: not a module number"},
+        {"{\"modules\": {\"27\": {\"04176\": \"80bb0000\"}}}",
+         "state file \"f\": line 1: /modules/27/04176: not a property number"},
         {"{\"modules\": {\"27\": {\"-1\": \"00\"}}}",
          "state file \"f\": line 1: /modules/27/-1: not a property number"},
         {"{\"modules\": {\"27\": {\"4176\": \"0g\"}}}",

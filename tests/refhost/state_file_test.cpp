@@ -108,7 +108,25 @@ const std::vector<StateCase> stateCases = {
      [](const ScratchFolder &folder) {
          EXPECT_EQ(readFile(folder.path("engine.json")), "{\"modules\": {}}");
          EXPECT_EQ(modeOf(folder.path("engine.json")) & 07777, 0444u);
+         EXPECT_EQ(folder.entries(), std::vector<std::string>{"engine.json"}); // no lock file
      }},
+    // A link planted as the lock file in a shared folder is not followed.
+    {"a symbolic link as the lock file is refused, and not followed",
+     [](const ScratchFolder &folder) {
+         symlink("elsewhere", folder.path("engine.json.lock").c_str());
+         return folder.path("engine.json");
+     },
+     2, ".lock\" is a symbolic link",
+     [](const ScratchFolder &folder) {
+         EXPECT_NE(access(folder.path("elsewhere").c_str(), F_OK), 0);
+         EXPECT_NE(access(folder.path("engine.json").c_str(), F_OK), 0);
+     }},
+    {"a lock path that is no regular file is refused",
+     [](const ScratchFolder &folder) {
+         mkfifo(folder.path("engine.json.lock").c_str(), 0644);
+         return folder.path("engine.json");
+     },
+     2, ".lock\" is not a regular file", nullptr},
     // The reason differs: a folder without write bits, or /proc for root.
     {"a folder that cannot take a new file is refused", folderTakingNoFile, 2,
      "\" cannot take a new file: ", nullptr},
@@ -148,6 +166,23 @@ TEST(StateFile, KeepsWhatItReplacesAndRefusesBeforeAnythingIsApplied) {
         }
         chmod(folder.path("locked").c_str(), 0755); // so that the folder can be removed
     }
+}
+
+// A lock file made by a user whose umask kept it from others.
+TEST(StateFile, ALockFileThisUserCannotOpenIsNamedWithTheReason) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "the root user opens any file";
+    }
+    ScratchFolder folder;
+    const std::string path = folder.path("engine.json");
+    writeFile(path + ".lock", "");
+    ASSERT_EQ(chmod((path + ".lock").c_str(), 0), 0);
+    const ToolRun run = runTool({"--state", path, "-CenterUp", "1"});
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.errLines(), std::vector<std::string>{"outports-audio: state file \"" + path +
+                                                       "\": cannot open the lock file \"" + path +
+                                                       ".lock\": Permission denied"});
 }
 
 TEST(StateFile, KeepsAnOwnerAndGroupThatRootMaySet) {
