@@ -12,7 +12,10 @@ LICENSE = "MIT"
 LIC_FILES_CHKSUM = "file://LICENSE;md5=fbefce17a46010c54f5d592cd18c06f1"
 
 SRC_URI = "git://outports-audio.org/git/outports_audio.git;protocol=https;branch=main"
-SRCREV = "${AUTOREV}"
+# The tip of main, for following development. A product layer pins SRCREV
+# to a release's commit (a .bbappend, or a copy of this recipe), so that its
+# builds are reproducible and need no network to parse.
+SRCREV ?= "${AUTOREV}"
 PV = "1.0.0+git${SRCPV}"
 S = "${WORKDIR}/git"
 

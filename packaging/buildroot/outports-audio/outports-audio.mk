@@ -3,9 +3,11 @@
 # outports-audio
 #
 ################################################################################
+
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 The outports_audio authors
 
+# A release tag; its tarball's sha256 goes into outports-audio.hash with it.
 OUTPORTS_AUDIO_VERSION = 1.0.0
 OUTPORTS_AUDIO_SITE = https://outports-audio.org/git/outports_audio.git
 OUTPORTS_AUDIO_SITE_METHOD = git
