@@ -11,6 +11,7 @@
 
 #include "builtin_backend.h"
 #include "property_trace.h"
+#include "regular_file.h"
 #include "text_escape.h"
 
 namespace refhost {
@@ -24,12 +25,8 @@ std::string loadablePath(const std::string &path) {
 
 void *loadLibrary(const std::string &path, const std::string &label) {
     struct stat status {};
-    if (stat(path.c_str(), &status) != 0) {
-        throw BackendError(label + ": " +
-                           (errno == ENOENT ? "no such file" : std::strerror(errno)));
-    }
-    if (!S_ISREG(status.st_mode)) {
-        throw BackendError(label + ": not a regular file");
+    if (const auto problem = regularFileProblem(path, &status)) {
+        throw BackendError(label + ": " + *problem);
     }
     void *library = dlopen(loadablePath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {

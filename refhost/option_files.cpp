@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include "regular_file.h"
 #include "text_escape.h"
 
 namespace refhost {
@@ -85,12 +86,8 @@ void expandArgument(const Argument &argument, Expansion *expansion);
 void expandFile(const std::string &path, const std::string &origin, Expansion *expansion) {
     const std::string name = "option file " + quoted(path);
     struct stat status {};
-    if (stat(path.c_str(), &status) != 0) {
-        throw UsageError(located(
-            origin, name + ": " + (errno == ENOENT ? "no such file" : std::strerror(errno))));
-    }
-    if (!S_ISREG(status.st_mode)) {
-        throw UsageError(located(origin, name + ": not a regular file"));
+    if (const auto problem = regularFileProblem(path, &status)) {
+        throw UsageError(located(origin, name + ": " + *problem));
     }
     const FileIdentity identity{status.st_dev, status.st_ino};
     for (const OpenFile &open : expansion->chain) {

@@ -12,6 +12,7 @@
 
 #include "engine_state_file.h"
 #include "property_trace.h"
+#include "regular_file.h"
 #include "state_file_session.h"
 #include "text_escape.h"
 
@@ -23,12 +24,8 @@ namespace {
 PropertyStore readStateFile(const std::string &path) {
     const std::string name = "state file " + quoted(path);
     struct stat status {};
-    if (stat(path.c_str(), &status) != 0) {
-        throw StateFileError(name + ": " +
-                             (errno == ENOENT ? "no such file" : std::strerror(errno)));
-    }
-    if (!S_ISREG(status.st_mode)) {
-        throw StateFileError(name + ": not a regular file");
+    if (const auto problem = regularFileProblem(path, &status)) {
+        throw StateFileError(name + ": " + *problem);
     }
     if (status.st_size > largestStateFile) {
         throw StateFileError(name + ": larger than any state");
