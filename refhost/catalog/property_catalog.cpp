@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iomanip>
 #include <sstream>
+#include <stdexcept>
 
 #include "outports_audio.h"
 
@@ -34,6 +35,26 @@ PropertyDescription engineProperty(uint32_t property, const char *name, uint32_t
                                    std::vector<PropertyUse> uses) {
     return {property, true, 0, name, size, std::move(fields), std::move(uses)};
 }
+
+// The row of a property whose payload names its own index in its field
+// number field; --dump reads the indexes first to first + count - 1.
+PropertyDescription indexedBy(PropertyDescription description, size_t field, uint32_t first,
+                              uint32_t count) {
+    const PayloadField &index = description.fields.at(field);
+    if (index.size != sizeof(uint32_t)) {
+        throw std::logic_error("an index field is a 32-bit word");
+    }
+    description.index = {index.offset, index.size, first, count};
+    return description;
+}
+
+constexpr uint32_t outputChannels =
+    sizeof(OutportsAudioOptions::channelVolume) / sizeof(ChannelVolumeEntry);
+// GPIO numbers are not limited; --dump reads those of one bank.
+constexpr uint32_t dumpedGpios = 32;
+// RClkOut pins 0 to 3, named by the selector pin + 8.
+constexpr uint32_t firstRclkOutSelector = 8;
+constexpr uint32_t rclkOutPins = 4;
 
 constexpr bool get = false;
 constexpr bool set = true;
@@ -104,13 +125,14 @@ std::vector<PropertyDescription> buildCatalog() {
                         {"delay7", 28, 4, F::Unsigned},
                         FIELD(ChannelDelaySettings, sampleFrequency, F::Unsigned)},
                        writtenIn(19)),
-        {4001,
-         false,
-         gpioModuleId,
-         "GPIO",
-         sizeof(GpioSetting),
-         {FIELD(GpioSetting, gpio, F::Unsigned), FIELD(GpioSetting, level, F::Unsigned)},
-         {{20, set, R::Checked}, {21, set, R::Checked}}},
+        indexedBy({4001,
+                   false,
+                   gpioModuleId,
+                   "GPIO",
+                   sizeof(GpioSetting),
+                   {FIELD(GpioSetting, gpio, F::Unsigned), FIELD(GpioSetting, level, F::Unsigned)},
+                   {{20, set, R::Checked}, {21, set, R::Checked}}},
+                  0, 0, dumpedGpios),
         engineProperty(4211, "custom downmix", sizeof(CustomDownmixSettings),
                        {FIELD(CustomDownmixSettings, channelAssignment, F::Speakers),
                         FIELD(CustomDownmixSettings, coefficients, F::Address)},
@@ -135,26 +157,29 @@ std::vector<PropertyDescription> buildCatalog() {
                        writtenIn(24)),
         engineProperty(1101, "post-processing downmix", 1, single("ppDownMix", 1), writtenIn(25)),
         // The master clock on an RClkOut pin: the selector is the pin + 8.
-        {4389,
-         false,
-         clockModuleId,
-         "MClk on RClkOut",
-         8,
-         {{"selector", 0, 4, F::Unsigned}, {"frequency", 4, 4, F::Unsigned}},
-         writtenIn(26)},
-        {4397,
-         false,
-         clockModuleId,
-         "RClkOut pin",
-         12,
-         {{"selector", 0, 4, F::Unsigned},
-          {"enable", 4, 4, F::Unsigned},
-          {"pin", 8, 4, F::Unsigned}},
-         writtenIn(26)},
-        engineProperty(4193, "volume", sizeof(ChannelVolumeEntry),
-                       {FIELD(ChannelVolumeEntry, channel, F::Unsigned),
-                        FIELD(ChannelVolumeEntry, gain, F::Gain)},
-                       writtenIn(27)),
+        indexedBy({4389,
+                   false,
+                   clockModuleId,
+                   "MClk on RClkOut",
+                   8,
+                   {{"selector", 0, 4, F::Unsigned}, {"frequency", 4, 4, F::Unsigned}},
+                   writtenIn(26)},
+                  0, firstRclkOutSelector, rclkOutPins),
+        indexedBy({4397,
+                   false,
+                   clockModuleId,
+                   "RClkOut pin",
+                   12,
+                   {{"selector", 0, 4, F::Unsigned},
+                    {"enable", 4, 4, F::Unsigned},
+                    {"pin", 8, 4, F::Unsigned}},
+                   writtenIn(26)},
+                  0, firstRclkOutSelector, rclkOutPins),
+        indexedBy(engineProperty(4193, "volume", sizeof(ChannelVolumeEntry),
+                                 {FIELD(ChannelVolumeEntry, channel, F::Unsigned),
+                                  FIELD(ChannelVolumeEntry, gain, F::Gain)},
+                                 writtenIn(27)),
+                  0, 0, outputChannels),
         engineProperty(4182, "bypass I2S", 1, single("bypassI2s", 1), writtenIn(28)),
         engineProperty(4183, "bypass SPDIF", 1, single("bypassSpdif", 1), writtenIn(29)),
         engineProperty(4181, "output pads", 9,
@@ -291,6 +316,25 @@ const PropertyDescription *findProperty(uint32_t module, uint32_t property) {
         }
     }
     return nullptr;
+}
+
+const char *indexName(const PropertyDescription &description) {
+    for (const PayloadField &field : description.fields) {
+        if (isIndexed(description) && field.offset == description.index.offset) {
+            return field.name;
+        }
+    }
+    return nullptr;
+}
+
+// Index fields are 32-bit words in the processor's byte order (indexedBy).
+uint32_t indexOfPayload(const PropertyDescription &description, const uint8_t *payload) {
+    return static_cast<uint32_t>(
+        readNumber(payload + description.index.offset, description.index.size));
+}
+
+void placeIndex(const PropertyDescription &description, uint32_t index, uint8_t *payload) {
+    std::memcpy(payload + description.index.offset, &index, description.index.size);
 }
 
 bool isKnownProperty(uint32_t property) {

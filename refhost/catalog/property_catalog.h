@@ -68,6 +68,18 @@ struct PropertyUse {
     StatusRule rule;
 };
 
+// The field by which a payload names its own index (4193's channel, 4001's
+// GPIO, the RClkOut selector of 4389 and 4397): the engine keeps one value
+// per index. size 0: the property has one value.
+struct IndexField {
+    uint32_t offset = 0;
+    uint32_t size = 0;
+    // The indexes that --dump reads, first to first + count - 1; a read of
+    // one property may name any index.
+    uint32_t first = 0;
+    uint32_t count = 0;
+};
+
 struct PropertyDescription {
     uint32_t property;
     bool onEngine; // else on the GPIO or the clock module, as moduleId says
@@ -76,7 +88,19 @@ struct PropertyDescription {
     uint32_t size; // the payload size the fields describe
     std::vector<PayloadField> fields;
     std::vector<PropertyUse> uses; // in stage order
+    IndexField index{};
 };
+
+constexpr bool isIndexed(const PropertyDescription &description) {
+    return description.index.size != 0;
+}
+// The name of the index field ("channel", "gpio", "selector"); null when the
+// property has one value.
+const char *indexName(const PropertyDescription &description);
+// The index that a payload of the property's size names.
+uint32_t indexOfPayload(const PropertyDescription &description, const uint8_t *payload);
+// Places index in the index field of a payload of the property's size.
+void placeIndex(const PropertyDescription &description, uint32_t index, uint8_t *payload);
 
 // Every property that Apply can touch, in the order of its first stage.
 const std::vector<PropertyDescription> &propertyCatalog();
