@@ -5,10 +5,14 @@
 // of the library should, applies it to an audio engine (the built-in simulated
 // one, or a board's through a backend) and prints the property traffic that
 // Apply sent.
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "actions/engine_choice.h"
+#include "actions/read_engine.h"
+#include "actions/verify.h"
 #include "catalog/option_values.h"
 #include "command_line/command_line_checks.h"
 #include "command_line/help_text.h"
@@ -64,18 +68,6 @@ std::vector<TakenOption> parseCommandLine(const CommandLine &line, OutportsAudio
     return taken;
 }
 
-// --state names the built-in engine's file; a backend takes its own after ":".
-BackendChoice backendChoiceOf(const HostSettings &host) {
-    if (host.backendPath.empty()) {
-        return {"", host.statePath};
-    }
-    if (!host.statePath.empty()) {
-        throw Refusal("--state is the simulated engine's file; with --backend, give the "
-                      "backend its argument after \":\"");
-    }
-    return {host.backendPath, host.backendArgument};
-}
-
 int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host) {
     // Everything that can be refused is refused before the engine sees a call:
     // the golden file, the backend, and the built-in engine's state file.
@@ -86,9 +78,15 @@ int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host)
     TracedAccess traced(failing.access());
     const OutportsAudioPropertyAccess access = traced.access();
     const Status result = OutportsAudioApplyOptions(&access, options);
-    const ApplyOutcome apply{result, traced.calls(),
-                             result == StatusOk ? ""
-                                                : applyFailure(result, traced.calls(), *options)};
+    ApplyOutcome apply{result, traced.calls(),
+                       result == StatusOk ? "" : applyFailure(result, traced.calls(), *options)};
+    // Before close, which ends the engine's session; the reads join the trace.
+    VerifyReport verify;
+    if (host.verify) {
+        traced.markVerifyReads();
+        verify = verifyWrites(access, apply.calls);
+        apply.calls = traced.calls();
+    }
     // Closing saves what the engine holds (the built-in engine's state file),
     // also after a failed Apply, and lets other runs go on before the output.
     SaveOutcome save;
@@ -99,8 +97,11 @@ int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host)
     }
     save.attempted = !host.statePath.empty() || !save.failure.empty();
     save.saved = save.failure.empty();
-    return host.expectPath.empty() ? reportRun(apply, save, host.json)
-                                   : reportComparison(golden, apply, save);
+    if (!host.expectPath.empty()) {
+        return reportComparison(golden, apply, save);
+    }
+    const int status = reportRun(apply, save, host.json);
+    return host.verify ? std::max(status, printVerifyReport(verify, host.json)) : status;
 }
 
 int run(uint32_t argc, char *argv[]) {
@@ -130,6 +131,10 @@ int run(uint32_t argc, char *argv[]) {
     case HostAction::ShowState:
         printStateFile(std::cout, host.showStatePath, host.json);
         return exitSuccess;
+    case HostAction::Get:
+        return getProperties(host);
+    case HostAction::Dump:
+        return dumpProperties(host);
     case HostAction::Apply:
         break;
     }

@@ -338,12 +338,20 @@ void placeIndex(const PropertyDescription &description, uint32_t index, uint8_t 
 }
 
 bool isKnownProperty(uint32_t property) {
+    return findPropertyNumber(property) != nullptr;
+}
+
+const PropertyDescription *findPropertyNumber(uint32_t property) {
     for (const PropertyDescription &description : propertyCatalog()) {
         if (description.property == property) {
-            return true;
+            return &description;
         }
     }
-    return false;
+    return nullptr;
+}
+
+uint32_t moduleOfProperty(const PropertyDescription &description, int32_t engineIndex) {
+    return description.onEngine ? engineModuleIdOf(engineIndex) : description.moduleId;
 }
 
 std::string moduleName(uint32_t module) {

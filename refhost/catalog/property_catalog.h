@@ -112,6 +112,10 @@ bool statusRuleIsChecked(StatusRule rule);
 // The description of a property as addressed on module; null when unknown.
 const PropertyDescription *findProperty(uint32_t module, uint32_t property);
 bool isKnownProperty(uint32_t property);
+// A property number names one row of the catalogue, whatever its module; null when unknown.
+const PropertyDescription *findPropertyNumber(uint32_t property);
+// The module that description's property is addressed on when engineIndex is configured.
+uint32_t moduleOfProperty(const PropertyDescription &description, int32_t engineIndex);
 
 // "engine 0", "GPIO module 2", "clock module 43", or "module 0x1234".
 std::string moduleName(uint32_t module);

@@ -118,6 +118,36 @@ void chooseAction(HostSettings *settings, HostAction action, const std::string &
     }
 }
 
+// PROPERTY[:INDEX]: a property of the catalogue; the index, any 32-bit
+// number, only for a property whose payload names its own index.
+void takeGet(HostSettings *settings, const std::string &option, const std::string &value) {
+    const size_t colon = value.find(':');
+    long long property = 0;
+    long long index = 0;
+    const PropertyDescription *description =
+        numberIn(value.substr(0, colon), 0, std::numeric_limits<uint32_t>::max(), &property)
+            ? findPropertyNumber(static_cast<uint32_t>(property))
+            : nullptr;
+    if (description == nullptr) {
+        throw Refusal(option + ": value " + quotedArgument(value) +
+                          " refused: no property that Apply uses",
+                      {"the properties that Apply can touch: outports-audio --list-properties"});
+    }
+    if (colon != std::string::npos && !isIndexed(*description)) {
+        refuse(option, value,
+               ": property " + std::to_string(property) + " (" + description->name +
+                   ") has one value, and no index");
+    }
+    if (colon != std::string::npos &&
+        !numberIn(value.substr(colon + 1), 0, std::numeric_limits<uint32_t>::max(), &index)) {
+        refuse(option, value,
+               std::string(": the index is a ") + indexName(*description) + " number");
+    }
+    settings->reads.push_back({static_cast<uint32_t>(property), colon != std::string::npos,
+                               static_cast<uint32_t>(index)});
+    chooseAction(settings, HostAction::Get, option);
+}
+
 void takeExpect(HostSettings *settings, const std::string &option, const std::string &value) {
     settings->expectPath = fileName(option, value, value);
 }
@@ -125,6 +155,13 @@ void takeExpect(HostSettings *settings, const std::string &option, const std::st
 void takeShowState(HostSettings *settings, const std::string &option, const std::string &value) {
     settings->showStatePath = fileName(option, value, value);
     chooseAction(settings, HostAction::ShowState, option);
+}
+
+void takeDump(HostSettings *settings, const std::string &option, const std::string &) {
+    chooseAction(settings, HostAction::Dump, option);
+}
+void takeVerify(HostSettings *settings, const std::string &, const std::string &) {
+    settings->verify = true;
 }
 
 void takeListProperties(HostSettings *settings, const std::string &option, const std::string &) {
@@ -155,6 +192,15 @@ const HostOption hostOptions[] = {
      "instead of the simulated engine"},
     {"--expect", "<FILE>", takeExpect,
      "Compare the calls and the result with a trace saved by --json; exit 1 when they differ"},
+    {"--verify", "", takeVerify,
+     "After Apply, read back every property it wrote that the engine answers reads of; "
+     "exit 1 when one differs"},
+    {"--get", "<PROPERTY>[:<INDEX>]", takeGet,
+     "Read PROPERTY of the engine and print it decoded; nothing is applied. INDEX is the channel, "
+     "GPIO or selector of 4193, 4001, 4389 and 4397 (default: each of the indexes --dump reads)"},
+    {"--dump", "", takeDump,
+     "Read every property of the catalogue from the engine, each index of an indexed one, and "
+     "print them decoded; nothing is applied"},
     {"--list-properties", "", takeListProperties,
      "List every property that Apply can touch: module, name, size, stages, calls, status"},
     {"--show-state", "<FILE>", takeShowState,
@@ -190,6 +236,15 @@ bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostS
 }
 
 void checkOneAction(const HostSettings &settings, const std::string &applyingOption) {
+    if (settings.verify && settings.action != HostAction::Apply &&
+        settings.action != HostAction::Help && settings.action != HostAction::Version) {
+        throw Refusal("--verify reads back what Apply wrote; it does not go with " +
+                      settings.actionOption);
+    }
+    if (settings.verify && !settings.expectPath.empty()) {
+        throw Refusal("--verify and --expect: compare a run with a golden trace, or verify it; "
+                      "give one");
+    }
     if (settings.action == HostAction::Help || settings.action == HostAction::Version ||
         settings.action == HostAction::Apply) {
         return;
@@ -223,6 +278,16 @@ std::vector<std::string> hostFileOptionNames() {
     std::vector<std::string> names;
     for (const HostOption &option : hostOptions) {
         if (std::string(option.usage).rfind("<FILE>", 0) == 0) {
+            names.push_back(option.name);
+        }
+    }
+    return names;
+}
+
+std::vector<std::string> hostPropertyOptionNames() {
+    std::vector<std::string> names;
+    for (const HostOption &option : hostOptions) {
+        if (std::string(option.usage).rfind("<PROPERTY>", 0) == 0) {
             names.push_back(option.name);
         }
     }

@@ -20,7 +20,15 @@ namespace refhost {
 // The highest engine number that a module id can address.
 constexpr int32_t lastEngine = 255;
 
-enum class HostAction { Apply, Help, Speakers, Version, ListProperties, ShowState };
+enum class HostAction { Apply, Help, Speakers, Version, ListProperties, ShowState, Get, Dump };
+
+// One --get: a property of the catalogue, and for an indexed one the index
+// to read, or every index of its catalogue row when none is given.
+struct PropertyRequest {
+    uint32_t property;
+    bool hasIndex;
+    uint32_t index;
+};
 
 struct HostSettings {
     int32_t engine = 0;
@@ -32,8 +40,10 @@ struct HostSettings {
     std::string statePath;
     std::string backendPath; // empty: the built-in simulated engine
     std::string backendArgument;
-    std::string expectPath;    // --expect: the golden trace to compare with
-    std::string showStatePath; // --show-state
+    std::string expectPath;             // --expect: the golden trace to compare with
+    std::string showStatePath;          // --show-state
+    std::vector<PropertyRequest> reads; // --get, in command-line order
+    bool verify = false;                // --verify: read back what Apply wrote
 };
 
 // Takes the host option at args[*index] and moves *index past it and its value;
@@ -45,7 +55,8 @@ bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostS
 // One action per command line: "--help", then "--version", win over any other
 // wherever they stand; any two others are refused, naming both. Applying is an
 // action too, asked for by applyingOption (the first library option, or empty)
-// or by "--expect". Throws Refusal.
+// or by "--expect". "--verify" goes with applying only, and not with
+// "--expect". Throws Refusal.
 void checkOneAction(const HostSettings &settings, const std::string &applyingOption);
 
 // The help of each host option, in the order of its table.
@@ -59,6 +70,8 @@ std::vector<HostOptionHelp> hostOptionHelp();
 std::vector<std::string> hostOptionNames();
 // The host options whose value is a file: "--state", "--expect", ...
 std::vector<std::string> hostFileOptionNames();
+// The host options whose value begins with a property number: "--fail", "--get".
+std::vector<std::string> hostPropertyOptionNames();
 
 } // namespace refhost
 

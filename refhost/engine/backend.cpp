@@ -69,7 +69,7 @@ const OutportsAudioBackend *descriptorOf(void *library, const std::string &label
 
 Backend::Backend(const BackendChoice &choice) {
     if (choice.path.empty()) {
-        descriptor_ = &builtinBackend();
+        descriptor_ = choice.readOnly ? &builtinReadOnlyBackend() : &builtinBackend();
     } else {
         label_ = "backend " + quoted(choice.path);
         library_ = loadLibrary(choice.path, label_);

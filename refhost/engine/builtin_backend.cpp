@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/engine_state_file.h"
+#include "engine/read_only_state.h"
 #include "engine/simulated_engine.h"
 #include "engine/state_file_session.h"
 
@@ -35,6 +36,20 @@ Status openSession(const char *argument, void **context) {
             // Checked, locked and loaded here, before anything is applied.
             session->state.emplace(StateFileSession::open(argument));
             session->engine.load(session->state->loaded());
+        }
+        *context = session.release();
+        return StatusOk;
+    } catch (const std::exception &error) {
+        lastFailure = error.what();
+        return StatusBadValue;
+    }
+}
+
+Status openReadOnly(const char *argument, void **context) {
+    try {
+        auto session = std::make_unique<BuiltinSession>();
+        if (argument[0] != '\0') {
+            session->engine.load(readStateFile(argument));
         }
         *context = session.release();
         return StatusOk;
@@ -94,10 +109,24 @@ const OutportsAudioBackend builtin = {
     failureText,
 };
 
+const OutportsAudioBackend builtinReadOnly = {
+    OUTPORTS_AUDIO_BACKEND_INTERFACE_VERSION,
+    "simulated engine",
+    openReadOnly,
+    closeSession, // a session without a state file saves nothing
+    setProperty,
+    getProperty,
+    failureText,
+};
+
 } // namespace
 
 const OutportsAudioBackend &builtinBackend() {
     return builtin;
+}
+
+const OutportsAudioBackend &builtinReadOnlyBackend() {
+    return builtinReadOnly;
 }
 
 } // namespace refhost

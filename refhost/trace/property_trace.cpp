@@ -42,7 +42,8 @@ Status TracedAccess::setProperty(uintptr_t context, uint32_t module, uint32_t pr
     TracedAccess &self = tracedAccessOf(context);
     const auto *bytes = static_cast<const uint8_t *>(value);
     const Status status = self.next_.setProperty(self.next_.context, module, property, value, size);
-    self.calls_.push_back({true, module, property, size, Bytes(bytes, bytes + size), status});
+    self.calls_.push_back(
+        {true, module, property, size, Bytes(bytes, bytes + size), status, self.verifying_});
     return status;
 }
 
@@ -52,7 +53,8 @@ Status TracedAccess::getProperty(uintptr_t context, uint32_t module, uint32_t pr
     auto *bytes = static_cast<uint8_t *>(value);
     const Status status = self.next_.getProperty(self.next_.context, module, property, value, size);
     Bytes filled = status == StatusOk ? Bytes(bytes, bytes + size) : Bytes();
-    self.calls_.push_back({false, module, property, size, std::move(filled), status});
+    self.calls_.push_back(
+        {false, module, property, size, std::move(filled), status, self.verifying_});
     return status;
 }
 
@@ -91,7 +93,7 @@ nlohmann::ordered_json propertyValueObject(uint32_t module, uint32_t property, u
 std::string traceLine(const PropertyCall &call) {
     return std::string(call.isWrite ? "set " : "get ") +
            propertyValueText(call.module, call.property, call.size, call.payload) + "  -> " +
-           statusName(call.status);
+           statusName(call.status) + (call.verifyRead ? "  (verify)" : "");
 }
 
 nlohmann::ordered_json traceObject(const PropertyCall &call, size_t number) {
@@ -100,6 +102,9 @@ nlohmann::ordered_json traceObject(const PropertyCall &call, size_t number) {
     object.update(propertyValueObject(call.module, call.property, call.size, call.payload));
     object["status"] = call.status;
     object["statusName"] = statusName(call.status);
+    if (call.verifyRead) {
+        object["verify"] = true;
+    }
     return object;
 }
 

@@ -24,6 +24,7 @@ struct PropertyCall {
     uint32_t size;
     Bytes payload; // sent by a write; filled by a read, empty when the read failed
     Status status;
+    bool verifyRead = false; // made by --verify after Apply, not by Apply
 };
 
 class TracedAccess {
@@ -34,6 +35,8 @@ class TracedAccess {
     // this object, so it must outlive the Apply call.
     OutportsAudioPropertyAccess access();
     const std::vector<PropertyCall> &calls() const { return calls_; }
+    // The calls from now on are --verify's reads, and marked so in the trace.
+    void markVerifyReads() { verifying_ = true; }
 
   private:
     static Status setProperty(uintptr_t context, uint32_t module, uint32_t property,
@@ -43,6 +46,7 @@ class TracedAccess {
 
     OutportsAudioPropertyAccess next_;
     std::vector<PropertyCall> calls_;
+    bool verifying_ = false;
 };
 
 // A property's value as the trace shows it: module, property number and name,
