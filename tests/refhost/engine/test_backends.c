@@ -2,8 +2,11 @@
 /* SPDX-FileCopyrightText: 2026 The outports_audio authors */
 
 /*
- * Backends that go wrong in one way each, for the load-error tests; built once
- * per variant: NO_DESCRIPTOR, WRONG_VERSION, REFUSING_OPEN, FAILING_CLOSE.
+ * Backends that go wrong in one way each, for the load-error tests and the
+ * tool's reads; built once per variant: NO_DESCRIPTOR, WRONG_VERSION,
+ * REFUSING_OPEN, FAILING_CLOSE, FORGETFUL (keeps nothing: every read answers
+ * zeros, as all the others do) and WRITE_ONLY (answers only the reads that
+ * Apply makes).
  */
 #include <stddef.h>
 #include <string.h>
@@ -44,6 +47,11 @@ static Status getProperty(uintptr_t context, uint32_t moduleId, uint32_t propert
     if (propertyId == 4217) {
         return StatusNoCurrentValue;
     }
+#if defined(WRITE_ONLY)
+    if (propertyId != 4176 && propertyId != 4179 && propertyId != 4199 && propertyId != 4181) {
+        return StatusBadParameter;
+    }
+#endif
     memset(value, 0, size);
     return StatusOk;
 }
