@@ -196,8 +196,9 @@ const HostOption hostOptions[] = {
      "After Apply, read back every property it wrote that the engine answers reads of; "
      "exit 1 when one differs"},
     {"--get", "<PROPERTY>[:<INDEX>]", takeGet,
-     "Read PROPERTY of the engine and print it decoded; nothing is applied. INDEX is the channel, "
-     "GPIO or selector of 4193, 4001, 4389 and 4397 (default: each of the indexes --dump reads)"},
+     "Read PROPERTY of the engine and print it decoded; nothing is applied. INDEX chooses the "
+     "channel, GPIO or RClkOut selector of a property that keeps one value per index (default: "
+     "each index that --dump reads)"},
     {"--dump", "", takeDump,
      "Read every property of the catalogue from the engine, each index of an indexed one, and "
      "print them decoded; nothing is applied"},
