@@ -113,8 +113,14 @@ TEST(Dump, ReadsEveryPropertyAndIndexTheSameFromEitherEngine) {
     }
     EXPECT_EQ(outputs[0], outputs[1]);
     std::vector<std::string> lines = ToolRun{0, outputs[0], ""}.outLines();
-    // 29 properties with one value; 12 channels, 32 GPIOs, 4 selectors twice.
-    EXPECT_EQ(lines.size(), 29u + 12 + 32 + 4 + 4);
+    // One read per property of --list-properties, one per index of an indexed one.
+    size_t reads = 0;
+    for (const std::string &line : runTool({"--list-properties", "--json"}).outLines()) {
+        const json property = json::parse(line);
+        reads += property.contains("index") ? property["index"]["count"].get<size_t>() : 1;
+    }
+    EXPECT_EQ(reads, 29u + 12 + 32 + 4 + 4) << "channels, GPIOs, selectors of 4389 and 4397";
+    EXPECT_EQ(lines.size(), reads);
     size_t answered = 0;
     for (const std::string &line : lines) {
         const json read = json::parse(line);
