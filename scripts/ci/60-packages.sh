@@ -83,6 +83,7 @@ cc -std=c99 -Wall -Wextra -Werror $(pc --cflags) tests/abi/consumer/consumer.c \
   -o "$work/consumer-pc" -Wl,--as-needed $(pc --libs)
 "$work/consumer-pc"
 
-"$root/usr/bin/outports-audio" -SPDIF c -sf 48000 | tail -n 1 | grep -qx "result: StatusOk (6)" ||
+result=$("$root/usr/bin/outports-audio" -SPDIF c -sf 48000 | tail -n 1)
+[ "$result" = "result: StatusOk (6)" ] ||
   { echo "the packaged outports-audio does not apply a command line" >&2; exit 1; }
 echo "packages: a host built against the unpacked -dev packages runs, and so does outports-audio"

@@ -45,13 +45,15 @@ for arch in ${OUTPORTS_AUDIO_PACKAGE_ARCHES:-armhf}; do
   for object in liboutports_audio.so.1 libzksdk_stand_in.so.1; do
     file=$work/root/usr/lib/$multiarch/$object
     [ -e "$file" ] || { echo "$object is not in /usr/lib/$multiarch" >&2; exit 1; }
-    readelf -h "$file" | grep -q "Machine: *${machines[$arch]}" ||
+    header=$(readelf -h "$file")
+    grep -q "Machine: *${machines[$arch]}" <<<"$header" ||
       { echo "$object is not an object for $arch" >&2; exit 1; }
   done
   # The man page and the completion come from a generator built for the
   # build machine, since the target's cannot run here.
+  contents=$(dpkg-deb --contents "$work/outports-audio_${version}_${arch}.deb")
   for file in usr/share/man/man1/outports-audio.1.gz usr/share/bash-completion/completions/outports-audio; do
-    dpkg-deb --contents "$work/outports-audio_${version}_${arch}.deb" | grep -q " \./$file\$" ||
+    grep -q " \./$file\$" <<<"$contents" ||
       { echo "outports-audio_${arch}.deb lacks /$file" >&2; exit 1; }
   done
   echo "--- $arch: packages built, lintian clean, in $((SECONDS - start)) s"

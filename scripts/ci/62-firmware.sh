@@ -67,7 +67,8 @@ for kind in native arm; do
   check_tree "$build/root" "$libdir"
   echo "--- bare compiler, $kind: configured, built and installed into /usr/$libdir"
 done
-readelf -h "$work/bare-arm/root/usr/lib/liboutports_audio.so.1" | grep -q "Machine: *ARM" ||
+header=$(readelf -h "$work/bare-arm/root/usr/lib/liboutports_audio.so.1")
+grep -q "Machine: *ARM" <<<"$header" ||
   fail "the generic cross toolchain did not build for ARM"
 
 # consume NAME TOOLCHAIN SYSROOT LIBDIR [CMAKE ARGS...]: a host built against
