@@ -16,6 +16,7 @@ source scripts/lib.sh
 need_packages debhelper dpkg-dev lintian
 
 version=$(dpkg-parsechangelog -S Version)
+native_arch=$(dpkg --print-architecture)
 # The ELF machine of each architecture, as readelf names it.
 declare -A machines=([armhf]="ARM" [mipsel]="MIPS R3000" [i386]="Intel 80386")
 
@@ -28,6 +29,15 @@ for arch in ${OUTPORTS_AUDIO_PACKAGE_ARCHES:-armhf}; do
 
   rm -rf "$work"
   copy_source_tree "$work/outports-audio"
+
+  # What a cross build that runs the tests would install (no nocheck): a
+  # program that runs at build time must come for the build machine, not
+  # replace the build machine's own with the target's. apt shows a package of
+  # the build machine without an architecture suffix.
+  plan=$(cd "$work/outports-audio" && apt-get -s build-dep -a "$arch" ./)
+  removed=$(sed -n "s/^Remv \([^ ]*\) .*/\1/p" <<<"$plan" | sed -n "/:/!p; /:$native_arch\$/p")
+  [ -z "$removed" ] || { echo "apt-get build-dep -a $arch would remove: ${removed//$'\n'/ }" >&2; exit 1; }
+
   (cd "$work/outports-audio" && need_build_deps "$arch" cross,nocheck &&
     DEB_BUILD_OPTIONS="nocheck parallel=$(build_jobs)" \
       dpkg-buildpackage -a "$arch" -Pcross,nocheck -us -uc -b >../build.log 2>&1) ||
