@@ -4,12 +4,14 @@
 
 # The Debian packages cross-built for 32-bit targets, as Debian cross-builds
 # (dpkg-buildpackage -a ARCH -Pcross,nocheck), each checked with lintian like
-# the native ones, and checked to hold the target's objects in the target's
-# multiarch folder. OUTPORTS_AUDIO_PACKAGE_ARCHES picks the architectures
-# (default armhf; mipsel and i386 work too). What is missing is installed:
-# the architecture itself (dpkg --add-architecture), its cross compilers,
-# and its libc and C++ runtime, which dpkg-shlibdeps reads the dependencies
-# from.
+# the native ones and for lintian's large-file support tag, and checked to
+# hold the target's objects in the target's multiarch folder. Before that,
+# apt-get build-dep -a ARCH (with the tests) is simulated: it must not remove
+# any package of the build machine. OUTPORTS_AUDIO_PACKAGE_ARCHES picks the
+# architectures (default armhf; mipsel and i386 work too). What is missing is
+# installed: the architecture itself (dpkg --add-architecture), its cross
+# compilers, and its libc and C++ runtime, which dpkg-shlibdeps reads the
+# dependencies from.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib.sh
@@ -45,6 +47,12 @@ for arch in ${OUTPORTS_AUDIO_PACKAGE_ARCHES:-armhf}; do
 
   lintian --pedantic -I --fail-on error,warning,info,pedantic --tag-display-limit 0 \
     "$work/outports-audio_${version}_${arch}.changes"
+  # Large-file support is an experimental tag, shown only with -E; the set of
+  # experimental tags changes between lintian versions, so this one is asked
+  # for by name.
+  lfs=$(lintian -E --tags binary-file-built-without-LFS-support \
+    "$work/outports-audio_${version}_${arch}.changes")
+  [ -z "$lfs" ] || { echo "$lfs" >&2; exit 1; }
 
   for package in liboutports-audio1 libzksdk-stand-in1; do
     deb=$work/${package}_${version}_${arch}.deb
