@@ -9,23 +9,23 @@
 #include <string>
 #include <vector>
 
-#include "backend.h"
-#include "command_line_checks.h"
-#include "engine_state_file.h"
-#include "exit_status.h"
-#include "fault_injection.h"
-#include "golden_trace.h"
-#include "help_text.h"
-#include "host_options.h"
-#include "option_files.h"
-#include "option_values.h"
-#include "output_check.h"
-#include "property_list.h"
-#include "property_trace.h"
-#include "run_report.h"
-#include "simulated_engine.h"
-#include "state_view.h"
-#include "usage_messages.h"
+#include "catalog/option_values.h"
+#include "command_line/command_line_checks.h"
+#include "command_line/help_text.h"
+#include "command_line/host_options.h"
+#include "command_line/option_files.h"
+#include "command_line/usage_messages.h"
+#include "common/exit_status.h"
+#include "engine/backend.h"
+#include "engine/engine_state_file.h"
+#include "engine/fault_injection.h"
+#include "engine/simulated_engine.h"
+#include "trace/golden_trace.h"
+#include "trace/output_check.h"
+#include "trace/property_list.h"
+#include "trace/property_trace.h"
+#include "trace/run_report.h"
+#include "trace/state_view.h"
 
 namespace refhost {
 namespace {
@@ -57,7 +57,7 @@ std::vector<TakenOption> parseCommandLine(const CommandLine &line, OutportsAudio
                 continue;
             }
             throw status == StatusUnknownOption ? unknownOption(args[i]) : badValue(args, i);
-        } catch (const UsageError &error) {
+        } catch (const Refusal &error) {
             throw located(error, line.origins[i]);
         }
     }
@@ -70,8 +70,8 @@ BackendChoice backendChoiceOf(const HostSettings &host) {
         return {"", host.statePath};
     }
     if (!host.statePath.empty()) {
-        throw UsageError("--state is the simulated engine's file; with --backend, give the "
-                         "backend its argument after \":\"");
+        throw Refusal("--state is the simulated engine's file; with --backend, give the "
+                      "backend its argument after \":\"");
     }
     return {host.backendPath, host.backendArgument};
 }
@@ -140,14 +140,8 @@ int run(uint32_t argc, char *argv[]) {
 int runReportingErrors(int argc, char *argv[]) {
     try {
         return run(static_cast<uint32_t>(argc), argv);
-    } catch (const UsageError &error) {
-        printError(error.what(), error.details);
-        return exitUsage;
-    } catch (const StateFileError &error) {
-        printError(error.what());
-        return exitUsage;
-    } catch (const BackendError &error) {
-        printError(error.what());
+    } catch (const Refusal &refusal) {
+        printError(refusal.what(), refusal.details);
         return exitUsage;
     } catch (const std::exception &error) {
         printError(error.what());

@@ -5,7 +5,7 @@
 // tree for the tests: the example backend delegates to it, so that a run
 // through the example can be compared with a run of the built-in engine.
 // Its argument is a state file, as --state is for the built-in engine.
-#include "builtin_backend.h"
+#include "engine/builtin_backend.h"
 
 extern "C" OUTPORTS_AUDIO_BACKEND_EXPORT const OutportsAudioBackend outports_audio_backend =
     refhost::builtinBackend();

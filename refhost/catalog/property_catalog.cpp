@@ -1,0 +1,331 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
+#include "catalog/property_catalog.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <iomanip>
+#include <sstream>
+
+#include "outports_audio.h"
+
+namespace refhost {
+namespace {
+
+using F = FieldFormat;
+
+// A one-field payload: the whole value under one name.
+std::vector<PayloadField> single(const char *name, uint32_t size,
+                                 FieldFormat format = F::Unsigned) {
+    return {{name, 0, size, format}};
+}
+
+// A field of a payload sub-record of the public header, placed by the compiler.
+#define FIELD(type, member, format)                                                                \
+    PayloadField {                                                                                 \
+#member, static_cast < uint32_t>(offsetof(type, member)),                                  \
+            static_cast < uint32_t>(sizeof(type::member)), format                                  \
+    }
+
+PropertyDescription engineProperty(uint32_t property, const char *name, uint32_t size,
+                                   std::vector<PayloadField> fields,
+                                   std::vector<PropertyUse> uses) {
+    return {property, true, 0, name, size, std::move(fields), std::move(uses)};
+}
+
+constexpr bool get = false;
+constexpr bool set = true;
+using R = StatusRule;
+
+// A property written once, in one stage, with its status checked: most of them.
+std::vector<PropertyUse> writtenIn(uint32_t stage) {
+    return {{stage, set, R::Checked}};
+}
+
+std::vector<PropertyDescription> buildCatalog() {
+    constexpr uint32_t word = 4;
+    return {
+        engineProperty(4200, "opening write", word, single("value", word), writtenIn(1)),
+        engineProperty(4217, "output configuration", 24,
+                       {{"outputMode", 0, 4, F::Hex},
+                        {"dualMode", 4, 4, F::DualMode},
+                        {"bassMode", 8, 4, F::Unsigned},
+                        {"lfe", 12, 1, F::Unsigned},
+                        {"downmixMode", 16, 4, F::DownmixMode},
+                        {"speakerConfig", 20, 4, F::Speakers}},
+                       {{2, get, R::ChoosesPath}, {2, set, R::Checked}}),
+        engineProperty(4176, "sample frequency", word, single("sampleFrequency", word),
+                       {{3, get, R::Checked}, {19, get, R::Checked}, {26, get, R::Checked}}),
+        engineProperty(4178, "clock set-up", 20,
+                       {{"word0", 0, 4, F::Unsigned},
+                        {"sampleFrequency", 4, 4, F::Unsigned},
+                        {"word2", 8, 4, F::Unsigned},
+                        {"clockSource", 12, 4, F::Unsigned},
+                        {"clockFrequency", 16, 4, F::Unsigned}},
+                       {{3, set, R::NotChecked}}),
+        engineProperty(4203, "subcode", 12,
+                       {{"forced", 0, 1, F::Unsigned}, {"value", 1, 1, F::Unsigned}}, writtenIn(4)),
+        engineProperty(1102, "centre boost", 1, single("centerUp", 1), writtenIn(5)),
+        engineProperty(1100, "SPDIF 16-bit downsample", 1, single("spdif16BitDownsample", 1),
+                       writtenIn(6)),
+        engineProperty(1103, "I2S to SPDIF", word, single("i2sToSpdif", word), writtenIn(7)),
+        // The engine takes the inverse sense of the option: 1 switches the output off.
+        engineProperty(4198, "serial output", word, single("serialOutOff", word), writtenIn(8)),
+        engineProperty(4212, "karaoke mode", word, single("karaokeMode", word, F::KaraokeMode),
+                       writtenIn(9)),
+        engineProperty(4202, "channel status", 8, {{"mask", 0, 4, F::Hex}, {"value", 4, 4, F::Hex}},
+                       writtenIn(10)),
+        engineProperty(4180, "audio speed", 8, {{"n", 0, 4, F::Unsigned}, {"m", 4, 4, F::Unsigned}},
+                       writtenIn(11)),
+        engineProperty(4179, "master-clock factor", word, single("masterClockFactor", word),
+                       {{12, set, R::Checked}, {26, get, R::Checked}}),
+        engineProperty(
+            4199, "I2S format", sizeof(I2sFormat),
+            {FIELD(I2sFormat, align, F::Unsigned), FIELD(I2sFormat, sclkInvert, F::Unsigned),
+             FIELD(I2sFormat, frameInvert, F::Unsigned), FIELD(I2sFormat, msbFirst, F::Unsigned),
+             FIELD(I2sFormat, sample16Bit, F::Unsigned)},
+            {{13, get, R::FallsBack}, {13, set, R::Checked}}),
+        engineProperty(4184, "HDMI I2S source", word, single("engine", word), writtenIn(14)),
+        engineProperty(4185, "HDMI SPDIF source", word, single("engine", word), writtenIn(14)),
+        engineProperty(4188, "alternate I2S output", 1, single("altOutI2s", 1), writtenIn(15)),
+        engineProperty(4189, "alternate SPDIF output", 1, single("altOutSpdif", 1), writtenIn(16)),
+        engineProperty(4190, "alternate I2S input", 1, single("altInI2s", 1), writtenIn(17)),
+        engineProperty(4191, "alternate SPDIF input", 1, single("altInSpdif", 1), writtenIn(18)),
+        engineProperty(4194, "channel delay", sizeof(ChannelDelaySettings),
+                       {{"delay0", 0, 4, F::Unsigned},
+                        {"delay1", 4, 4, F::Unsigned},
+                        {"delay2", 8, 4, F::Unsigned},
+                        {"delay3", 12, 4, F::Unsigned},
+                        {"delay4", 16, 4, F::Unsigned},
+                        {"delay5", 20, 4, F::Unsigned},
+                        {"delay6", 24, 4, F::Unsigned},
+                        {"delay7", 28, 4, F::Unsigned},
+                        FIELD(ChannelDelaySettings, sampleFrequency, F::Unsigned)},
+                       writtenIn(19)),
+        {4001,
+         false,
+         gpioModuleId,
+         "GPIO",
+         sizeof(GpioSetting),
+         {FIELD(GpioSetting, gpio, F::Unsigned), FIELD(GpioSetting, level, F::Unsigned)},
+         {{20, set, R::Checked}, {21, set, R::Checked}}},
+        engineProperty(4211, "custom downmix", sizeof(CustomDownmixSettings),
+                       {FIELD(CustomDownmixSettings, channelAssignment, F::Speakers),
+                        FIELD(CustomDownmixSettings, coefficients, F::Address)},
+                       writtenIn(22)),
+        engineProperty(1105, "custom downmix enable", 1, single("customDownmixEnable", 1),
+                       writtenIn(22)),
+        engineProperty(
+            4195, "ProLogic IIx", sizeof(Pl2xSettings),
+            {FIELD(Pl2xSettings, mode, F::Unsigned), FIELD(Pl2xSettings, autoBalance, F::Unsigned),
+             FIELD(Pl2xSettings, dimension, F::Unsigned),
+             FIELD(Pl2xSettings, shelfFilter, F::Unsigned),
+             FIELD(Pl2xSettings, pcmScaleFactor, F::Unsigned),
+             FIELD(Pl2xSettings, rsPolarity, F::Unsigned),
+             FIELD(Pl2xSettings, panorama, F::Unsigned),
+             FIELD(Pl2xSettings, centerWidth, F::Unsigned),
+             FIELD(Pl2xSettings, invertedMatrix, F::Unsigned), FIELD(Pl2xSettings, on, F::Unsigned),
+             FIELD(Pl2xSettings, autoEx, F::Unsigned)},
+            writtenIn(23)),
+        engineProperty(4213, "mix mode", sizeof(PpMixSettings),
+                       {FIELD(PpMixSettings, mixModeOn, F::Unsigned),
+                        FIELD(PpMixSettings, redirect, F::Unsigned)},
+                       writtenIn(24)),
+        engineProperty(1101, "post-processing downmix", 1, single("ppDownMix", 1), writtenIn(25)),
+        // The master clock on an RClkOut pin: the selector is the pin + 8.
+        {4389,
+         false,
+         clockModuleId,
+         "MClk on RClkOut",
+         8,
+         {{"selector", 0, 4, F::Unsigned}, {"frequency", 4, 4, F::Unsigned}},
+         writtenIn(26)},
+        {4397,
+         false,
+         clockModuleId,
+         "RClkOut pin",
+         12,
+         {{"selector", 0, 4, F::Unsigned},
+          {"enable", 4, 4, F::Unsigned},
+          {"pin", 8, 4, F::Unsigned}},
+         writtenIn(26)},
+        engineProperty(4193, "volume", sizeof(ChannelVolumeEntry),
+                       {FIELD(ChannelVolumeEntry, channel, F::Unsigned),
+                        FIELD(ChannelVolumeEntry, gain, F::Gain)},
+                       writtenIn(27)),
+        engineProperty(4182, "bypass I2S", 1, single("bypassI2s", 1), writtenIn(28)),
+        engineProperty(4183, "bypass SPDIF", 1, single("bypassSpdif", 1), writtenIn(29)),
+        engineProperty(4181, "output pads", 9,
+                       {{"i2sPadEnable", 0, 3, F::ByteList},
+                        {"i2sPads", 3, 5, F::ByteList},
+                        {"spdifPad", 8, 1, F::Unsigned}},
+                       {{30, get, R::NotChecked}, {30, set, R::IsResult}}),
+    };
+}
+
+#undef FIELD
+
+uint64_t readNumber(const uint8_t *bytes, uint32_t size) {
+    uint64_t value = 0;
+    if (size == 1) {
+        value = bytes[0];
+    } else if (size == 4) {
+        uint32_t word = 0;
+        std::memcpy(&word, bytes, sizeof word);
+        value = word;
+    } else if (size == 8) {
+        std::memcpy(&value, bytes, sizeof value);
+    }
+    return value;
+}
+
+// digits: the least number of hex digits shown, zeros in front.
+std::string hexText(uint64_t value, int digits = 1) {
+    std::ostringstream text;
+    text << "0x" << std::hex << std::uppercase << std::setfill('0') << std::setw(digits) << value;
+    return text.str();
+}
+
+const char *nameIn(const char *const *names, size_t count, uint64_t value) {
+    return value < count ? names[value] : nullptr;
+}
+
+const char *symbolicName(FieldFormat format, uint64_t value) {
+    static const char *const dualModes[] = {"stereo", "left", "right", "mix"};
+    static const char *const karaokeModes[] = {"novocal", "left", "right", "mix"};
+    switch (format) {
+    case F::DualMode:
+        return nameIn(dualModes, 4, value);
+    case F::KaraokeMode:
+        return nameIn(karaokeModes, 4, value);
+    case F::DownmixMode:
+        return value == 0 ? "auto" : value == 4 ? "loro" : value == 5 ? "ltrt" : nullptr;
+    case F::Speakers:
+        for (const SpeakerConfigEntry &row : zkoutports_audio_channels) {
+            if (row.code == value) {
+                return row.name;
+            }
+        }
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+std::string gainText(uint64_t gain) {
+    if (gain == 0) {
+        return "0";
+    }
+    // 0x10000000 is 0 dB and every 6 dB doubles the gain.
+    const long decibels = std::lround(6.0 * std::log2(static_cast<double>(gain) / 0x10000000));
+    return hexText(gain, 8) + "(" + std::to_string(decibels) + "dB)";
+}
+
+std::string byteListText(const uint8_t *bytes, uint32_t size) {
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (uint32_t i = 0; i < size; ++i) {
+        text += digits[bytes[i] >> 4];
+        text += digits[bytes[i] & 0x0F];
+    }
+    return text;
+}
+
+DecodedField decodeField(const PayloadField &field, const uint8_t *payload) {
+    const uint8_t *bytes = payload + field.offset;
+    if (field.format == F::ByteList) {
+        return {field.name, byteListText(bytes, field.size), false, 0};
+    }
+    const uint64_t value = readNumber(bytes, field.size);
+    std::string text;
+    if (field.format == F::Hex) {
+        text = hexText(value, 2);
+    } else if (field.format == F::Address) {
+        text = hexText(value, static_cast<int>(2 * field.size));
+    } else if (field.format == F::Gain) {
+        text = gainText(value);
+    } else if (const char *name = symbolicName(field.format, value)) {
+        text = name;
+    } else {
+        text = std::to_string(value);
+    }
+    return {field.name, text, true, value};
+}
+
+} // namespace
+
+const std::vector<PropertyDescription> &propertyCatalog() {
+    static const std::vector<PropertyDescription> properties = buildCatalog();
+    return properties;
+}
+
+const char *statusRuleText(StatusRule rule) {
+    switch (rule) {
+    case StatusRule::Checked:
+        return "checked";
+    case StatusRule::ChoosesPath:
+        return "checked; StatusNoCurrentValue makes Apply write every field";
+    case StatusRule::NotChecked:
+        return "not checked";
+    case StatusRule::FallsBack:
+        return "not checked; a failure makes Apply send the record's whole format";
+    case StatusRule::IsResult:
+        return "Apply's result";
+    }
+    return "?";
+}
+
+bool statusRuleIsChecked(StatusRule rule) {
+    return rule == StatusRule::Checked || rule == StatusRule::ChoosesPath ||
+           rule == StatusRule::IsResult;
+}
+
+const PropertyDescription *findProperty(uint32_t module, uint32_t property) {
+    for (const PropertyDescription &description : propertyCatalog()) {
+        const bool onModule =
+            description.onEngine ? isEngineModule(module) : description.moduleId == module;
+        if (description.property == property && onModule) {
+            return &description;
+        }
+    }
+    return nullptr;
+}
+
+bool isKnownProperty(uint32_t property) {
+    for (const PropertyDescription &description : propertyCatalog()) {
+        if (description.property == property) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string moduleName(uint32_t module) {
+    if (module == gpioModuleId) {
+        return "GPIO module 2";
+    }
+    if (module == clockModuleId) {
+        return "clock module 43";
+    }
+    if (isEngineModule(module)) {
+        return "engine " + std::to_string(module >> 8);
+    }
+    return "module " + hexText(module);
+}
+
+std::vector<DecodedField> decodePayload(uint32_t module, uint32_t property,
+                                        const std::vector<uint8_t> &payload) {
+    const PropertyDescription *description = findProperty(module, property);
+    if (description == nullptr || payload.size() != description->size) {
+        return {};
+    }
+    std::vector<DecodedField> fields;
+    for (const PayloadField &field : description->fields) {
+        fields.push_back(decodeField(field, payload.data()));
+    }
+    return fields;
+}
+
+} // namespace refhost

@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
+// What the reference host knows about the property traffic: a short name for
+// each property that Apply reads or writes, and the layout of its payload, so
+// that the trace can show decoded fields next to the raw bytes.
+#ifndef OUTPORTS_AUDIO_REFHOST_PROPERTY_CATALOG_H
+#define OUTPORTS_AUDIO_REFHOST_PROPERTY_CATALOG_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace refhost {
+
+constexpr uint32_t engineModuleIdOf(int32_t engineIndex) {
+    return ((static_cast<uint32_t>(engineIndex) << 8) & 0xFFFFu) | 0x1Bu;
+}
+
+constexpr bool isEngineModule(uint32_t module) {
+    return module <= 0xFFFFu && (module & 0xFFu) == 0x1Bu;
+}
+
+// Property numbers the engine itself gives a meaning to.
+constexpr uint32_t sampleFrequencyProperty = 4176;
+constexpr uint32_t clockSetupProperty = 4178;
+constexpr uint32_t masterClockFactorProperty = 4179;
+constexpr uint32_t outputPadsProperty = 4181;
+constexpr uint32_t i2sFormatProperty = 4199;
+
+constexpr uint32_t gpioModuleId = 2;
+constexpr uint32_t clockModuleId = 43;
+
+// How a decoded field is shown. Numbers are read in the processor's byte order.
+enum class FieldFormat {
+    Unsigned,    // decimal
+    Hex,         // 0x..
+    DualMode,    // stereo, left, right, mix
+    KaraokeMode, // novocal, left, right, mix
+    DownmixMode, // auto, loro, ltrt
+    Speakers,    // a name of zkoutports_audio_channels
+    Gain,        // Q4.28, with its value in dB
+    Address,     // a pointer, as hex
+    ByteList,    // each byte as two hex digits
+};
+
+struct PayloadField {
+    const char *name;
+    uint32_t offset;
+    uint32_t size;
+    FieldFormat format;
+};
+
+// What Apply makes of the status of one of its calls.
+enum class StatusRule {
+    Checked,     // a failure ends Apply with that status
+    ChoosesPath, // checked, but StatusNoCurrentValue leads to writing every field
+    NotChecked,  // Apply goes on whatever the call answers
+    FallsBack,   // not checked: a failure makes Apply send the record's own value
+    IsResult,    // the status, whatever it is, is Apply's result
+};
+
+// One way Apply calls a property: in which stage, read or write, and how its
+// status counts.
+struct PropertyUse {
+    uint32_t stage;
+    bool isWrite;
+    StatusRule rule;
+};
+
+struct PropertyDescription {
+    uint32_t property;
+    bool onEngine; // else on the GPIO or the clock module, as moduleId says
+    uint32_t moduleId;
+    const char *name;
+    uint32_t size; // the payload size the fields describe
+    std::vector<PayloadField> fields;
+    std::vector<PropertyUse> uses; // in stage order
+};
+
+// Every property that Apply can touch, in the order of its first stage.
+const std::vector<PropertyDescription> &propertyCatalog();
+
+// "checked", "not checked", ... with what follows from the rule.
+const char *statusRuleText(StatusRule rule);
+bool statusRuleIsChecked(StatusRule rule);
+
+// The description of a property as addressed on module; null when unknown.
+const PropertyDescription *findProperty(uint32_t module, uint32_t property);
+bool isKnownProperty(uint32_t property);
+
+// "engine 0", "GPIO module 2", "clock module 43", or "module 0x1234".
+std::string moduleName(uint32_t module);
+
+// One decoded field: its name, the text shown in the trace and the number that
+// the JSON output carries (byte lists carry their hex text instead).
+struct DecodedField {
+    std::string name;
+    std::string text;
+    bool isNumber;
+    uint64_t number;
+};
+
+// The fields of a payload; empty when the property is unknown or the size is
+// not the one its layout describes.
+std::vector<DecodedField> decodePayload(uint32_t module, uint32_t property,
+                                        const std::vector<uint8_t> &payload);
+
+} // namespace refhost
+
+#endif

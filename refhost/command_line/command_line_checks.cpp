@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
+#include "command_line/command_line_checks.h"
+
+#include "catalog/option_values.h"
+#include "command_line/help_text.h"
+#include "command_line/host_options.h"
+#include "common/text_escape.h"
+
+namespace refhost {
+namespace {
+
+struct OptionGroup {
+    const char *what;
+    uint32_t OutportsAudioOptions::*givenMask;
+    // One option per given bit, in bit order (the order of the payload members).
+    std::vector<const char *> bitOptions;
+};
+
+const OptionGroup groups[] = {
+    {"the ProLogic IIx options",
+     &OutportsAudioOptions::pl2xGivenMask,
+     {"-PL2XMode", "-PL2XAutoBalance", "-PL2XDimension", "-PL2XShelfFilter", "-PL2XPCMScaleFactor",
+      "-PL2XRsPolarity", "-PL2XPanorama", "-PL2XCenterWidth", "-PL2XInvertedMatrix", "-PL2XOn",
+      "-PL2XAutoEX"}},
+    {"the mix-mode options",
+     &OutportsAudioOptions::ppMixGivenMask,
+     {"-PPMixModeOn", "-PPMixModeRedirect"}},
+};
+
+std::string missingOptions(uint32_t givenMask, const std::vector<const char *> &bitOptions) {
+    std::string missing;
+    for (size_t bit = 0; bit < bitOptions.size(); ++bit) {
+        if ((givenMask & (1u << bit)) == 0) {
+            missing += std::string(missing.empty() ? "" : " ") + bitOptions[bit];
+        }
+    }
+    return missing;
+}
+
+} // namespace
+
+std::string notANumber(const std::vector<std::string> &args, uint32_t index, uint32_t values) {
+    const std::string &name = args[index];
+    for (uint32_t position = 0; position < values && index + 1 + position < args.size();
+         ++position) {
+        const std::optional<ValueKind> kind = valueKindOf(name, position);
+        const std::string &value = args[index + 1 + position];
+        if (kind && !convertsAsNumber(*kind, value)) {
+            const bool negative = *kind == ValueKind::Unsigned && isNegativeNumber(value);
+            return name + ": value " + quotedArgument(value) +
+                   (negative ? " is not an unsigned number" : " is not a number");
+        }
+    }
+    return "";
+}
+
+std::string partialGroup(const OutportsAudioOptions &options) {
+    for (const OptionGroup &group : groups) {
+        const uint32_t given = options.*group.givenMask;
+        const uint32_t whole = (1u << group.bitOptions.size()) - 1;
+        if (given != 0 && given != whole) {
+            return std::string(group.what) + " go together; missing " +
+                   missingOptions(given, group.bitOptions);
+        }
+    }
+    return "";
+}
+
+void checkBeforeApply(const CommandLine &line, const std::vector<TakenOption> &taken,
+                      const OutportsAudioOptions &options) {
+    for (const TakenOption &option : taken) {
+        const std::string message = notANumber(line.args, option.index, option.values);
+        if (!message.empty()) {
+            throw located(Refusal(message, usageLines(line.args[option.index])),
+                          line.origins[option.index]);
+        }
+    }
+    const std::string message = partialGroup(options);
+    if (!message.empty()) {
+        throw Refusal(message);
+    }
+}
+
+} // namespace refhost

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
+// The checks the host makes once the whole command line has parsed and before
+// Apply, so that a mistake the library would only find while sending, or
+// would let through, leaves the engine untouched.
+#ifndef OUTPORTS_AUDIO_REFHOST_COMMAND_LINE_CHECKS_H
+#define OUTPORTS_AUDIO_REFHOST_COMMAND_LINE_CHECKS_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "command_line/option_files.h"
+#include "outports_audio.h"
+
+namespace refhost {
+
+// A library option the parser accepted: its position and the values it took.
+struct TakenOption {
+    uint32_t index;
+    uint32_t values;
+};
+
+// "-Mute: value "abc" is not a number" for the first of the values after the
+// option at args[index] that its conversion reports as no number ("-BassMode:
+// value "-1" is not an unsigned number" for a negative one where the value is
+// unsigned); empty when every value converts.
+std::string notANumber(const std::vector<std::string> &args, uint32_t index, uint32_t values);
+
+// Why a ProLogic IIx or mix-mode group is only partly given, naming the
+// options still missing; empty when no group is.
+std::string partialGroup(const OutportsAudioOptions &options);
+
+// Throws Refusal for the first value that is no number (after the origin
+// of its option, "FILE:LINE: " for a line of an option file), else for a
+// partly given group.
+void checkBeforeApply(const CommandLine &line, const std::vector<TakenOption> &taken,
+                      const OutportsAudioOptions &options);
+
+} // namespace refhost
+
+#endif

@@ -1,0 +1,232 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
+#include "command_line/host_options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
+
+#include "catalog/property_catalog.h"
+#include "common/text_escape.h"
+
+namespace refhost {
+namespace {
+
+using Handler = void (*)(HostSettings *settings, const std::string &option,
+                         const std::string &value);
+
+struct HostOption {
+    const char *name;
+    const char *usage; // empty: the option takes no value
+    Handler handler;
+    const char *description; // for the help
+};
+
+[[noreturn]] void refuse(const std::string &option, const std::string &value,
+                         const std::string &why = "") {
+    throw Refusal(option + ": value " + quotedArgument(value) + " refused" + why);
+}
+
+// A whole decimal number within [low, high]: digits, after a "-" at most (so
+// that "-1" is refused by the range rather than as text); strtoll's leading
+// spaces and "+" are not taken, as "1 " is not either.
+bool numberIn(const std::string &text, long long low, long long high, long long *number) {
+    const size_t digits = text.rfind('-', 0) == 0 ? 1 : 0;
+    if (text.size() == digits || text.find_first_not_of("0123456789", digits) != text.npos) {
+        return false;
+    }
+    char *end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < low || value > high) {
+        return false;
+    }
+    *number = value;
+    return true;
+}
+
+// The module id keeps only the low byte of the engine number, so 256 would
+// address engine 0 again: only the engines it can address are accepted.
+void takeEngine(HostSettings *settings, const std::string &option, const std::string &value) {
+    long long engine = 0;
+    if (!numberIn(value, 0, lastEngine, &engine)) {
+        refuse(option, value, "; engines are numbered 0 to " + std::to_string(lastEngine));
+    }
+    settings->engine = static_cast<int32_t>(engine);
+}
+
+// PROPERTY[=STATUS]: a property that the library uses, and any 32-bit status.
+void takeFailure(HostSettings *settings, const std::string &option, const std::string &value) {
+    const size_t equals = value.find('=');
+    long long property = 0;
+    long long status = StatusBadValue;
+    if (!numberIn(value.substr(0, equals), 0, std::numeric_limits<uint32_t>::max(), &property) ||
+        !isKnownProperty(static_cast<uint32_t>(property))) {
+        throw Refusal(option + ": value " + quotedArgument(value) +
+                          " refused: no property that Apply uses",
+                      {"the properties that Apply can touch: outports-audio --list-properties"});
+    }
+    if (equals != std::string::npos &&
+        !numberIn(value.substr(equals + 1), 0, std::numeric_limits<uint32_t>::max(), &status)) {
+        refuse(option, value);
+    }
+    settings->failures[static_cast<uint32_t>(property)] = static_cast<Status>(status);
+}
+
+// A file name that begins with "-" is most likely an option that took the
+// place of a forgotten name ("--state -ltrt"), which would create ./-ltrt.
+std::string fileName(const std::string &option, const std::string &value, const std::string &name) {
+    if (name.empty()) {
+        refuse(option, value);
+    }
+    if (name[0] == '-') {
+        const bool cut = name.size() > longestShownArgument;
+        throw Refusal(option + ": " + quotedArgument(name) + " looks like an option; write ./" +
+                      escaped(name.substr(0, longestShownArgument)) + (cut ? "..." : "") +
+                      " for a file of that name");
+    }
+    return name;
+}
+
+void takeState(HostSettings *settings, const std::string &option, const std::string &value) {
+    settings->statePath = fileName(option, value, value);
+}
+
+// FILE[:ARGUMENT]: the argument is everything after the first colon.
+void takeBackend(HostSettings *settings, const std::string &option, const std::string &value) {
+    const size_t colon = value.find(':');
+    settings->backendPath = fileName(option, value, value.substr(0, colon));
+    settings->backendArgument = colon == std::string::npos ? "" : value.substr(colon + 1);
+}
+
+void chooseAction(HostSettings *settings, HostAction action, const std::string &option) {
+    for (HostAction winner : {HostAction::Help, HostAction::Version}) {
+        if (settings->action == winner) {
+            return;
+        }
+        if (action == winner) {
+            settings->action = action;
+            return;
+        }
+    }
+    if (settings->action == HostAction::Apply) {
+        settings->action = action;
+        settings->actionOption = option;
+    } else if (settings->action != action && settings->otherAction.empty()) {
+        settings->otherAction = option;
+    }
+}
+
+void takeExpect(HostSettings *settings, const std::string &option, const std::string &value) {
+    settings->expectPath = fileName(option, value, value);
+}
+
+void takeShowState(HostSettings *settings, const std::string &option, const std::string &value) {
+    settings->showStatePath = fileName(option, value, value);
+    chooseAction(settings, HostAction::ShowState, option);
+}
+
+void takeListProperties(HostSettings *settings, const std::string &option, const std::string &) {
+    chooseAction(settings, HostAction::ListProperties, option);
+}
+void takeJson(HostSettings *settings, const std::string &, const std::string &) {
+    settings->json = true;
+}
+void takeHelp(HostSettings *settings, const std::string &option, const std::string &) {
+    chooseAction(settings, HostAction::Help, option);
+}
+void takeSpeakers(HostSettings *settings, const std::string &option, const std::string &) {
+    chooseAction(settings, HostAction::Speakers, option);
+}
+void takeVersion(HostSettings *settings, const std::string &option, const std::string &) {
+    chooseAction(settings, HostAction::Version, option);
+}
+
+const HostOption hostOptions[] = {
+    {"--engine", "<N>", takeEngine, "Configure audio engine N, 0 to 255 (default 0)"},
+    {"--json", "", takeJson, "Print the trace and the result as JSON Lines"},
+    {"--fail", "<PROPERTY>[=<STATUS>]", takeFailure,
+     "Answer every call of PROPERTY with STATUS (default 9) instead of the engine"},
+    {"--state", "<FILE>", takeState,
+     "Load the simulated engine's property values from FILE before applying, save them after"},
+    {"--backend", "<FILE>[:<ARGUMENT>]", takeBackend,
+     "Apply to the engine of the backend in the shared object FILE, opened with ARGUMENT, "
+     "instead of the simulated engine"},
+    {"--expect", "<FILE>", takeExpect,
+     "Compare the calls and the result with a trace saved by --json; exit 1 when they differ"},
+    {"--list-properties", "", takeListProperties,
+     "List every property that Apply can touch: module, name, size, stages, calls, status"},
+    {"--show-state", "<FILE>", takeShowState,
+     "Print what a --state file holds, decoded; nothing is applied"},
+    {"--speakers", "", takeSpeakers,
+     "List the speaker configurations of -SpeakerConfig with their codes"},
+    {"--help", "", takeHelp, "Print this help"},
+    {"--version", "", takeVersion, "Print the version"},
+};
+
+} // namespace
+
+bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostSettings *settings) {
+    const std::string &text = args[*index];
+    if (text == "--") {
+        ++*index;
+        return true;
+    }
+    for (const HostOption &option : hostOptions) {
+        if (text != option.name) {
+            continue;
+        }
+        const bool takesValue = option.usage[0] != '\0';
+        if (takesValue && *index + 1 >= args.size()) {
+            // text is the option's own name here, so it needs no escaping.
+            throw Refusal(text + ": needs 1 value", {"usage: " + text + " " + option.usage});
+        }
+        option.handler(settings, text, takesValue ? args[*index + 1] : std::string());
+        *index += takesValue ? 2 : 1;
+        return true;
+    }
+    return false;
+}
+
+void checkOneAction(const HostSettings &settings, const std::string &applyingOption) {
+    if (settings.action == HostAction::Help || settings.action == HostAction::Version ||
+        settings.action == HostAction::Apply) {
+        return;
+    }
+    const std::string applying = !applyingOption.empty()       ? applyingOption
+                                 : settings.expectPath.empty() ? ""
+                                                               : "--expect";
+    const std::string other = !settings.otherAction.empty() ? settings.otherAction : applying;
+    if (!other.empty()) {
+        throw Refusal(settings.actionOption + " and " + other + " are two actions; give one");
+    }
+}
+
+std::vector<HostOptionHelp> hostOptionHelp() {
+    std::vector<HostOptionHelp> help;
+    for (const HostOption &option : hostOptions) {
+        help.push_back({option.name, option.usage, option.description});
+    }
+    return help;
+}
+
+std::vector<std::string> hostOptionNames() {
+    std::vector<std::string> names;
+    for (const HostOption &option : hostOptions) {
+        names.push_back(option.name);
+    }
+    return names;
+}
+
+std::vector<std::string> hostFileOptionNames() {
+    std::vector<std::string> names;
+    for (const HostOption &option : hostOptions) {
+        if (std::string(option.usage).rfind("<FILE>", 0) == 0) {
+            names.push_back(option.name);
+        }
+    }
+    return names;
+}
+
+} // namespace refhost

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
+// The reference host's own options. They begin with "--", so that they never
+// clash with the library's, which begin with a single "-".
+#ifndef OUTPORTS_AUDIO_REFHOST_HOST_OPTIONS_H
+#define OUTPORTS_AUDIO_REFHOST_HOST_OPTIONS_H
+
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/refusal.h"
+#include "outports_audio.h"
+
+namespace refhost {
+
+// The highest engine number that a module id can address.
+constexpr int32_t lastEngine = 255;
+
+enum class HostAction { Apply, Help, Speakers, Version, ListProperties, ShowState };
+
+struct HostSettings {
+    int32_t engine = 0;
+    bool json = false;
+    HostAction action = HostAction::Apply;
+    std::string actionOption;            // the option that chose action
+    std::string otherAction;             // the first option that asked for another action
+    std::map<uint32_t, Status> failures; // property -> status the engine answers
+    std::string statePath;
+    std::string backendPath; // empty: the built-in simulated engine
+    std::string backendArgument;
+    std::string expectPath;    // --expect: the golden trace to compare with
+    std::string showStatePath; // --show-state
+};
+
+// Takes the host option at args[*index] and moves *index past it and its value;
+// a lone "--" is taken as well (what follows it is the caller's to know).
+// False, with *index unchanged, when it is none of the host's options; throws
+// Refusal when its value is missing or refused.
+bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostSettings *settings);
+
+// One action per command line: "--help", then "--version", win over any other
+// wherever they stand; any two others are refused, naming both. Applying is an
+// action too, asked for by applyingOption (the first library option, or empty)
+// or by "--expect". Throws Refusal.
+void checkOneAction(const HostSettings &settings, const std::string &applyingOption);
+
+// The help of each host option, in the order of its table.
+struct HostOptionHelp {
+    std::string name;
+    std::string usage; // empty: the option takes no value
+    std::string description;
+};
+std::vector<HostOptionHelp> hostOptionHelp();
+
+std::vector<std::string> hostOptionNames();
+// The host options whose value is a file: "--state", "--expect", ...
+std::vector<std::string> hostFileOptionNames();
+
+} // namespace refhost
+
+#endif

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
+// The messages of a refused command line, as the reference host prints them
+// on standard error.
+#ifndef OUTPORTS_AUDIO_REFHOST_USAGE_MESSAGES_H
+#define OUTPORTS_AUDIO_REFHOST_USAGE_MESSAGES_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "command_line/host_options.h"
+
+namespace refhost {
+
+// text is neither the library's option nor the host's (or a host option after
+// "--"): the names it may have meant, and where to look.
+Refusal unknownOption(const std::string &text);
+
+// The library refused the option at args[index]: a value is missing, is no
+// number, or was refused; with the option's usage lines.
+Refusal badValue(const std::vector<std::string> &args, uint32_t index);
+
+// "outports-audio: MESSAGE" and each detail line, on standard error.
+void printError(const std::string &message, const std::vector<std::string> &details = {});
+
+} // namespace refhost
+
+#endif

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
+// The engine behind the trace: the built-in simulated engine, or a board's
+// backend loaded from a shared object (outports_audio_backend.h).
+#ifndef OUTPORTS_AUDIO_REFHOST_BACKEND_H
+#define OUTPORTS_AUDIO_REFHOST_BACKEND_H
+
+#include <stdexcept>
+#include <string>
+
+#include "common/refusal.h"
+#include "outports_audio.h"
+#include "outports_audio_backend.h"
+
+namespace refhost {
+
+// What --backend FILE[:ARGUMENT] and --state chose. An empty path is the
+// built-in engine, whose argument is the state file.
+struct BackendChoice {
+    std::string path;
+    std::string argument;
+};
+
+// A backend's close failed after Apply: what the engine holds may be lost.
+class BackendCloseError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class Backend {
+  public:
+    // Loads and opens the chosen backend; throws Refusal.
+    explicit Backend(const BackendChoice &choice);
+    // Closes a session that close() did not end, and unloads the shared object.
+    ~Backend();
+    Backend(const Backend &) = delete;
+    Backend &operator=(const Backend &) = delete;
+
+    // The backend's property functions with its context, for Apply.
+    OutportsAudioPropertyAccess access() const;
+    // Ends the session; throws BackendCloseError when the backend reports a failure.
+    void close();
+
+  private:
+    std::string failure(const char *what, Status status) const;
+
+    std::string label_; // how messages name the backend
+    void *library_ = nullptr;
+    const OutportsAudioBackend *descriptor_ = nullptr;
+    void *context_ = nullptr;
+    bool open_ = false;
+};
+
+} // namespace refhost
+
+#endif

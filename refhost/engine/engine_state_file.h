@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
+// The --state file: the simulated engine's stored property values as JSON, so
+// that consecutive runs of the reference host see what earlier runs wrote.
+//
+//     {"modules": {"27": {"4176": "80bb0000", "4217": "21000000..."}}}
+//
+// Keys are decimal module and property numbers; each value is the payload as
+// the engine stored it, two lower-case hex digits per byte in memory order.
+#ifndef OUTPORTS_AUDIO_REFHOST_ENGINE_STATE_FILE_H
+#define OUTPORTS_AUDIO_REFHOST_ENGINE_STATE_FILE_H
+
+#include <stdexcept>
+#include <string>
+
+#include "common/refusal.h"
+#include "engine/simulated_engine.h"
+
+namespace refhost {
+
+// The JSON form; StateFileSession reads and writes the file. An entry of a
+// property the host knows must have that property's size.
+std::string engineStateToJson(const PropertyStore &values);
+PropertyStore engineStateFromJson(const std::string &text, const std::string &path);
+
+} // namespace refhost
+
+#endif

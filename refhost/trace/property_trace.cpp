@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
+#include "trace/property_trace.h"
+
+#include <iomanip>
+#include <sstream>
+
+#include "catalog/property_catalog.h"
+#include "catalog/status_names.h"
+#include "common/hex_text.h"
+
+namespace refhost {
+namespace {
+
+TracedAccess &tracedAccessOf(uintptr_t context) {
+    return *reinterpret_cast<TracedAccess *>(context);
+}
+
+// Hex digits in groups of four bytes, the width of most payload members.
+std::string groupedHex(const Bytes &payload) {
+    std::ostringstream text;
+    text << std::hex << std::setfill('0');
+    for (size_t i = 0; i < payload.size(); ++i) {
+        if (i > 0 && i % 4 == 0) {
+            text << ' ';
+        }
+        text << std::setw(2) << static_cast<unsigned>(payload[i]);
+    }
+    return text.str();
+}
+
+} // namespace
+
+OutportsAudioPropertyAccess TracedAccess::access() {
+    return {reinterpret_cast<uintptr_t>(this), &TracedAccess::setProperty,
+            &TracedAccess::getProperty};
+}
+
+Status TracedAccess::setProperty(uintptr_t context, uint32_t module, uint32_t property,
+                                 const void *value, uint32_t size) {
+    TracedAccess &self = tracedAccessOf(context);
+    const auto *bytes = static_cast<const uint8_t *>(value);
+    const Status status = self.next_.setProperty(self.next_.context, module, property, value, size);
+    self.calls_.push_back({true, module, property, size, Bytes(bytes, bytes + size), status});
+    return status;
+}
+
+Status TracedAccess::getProperty(uintptr_t context, uint32_t module, uint32_t property, void *value,
+                                 uint32_t size) {
+    TracedAccess &self = tracedAccessOf(context);
+    auto *bytes = static_cast<uint8_t *>(value);
+    const Status status = self.next_.getProperty(self.next_.context, module, property, value, size);
+    Bytes filled = status == StatusOk ? Bytes(bytes, bytes + size) : Bytes();
+    self.calls_.push_back({false, module, property, size, std::move(filled), status});
+    return status;
+}
+
+std::string propertyValueText(uint32_t module, uint32_t property, uint32_t size,
+                              const Bytes &payload) {
+    const PropertyDescription *description = findProperty(module, property);
+    std::ostringstream line;
+    line << std::left << std::setw(16) << moduleName(module) << std::right << std::setw(4)
+         << property << ' ' << std::left << std::setw(23)
+         << (description != nullptr ? description->name : "?") << '[' << size << ']';
+    if (!payload.empty()) {
+        line << "  " << groupedHex(payload);
+    }
+    const std::vector<DecodedField> fields = decodePayload(module, property, payload);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        line << (i == 0 ? "  " : " ") << fields[i].name << '=' << fields[i].text;
+    }
+    return line.str();
+}
+
+nlohmann::ordered_json propertyValueObject(uint32_t module, uint32_t property, uint32_t size,
+                                           const Bytes &payload) {
+    const PropertyDescription *description = findProperty(module, property);
+    nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+    for (const DecodedField &field : decodePayload(module, property, payload)) {
+        fields[field.name] = field.isNumber ? nlohmann::ordered_json(field.number)
+                                            : nlohmann::ordered_json(field.text);
+    }
+    return {
+        {"module", module},     {"moduleName", moduleName(module)},
+        {"property", property}, {"propertyName", description != nullptr ? description->name : "?"},
+        {"size", size},         {"payload", hexOf(payload)},
+        {"fields", fields}};
+}
+
+std::string traceLine(const PropertyCall &call) {
+    return std::string(call.isWrite ? "set " : "get ") +
+           propertyValueText(call.module, call.property, call.size, call.payload) + "  -> " +
+           statusName(call.status);
+}
+
+nlohmann::ordered_json traceObject(const PropertyCall &call, size_t number) {
+    nlohmann::ordered_json object = {
+        {"type", "call"}, {"call", number}, {"direction", call.isWrite ? "set" : "get"}};
+    object.update(propertyValueObject(call.module, call.property, call.size, call.payload));
+    object["status"] = call.status;
+    object["statusName"] = statusName(call.status);
+    return object;
+}
+
+} // namespace refhost

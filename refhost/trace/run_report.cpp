@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
+#include "trace/run_report.h"
+
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "catalog/property_catalog.h"
+#include "catalog/status_names.h"
+#include "command_line/command_line_checks.h"
+#include "common/exit_status.h"
+
+namespace refhost {
+namespace {
+
+void printTrace(const std::vector<PropertyCall> &calls, Status result, const std::string &failure,
+                const SaveOutcome &save, bool json) {
+    for (size_t i = 0; i < calls.size(); ++i) {
+        std::cout << (json ? traceObject(calls[i], i + 1).dump() : traceLine(calls[i])) << '\n';
+    }
+    if (!json) {
+        std::cout << "result: " << statusName(result) << " (" << result << ")\n";
+        return;
+    }
+    nlohmann::ordered_json summary = {
+        {"type", "result"}, {"status", result}, {"statusName", statusName(result)}};
+    if (save.attempted) {
+        summary["saved"] = save.saved;
+    }
+    std::string message = failure.empty() ? "" : "apply failed: " + failure;
+    if (!save.failure.empty()) {
+        message += (message.empty() ? "" : "; ") + save.failure;
+    }
+    if (!message.empty()) {
+        summary["message"] = message;
+    }
+    std::cout << summary.dump() << '\n';
+}
+
+} // namespace
+
+std::string applyFailure(Status result, const std::vector<PropertyCall> &calls,
+                         const OutportsAudioOptions &options) {
+    // Apply stops at the failing call, and the last write of the pads gives its
+    // result: either way the call that answered the result is the last one.
+    if (!calls.empty() && calls.back().status == result) {
+        const PropertyCall &last = calls.back();
+        const PropertyDescription *description = findProperty(last.module, last.property);
+        return "property " + std::to_string(last.property) + " (" +
+               (description ? description->name : "?") + ") answered status " +
+               std::to_string(result);
+    }
+    // The host refuses partial groups before Apply; a host that does not would
+    // learn of them here.
+    const std::string group = result == StatusBadState ? partialGroup(options) : "";
+    return !group.empty() ? group
+                          : "status " + std::to_string(result) + " (" + statusName(result) + ")";
+}
+
+int reportRun(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
+    printTrace(apply.calls, apply.result, apply.failure, save, json);
+    // The trace first, where both go to one terminal or file.
+    std::cout.flush();
+    int exitStatus = exitSuccess;
+    if (!apply.failure.empty()) {
+        std::cerr << "outports-audio: apply failed: " << apply.failure << '\n';
+        exitStatus = exitFailure;
+    }
+    if (!save.failure.empty()) {
+        std::cerr << "outports-audio: " << save.failure << '\n';
+        exitStatus = exitNotSaved;
+    }
+    return exitStatus;
+}
+
+} // namespace refhost

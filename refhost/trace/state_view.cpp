@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
+#include "trace/state_view.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <sys/stat.h>
+
+#include "common/text_escape.h"
+#include "engine/engine_state_file.h"
+#include "engine/state_file_session.h"
+#include "files/regular_file.h"
+#include "trace/property_trace.h"
+
+namespace refhost {
+namespace {
+
+// Read only: no lock and no check that the file could be written, as a run
+// that applies needs (StateFileSession); a file asked to be shown must exist.
+PropertyStore readStateFile(const std::string &path) {
+    const std::string name = "state file " + quoted(path);
+    struct stat status {};
+    if (const auto problem = regularFileProblem(path, &status)) {
+        throw Refusal(name + ": " + *problem);
+    }
+    if (status.st_size > largestStateFile) {
+        throw Refusal(name + ": larger than any state");
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (!file) {
+        throw Refusal(name + ": read failed");
+    }
+    return engineStateFromJson(text.str(), path);
+}
+
+} // namespace
+
+void printStateFile(std::ostream &out, const std::string &path, bool json) {
+    for (const auto &[module, properties] : readStateFile(path)) {
+        for (const auto &[property, payload] : properties) {
+            const uint32_t size = static_cast<uint32_t>(payload.size());
+            if (json) {
+                nlohmann::ordered_json entry = {{"type", "state"}};
+                entry.update(propertyValueObject(module, property, size, payload));
+                out << entry.dump() << '\n';
+            } else {
+                out << propertyValueText(module, property, size, payload) << '\n';
+            }
+        }
+    }
+}
+
+} // namespace refhost

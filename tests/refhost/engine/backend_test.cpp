@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
+// --backend: the example backend, delegating to the simulated engine built as
+// a backend module, gives the built-in engine's trace, and a backend that
+// cannot be used is refused before anything is applied.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "backend_files.h"
+#include "harness/every_option.h"
+#include "harness/run_tool.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+Args withOptions(Args args, const Args &options) {
+    args.insert(args.end(), options.begin(), options.end());
+    return args;
+}
+
+// The coefficient table's address in property 4211 differs from run to run,
+// so traces are compared as --expect compares them, and states without it.
+std::string withoutCoefficientAddress(const std::string &state) {
+    return std::regex_replace(state, std::regex("\"4211\": \"[0-9a-f]*\""), "\"4211\": \"\"");
+}
+
+// The example backend in front of the simulated engine's module, with ARGUMENT
+// for the engine (its state file).
+std::string exampleInFrontOfSimulated(const std::string &argument = "") {
+    return std::string(exampleBackend) + ":" + simulatedBackend +
+           (argument.empty() ? "" : ":" + argument);
+}
+
+TEST(Backend, TheExampleBackendGivesTheBuiltInEnginesTraceAndState) {
+    ScratchFolder scratch;
+    const std::string builtInState = scratch.path("builtin.json");
+    const std::string exampleState = scratch.path("example.json");
+    const std::string golden = scratch.path("golden.jsonl");
+    for (int run = 0; run < 2; ++run) { // the second run reads what the first one wrote
+        const ToolRun builtIn =
+            runTool(withOptions({"--json", "--state", builtInState}, everyOption));
+        ASSERT_EQ(builtIn.exitStatus, 0) << builtIn.err;
+        writeFile(golden, builtIn.out);
+        const ToolRun example = runTool(
+            withOptions({"--expect", golden, "--backend", exampleInFrontOfSimulated(exampleState)},
+                        everyOption));
+        EXPECT_EQ(example.exitStatus, 0) << example.out;
+        // The example logs each call: one line per call, between open and close.
+        EXPECT_EQ(example.errLines().size(), builtIn.outLines().size() - 1 + 2);
+    }
+    EXPECT_EQ(withoutCoefficientAddress(readFile(exampleState)),
+              withoutCoefficientAddress(readFile(builtInState)));
+}
+
+TEST(Backend, FailWrapsTheBackend) {
+    const ToolRun run =
+        runTool({"--backend", exampleInFrontOfSimulated(), "--fail", "4200=1234", "-ltrt"});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.outLines().size(), 2u) << run.out; // the failing call and the result
+    // The failing call never reached the backend: it logged only open and close.
+    EXPECT_EQ(run.errLines().size(), 3u) << run.err;
+}
+
+struct LoadErrorCase {
+    std::string name;
+    std::string backend;
+    std::string message;
+};
+
+void PrintTo(const LoadErrorCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class LoadError : public testing::TestWithParam<LoadErrorCase> {};
+
+TEST_P(LoadError, IsAUsageErrorNamingTheFileAndNothingIsApplied) {
+    ScratchFolder scratch;
+    writeFile(scratch.path("plain.so"), "not an object\n");
+    std::string backend = GetParam().backend;
+    const std::string scratchMark = "SCRATCH/";
+    if (backend.compare(0, scratchMark.size(), scratchMark) == 0) {
+        backend = scratch.path(backend.substr(scratchMark.size()));
+    }
+    const ToolRun run = runTool({"--backend", backend, "-SPDIF", "c"});
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.out, "");
+    ASSERT_EQ(run.errLines().size(), 1u) << run.err;
+    EXPECT_EQ(run.errLines()[0].find("outports-audio: backend \"" + backend + "\": "), 0u)
+        << run.err;
+    EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backends, LoadError,
+    testing::Values(LoadErrorCase{"missing", "SCRATCH/missing.so", "\": no such file"},
+                    LoadErrorCase{"plainFile", "SCRATCH/plain.so",
+                                  "\": not a shared object that loads here ("},
+                    LoadErrorCase{"noDescriptor", noDescriptorBackend,
+                                  "\": no symbol \"outports_audio_backend\""},
+                    LoadErrorCase{"wrongVersion", wrongVersionBackend,
+                                  "\": backend interface version 2, this tool speaks version 1"},
+                    LoadErrorCase{"openRefused", refusingOpenBackend,
+                                  "\": open refused with status 1234: no board answers"}),
+    [](const testing::TestParamInfo<LoadErrorCase> &info) { return info.param.name; });
+
+TEST(Backend, TheExampleNamesWhyItsInnerBackendCannotBeUsed) {
+    const struct {
+        std::string argument;
+        std::string reason;
+    } cases[] = {
+        {"", "the argument names no inner backend"},
+        {"libc.so.6", "inner backend not loaded: ./libc.so.6: "},
+        {noDescriptorBackend, "no inner backend of this interface in"},
+        {refusingOpenBackend, "inner backend refused to open: no board answers"},
+    };
+    for (const auto &row : cases) {
+        const std::string backend = std::string(exampleBackend) + ":" + row.argument;
+        const ToolRun run = runTool({"--backend", backend, "-ltrt"});
+        EXPECT_EQ(run.exitStatus, 2) << row.argument;
+        EXPECT_EQ(run.out, "") << row.argument;
+        EXPECT_NE(run.err.find("open refused with status "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(row.reason), std::string::npos) << run.err;
+    }
+}
+
+TEST(Backend, ABareNameIsAFileInTheCurrentFolderNotALibrarySearch) {
+    // libc is on every library path; as a bare name it must not be found there.
+    const ToolRun run = runTool({"--backend", "libc.so.6", "-ltrt"});
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.err, "outports-audio: backend \"libc.so.6\": no such file\n");
+}
+
+TEST(Backend, AFailedCloseIsReportedAfterTheTrace) {
+    const ToolRun run = runTool({"--backend", failingCloseBackend, "-ltrt"});
+    EXPECT_EQ(run.exitStatus, 3); // what the engine holds may not have been kept
+    EXPECT_EQ(run.outLines().back(), "result: StatusOk (6)");
+    EXPECT_EQ(run.err, "outports-audio: backend \"" + std::string(failingCloseBackend) +
+                           "\": close failed with status 9 (StatusBadValue): no board answers\n");
+}
+
+TEST(Backend, StateBelongsToTheBuiltInEngine) {
+    const ToolRun run = runTool({"--backend", exampleBackend, "--state", "s.json", "-ltrt"});
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.out, "");
+}
+
+} // namespace

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
+// The simulated engine's start state, its store and its failures, and the
+// --state file that carries the store from one run to the next.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/engine_state_file.h"
+#include "engine/simulated_engine.h"
+
+namespace {
+
+using refhost::Bytes;
+using refhost::SimulatedEngine;
+
+constexpr uint32_t engine0 = 0x1B;
+
+uint32_t readWord(SimulatedEngine &engine, uint32_t property, Status *status) {
+    uint32_t word = 0xDEADBEEF;
+    *status = engine.get(engine0, property, reinterpret_cast<uint8_t *>(&word), sizeof word);
+    return word;
+}
+
+TEST(SimulatedEngine, StartsAsAFreshlyBootedEngine) {
+    SimulatedEngine engine;
+    uint8_t configuration[24] = {};
+    EXPECT_EQ(engine.get(engine0, 4217, configuration, sizeof configuration), StatusNoCurrentValue);
+    EXPECT_EQ(Bytes(configuration, configuration + 24), Bytes(24, 0)) << "nothing written";
+
+    Status status = 0;
+    EXPECT_EQ(readWord(engine, 4176, &status), 48000u);
+    EXPECT_EQ(status, StatusOk);
+    EXPECT_EQ(readWord(engine, 4179, &status), 1u);
+    EXPECT_EQ(status, StatusOk);
+
+    I2sFormat format{};
+    EXPECT_EQ(engine.get(engine0, 4199, reinterpret_cast<uint8_t *>(&format), sizeof format),
+              StatusOk);
+    EXPECT_EQ(format.align, 1u);
+    EXPECT_EQ(format.sample16Bit, 0);
+    uint8_t pads[9] = {};
+    EXPECT_EQ(engine.get(engine0, 4181, pads, sizeof pads), StatusOk);
+
+    // Every engine boots the same way; other modules hold nothing.
+    EXPECT_EQ(engine.get(0x11B, 4176, pads, 4), StatusOk);
+    EXPECT_EQ(engine.get(43, 4176, pads, 4), StatusNoCurrentValue);
+}
+
+TEST(SimulatedEngine, ReadsReturnWhatWasWrittenAtItsSize) {
+    SimulatedEngine engine;
+    const uint8_t configuration[24] = {0x21, 0, 0, 0, 1};
+    ASSERT_EQ(engine.set(engine0, 4217, configuration, sizeof configuration), StatusOk);
+    uint8_t read[24] = {};
+    EXPECT_EQ(engine.get(engine0, 4217, read, sizeof read), StatusOk);
+    EXPECT_EQ(std::memcmp(read, configuration, sizeof read), 0);
+    EXPECT_EQ(engine.get(engine0, 4217, read, 20), StatusBadParameter);
+    EXPECT_EQ(engine.get(0x11B, 4217, read, sizeof read), StatusNoCurrentValue);
+}
+
+TEST(SimulatedEngine, TheClockSetUpChangesTheCurrentSampleFrequency) {
+    SimulatedEngine engine;
+    const uint32_t clock[5] = {0, 44100, 148500000, 1, 27000000};
+    ASSERT_EQ(engine.set(engine0, 4178, reinterpret_cast<const uint8_t *>(clock), sizeof clock),
+              StatusOk);
+    Status status = 0;
+    EXPECT_EQ(readWord(engine, 4176, &status), 44100u);
+}
+
+TEST(EngineStateFile, KeepsEveryModuleAndPropertyByteForByte) {
+    const refhost::PropertyStore values = {{27, {{4176, {0x80, 0xBB, 0, 0}}, {4181, Bytes(9, 1)}}},
+                                           {2, {{4001, {12, 0, 0, 0, 1, 0, 0, 0}}}},
+                                           {43, {{4389, Bytes(8, 0)}}},
+                                           // A property the host does not know keeps any size.
+                                           {27, {{9999, {}}}}};
+    EXPECT_EQ(refhost::engineStateFromJson(refhost::engineStateToJson(values), "f"), values);
+}
+
+TEST(EngineStateFile, LoadedValuesReplaceOnlyTheirOwnProperties) {
+    SimulatedEngine engine;
+    engine.load({{engine0, {{4176, {0x44, 0xAC, 0, 0}}}}});
+    Status status = 0;
+    EXPECT_EQ(readWord(engine, 4176, &status), 44100u);
+    EXPECT_EQ(readWord(engine, 4179, &status), 1u);
+}
+
+TEST(EngineStateFile, RefusesDamageWithTheFileAndWhere) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"{\"modules\": {}}\n}", "state file \"f\": line 2: not valid JSON"},
+        {"[]", "state file \"f\": /modules: expected an object of modules"},
+        {"{\"modules\": {\"x\": {}}}", "state file \"f\": line 1: /modules/x: not a module number"},
+        {"{\"modules\": {\"99999999999\": {}}}",
+         "state file \"f\": line 1: /modules/99999999999: not a module number"},
+        // One form per number: "0027" would be module 27 a second time.
+        {"{\"modules\": {\"27\": {},\n\"0027\": {}}}",
+         "state file \"f\": line 2: /modules/0027: not a module number"},
+        {"{\"modules\": {\"27\": {\"04176\": \"80bb0000\"}}}",
+         "state file \"f\": line 1: /modules/27/04176: not a property number"},
+        {"{\"modules\": {\"27\": {\"-1\": \"00\"}}}",
+         "state file \"f\": line 1: /modules/27/-1: not a property number"},
+        {"{\"modules\": {\"27\": {\"4176\": \"0g\"}}}",
+         "state file \"f\": line 1: /modules/27/4176: expected a text of hex byte pairs"},
+        {"{\n  \"modules\": {\n    \"27\": {\n      \"4176\": \"80bb0000\",\n"
+         "      \"4179\": 1\n    }\n  }\n}\n",
+         "state file \"f\": line 5: /modules/27/4179: expected a text of hex byte pairs"},
+        // The engine would answer every later read of it with StatusBadParameter.
+        {"{\"modules\": {\"27\": {\n\"4217\": \"" + std::string(2000, '0') + "\"}}}",
+         "state file \"f\": line 2: /modules/27/4217: 1000 bytes; property 4217 (output "
+         "configuration) has 24"},
+        {"{\"modules\": {\"27\": {\"4176\": \"80bb\"}}}",
+         "state file \"f\": line 1: /modules/27/4176: 2 bytes; property 4176 (sample frequency) "
+         "has 4"},
+        // Keys from the file are shown escaped.
+        {"{\"modules\": {\"\\u001b[2J\": {}}}",
+         "state file \"f\": /modules/\\x1b[2J: not a module number"},
+    };
+    for (const auto &[text, message] : cases) {
+        try {
+            refhost::engineStateFromJson(text, "f");
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const refhost::Refusal &error) {
+            EXPECT_EQ(error.what(), message);
+        }
+    }
+}
+
+} // namespace
