@@ -186,8 +186,8 @@ void printHelp(std::ostream &out, size_t width) {
     out << '\n';
     std::string exitStatuses;
     for (const ExitStatusMeaning &row : exitStatusMeanings) {
-        exitStatuses += (exitStatuses.empty() ? "" : ", ") + std::to_string(row.status) + " " +
-                        row.summary;
+        exitStatuses +=
+            (exitStatuses.empty() ? "" : ", ") + std::to_string(row.status) + " " + row.summary;
     }
     for (const std::string &line :
          wrap("Applies the library options to the simulated audio engine, or to a board's "
