@@ -132,6 +132,13 @@ std::string macroFor(const std::string &word, const std::vector<std::string> &ar
     return "";
 }
 
+// A word with a full stop that ends a sentence, rather than an abbreviation.
+bool endsSentence(const std::string &word) {
+    static const std::vector<std::string> abbreviations = {"e.g.", "i.e.", "ie."};
+    return word.back() == '.' &&
+           std::find(abbreviations.begin(), abbreviations.end(), word) == abbreviations.end();
+}
+
 // Plain prose as mdoc: a sentence ends its line, as roff wants it to space
 // sentences; no line is longer than mandoc's 80 bytes; names of options,
 // functions and arguments go on macro lines of their own with the punctuation
@@ -167,7 +174,7 @@ std::string roffProse(std::string text, const std::vector<std::string> &argument
                 endLine();
             }
             line += (line.empty() ? "" : " ") + escaped;
-            if (word.back() == '.') {
+            if (endsSentence(word)) {
                 endLine();
             }
             continue;
