@@ -3,7 +3,6 @@
 
 #include "engine/engine_state_file.h"
 
-#include <algorithm>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +10,8 @@
 #include "catalog/property_catalog.h"
 #include "common/hex_text.h"
 #include "common/text_escape.h"
+#include "files/file_reader.h"
+#include "files/json_document.h"
 
 namespace refhost {
 namespace {
@@ -33,45 +34,27 @@ bool numberOfKey(const std::string &key, uint32_t *number) {
     return true;
 }
 
-size_t lineOfOffset(const std::string &text, size_t offset) {
-    const size_t end = offset < text.size() ? offset : text.size();
-    size_t line = 1;
-    for (size_t i = 0; i < end; ++i) {
-        line += text[i] == '\n' ? 1 : 0;
-    }
-    return line;
-}
-
-// The line of the entry a JSON pointer names: the parsed document keeps no
-// positions, so each key of the pointer is looked for, as a quoted text,
-// after the one before it. Good for the files this tool writes and for hand
-// edits of them; 0 when a key is not found.
-size_t lineOfPointer(const std::string &text, const std::string &pointer) {
-    size_t at = 0;
-    size_t start = 1;
-    while (start <= pointer.size()) {
-        const size_t end = std::min(pointer.find('/', start), pointer.size());
-        const size_t found = text.find("\"" + pointer.substr(start, end - start) + "\"", at);
-        if (found == std::string::npos) {
-            return 0;
-        }
-        at = found;
-        start = end + 1;
-    }
-    return lineOfOffset(text, at);
-}
-
 struct StateText {
     const std::string &path;
-    const std::string &text;
+    const JsonDocument &document;
 };
 
 [[noreturn]] void refuseEntry(const StateText &state, const std::string &pointer,
                               const std::string &why) {
-    const size_t line = lineOfPointer(state.text, pointer);
-    throw Refusal("state file " + quoted(state.path) + ": " +
-                  (line != 0 ? "line " + std::to_string(line) + ": " : "") + escaped(pointer) +
-                  ": " + why);
+    throw Refusal(
+        lineMessage(state.path, state.document.lineOf(pointer), escaped(pointer) + ": " + why));
+}
+
+// What the tool saves it must load again: a state whose saved form would be
+// over the reader's limit is refused now, before anything is applied, rather
+// than lost when the save is refused after Apply.
+void checkSavedSize(const PropertyStore &values, const std::string &path) {
+    const size_t saved = engineStateToJson(values).size();
+    if (saved > largestFile) {
+        throw Refusal("state file " + quoted(path) + ": saved again it would take " +
+                      std::to_string(saved) + " bytes, more than a state file may hold (" +
+                      std::to_string(largestFile) + ")");
+    }
 }
 
 // A payload of a size that Apply never sends would only make the engine
@@ -124,14 +107,9 @@ std::string engineStateToJson(const PropertyStore &values) {
 }
 
 PropertyStore engineStateFromJson(const std::string &text, const std::string &path) {
-    json document;
-    try {
-        document = json::parse(text);
-    } catch (const json::parse_error &error) {
-        throw Refusal("state file " + quoted(path) + ": line " +
-                      std::to_string(lineOfOffset(text, error.byte - 1)) + ": not valid JSON");
-    }
-    const StateText state{path, text};
+    const JsonDocument loaded = loadJson(text, path);
+    const json &document = loaded.value;
+    const StateText state{path, loaded};
     if (!document.is_object() || !document.contains("modules") ||
         !document["modules"].is_object()) {
         refuseEntry(state, "/modules", "expected an object of modules");
@@ -144,6 +122,7 @@ PropertyStore engineStateFromJson(const std::string &text, const std::string &pa
         }
         values[module] = propertiesFromJson(properties, module, state, "/modules/" + key);
     }
+    checkSavedSize(values, path);
     return values;
 }
 

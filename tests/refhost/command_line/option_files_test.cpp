@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {},
                        {"@DIR/"},
                        {},
-                       "outports-audio: option file \"DIR/\": not a regular file"},
+                       "outports-audio: option file \"DIR/\": a folder, not a regular file"},
         // Names and lines of option files cannot write to the terminal either.
         OptionFileCase{"controlInTheFileName",
                        {},
@@ -174,8 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {{"DIR/big.conf", std::string((1 << 20) + 1, '#')}},
                        {"@DIR/big.conf"},
                        {},
-                       "outports-audio: option file \"DIR/big.conf\": 1048577 bytes, more than an "
-                       "option file may hold (1048576)"},
+                       "outports-audio: option file \"DIR/big.conf\": 1048577 bytes, more than any "
+                       "file this tool reads (1048576)"},
         OptionFileCase{"noName", {}, {"@"}, {}, "outports-audio: \"@\" needs a file name: @FILE"}),
     [](const testing::TestParamInfo<OptionFileCase> &info) { return info.param.name; });
 
