@@ -4,6 +4,7 @@
 #include "engine/engine_state_file.h"
 
 #include <limits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -45,13 +46,37 @@ struct StateText {
         lineMessage(state.path, state.document.lineOf(pointer), escaped(pointer) + ": " + why));
 }
 
-// What the tool saves it must load again: a state whose saved form would be
-// over the reader's limit is refused now, before anything is applied, rather
-// than lost when the save is refused after Apply.
+// The state as one more Apply could leave it: an entry of every property
+// Apply can touch, on each engine module the state holds (on one with the
+// longest key when it holds none) and on the GPIO and clock modules. An entry
+// of a known property has that property's size already, so a state saved from
+// this one has no larger a form than this one: it loads again.
+PropertyStore withAllApplyMayAdd(PropertyStore values) {
+    std::vector<uint32_t> engines;
+    for (const auto &entry : values) {
+        if (isEngineModule(entry.first)) {
+            engines.push_back(entry.first);
+        }
+    }
+    if (engines.empty()) {
+        engines.push_back(engineModuleIdOf(0xFF));
+    }
+    for (const PropertyDescription &description : propertyCatalog()) {
+        for (const uint32_t module :
+             description.onEngine ? engines : std::vector<uint32_t>{description.moduleId}) {
+            values[module].emplace(description.property, Bytes(description.size));
+        }
+    }
+    return values;
+}
+
+// What the tool saves it must load again: a state whose saved form, with what
+// Apply may add, would be over the reader's limit is refused now, before
+// anything is applied, rather than lost when its save is refused after Apply.
 void checkSavedSize(const PropertyStore &values, const std::string &path) {
-    const size_t saved = engineStateToJson(values).size();
+    const size_t saved = engineStateToJson(withAllApplyMayAdd(values)).size();
     if (saved > largestFile) {
-        throw Refusal("state file " + quoted(path) + ": saved again it would take " +
+        throw Refusal("state file " + quoted(path) + ": saved again it could take " +
                       std::to_string(saved) + " bytes, more than a state file may hold (" +
                       std::to_string(largestFile) + ")");
     }

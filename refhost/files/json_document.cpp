@@ -102,12 +102,17 @@ class StrictBuilder {
         document_->lines[pointerOf(key_)] = lines_->lineOfLastByte();
         return true;
     }
-    bool parse_error(std::size_t /*position*/, const std::string & /*token*/,
-                     const nlohmann::detail::exception & /*error*/) {
-        refuse("not valid JSON");
+    // The parser reports a double too large for one (out_of_range.406) as an
+    // error of its own.
+    bool parse_error(std::size_t /*position*/, const std::string &token,
+                     const nlohmann::detail::exception &error) {
+        refuse(error.id == numberOverflow ? "the number " + shortened(token) + " is out of range"
+                                          : "not valid JSON");
     }
 
   private:
+    static constexpr int numberOverflow = 406;
+
     static std::string shortened(const std::string &text) {
         return text.size() <= 20 ? text : text.substr(0, 20) + "... (" + std::to_string(text.size()) + " digits)";
     }
