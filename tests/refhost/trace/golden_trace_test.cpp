@@ -137,6 +137,13 @@ TEST(GoldenDamage, IsAUsageErrorNamingTheLine) {
          "2: \"type\" is neither \"call\" nor \"result\""},
         {call, "2: no result line"},
         {result + call, "2: nothing may follow the result line"},
+        // A plain parse takes these without a word, or fails as if the run differed.
+        {call + "{\"type\":\"result\",\"status\":" + std::string(401, '6') + "}\n",
+         "2: the number 66666666666666666666... (401 digits) is out of range"},
+        {call + "{\"type\":\"result\",\"status\":6,\"status\":0}\n",
+         "2: the key \"status\" is given twice"},
+        {call + std::string("{\"type\":\"result\",\"status\":6}\0garbage\n", 34),
+         "2: a NUL byte, which no JSON text holds"},
     };
     ScratchFolder scratch;
     const std::string path = scratch.path("golden.jsonl");
