@@ -31,7 +31,8 @@ struct OpenFile {
 // files however long costs no stack, and each bound is checked as it grows.
 class Expansion {
   public:
-    explicit Expansion(const OptionFileSource &source) : source_(source) {}
+    Expansion(const OptionFileSource &source, const ExpansionBounds &bounds)
+        : source_(source), bounds_(bounds) {}
 
     // One argument of the command line, with all that an "@FILE" in it brings.
     void take(const Argument &argument) {
@@ -45,9 +46,9 @@ class Expansion {
     // An argument kept, or the file it names put on the work list.
     void add(const Argument &argument) {
         if (literal_ || argument.text.empty() || argument.text[0] != '@') {
-            if (arguments_.size() >= mostArguments) {
+            if (arguments_.size() >= bounds_.arguments) {
                 throw Refusal(located(argument.origin, "more than " +
-                                                           std::to_string(mostArguments) +
+                                                           std::to_string(bounds_.arguments) +
                                                            " arguments, option files included"));
             }
             arguments_.push_back({argument.text, argument.origin, literal_});
@@ -85,9 +86,9 @@ class Expansion {
 
     void open(const std::string &path, const std::string &origin) {
         const std::string name = "option file " + quoted(path);
-        if (chain_.size() >= deepestOptionFiles) {
+        if (chain_.size() >= bounds_.depth) {
             throw Refusal(located(origin, name + ": option files nested more than " +
-                                              std::to_string(deepestOptionFiles) + " deep"));
+                                              std::to_string(bounds_.depth) + " deep"));
         }
         const OptionFileText *file = nullptr;
         try {
@@ -102,9 +103,9 @@ class Expansion {
             }
         }
         bytes_ += file->text.size();
-        if (bytes_ > mostOptionFileBytes) {
+        if (bytes_ > bounds_.bytes) {
             throw Refusal(located(origin, name + ": more than " +
-                                              std::to_string(mostOptionFileBytes) +
+                                              std::to_string(bounds_.bytes) +
                                               " bytes of option files in all"));
         }
         // A "--" in the file holds for the rest of the file only, so that the
@@ -151,6 +152,7 @@ class Expansion {
     }
 
     const OptionFileSource &source_;
+    const ExpansionBounds &bounds_;
     std::map<std::string, std::shared_ptr<const OptionFileText>> read_;
     std::vector<OpenFile> chain_; // the files being read, outermost first
     std::vector<Argument> arguments_;
@@ -167,8 +169,9 @@ OptionFileText readOptionFile(const std::string &path, const std::string &name) 
 }
 
 std::vector<Argument> expandOptionFiles(const std::vector<std::string> &args,
-                                        const OptionFileSource &source) {
-    Expansion expansion(source);
+                                        const OptionFileSource &source,
+                                        const ExpansionBounds &bounds) {
+    Expansion expansion(source, bounds);
     for (const std::string &text : args) {
         expansion.take({text, ""});
     }

@@ -30,6 +30,14 @@ constexpr size_t mostArguments = 1 << 20;         // arguments in all, expanded
 constexpr size_t mostOptionFileBytes = 16 << 20;  // bytes of option files in all,
                                                   // counted at each time a file is named
 
+// The bounds as a record, so that a fuzz target can make them small enough
+// to reach them quickly.
+struct ExpansionBounds {
+    size_t depth = deepestOptionFiles;
+    size_t arguments = mostArguments;
+    size_t bytes = mostOptionFileBytes;
+};
+
 // A file is the same one, through whatever path, when device and inode agree.
 using FileIdentity = std::pair<dev_t, ino_t>;
 
@@ -65,7 +73,8 @@ struct Argument {
 // Refusal for a file that cannot be read, for one that includes itself,
 // directly or through others, and when the expansion passes one of its bounds.
 std::vector<Argument> expandOptionFiles(const std::vector<std::string> &args,
-                                        const OptionFileSource &source = readOptionFile);
+                                        const OptionFileSource &source = readOptionFile,
+                                        const ExpansionBounds &bounds = {});
 
 // The whole argument vector after expansion, args[0] the program name, with
 // the origin of each argument ("" for the command line) and whether it comes
