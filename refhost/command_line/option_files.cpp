@@ -104,14 +104,18 @@ class Expansion {
         }
         bytes_ += file->text.size();
         if (bytes_ > bounds_.bytes) {
-            throw Refusal(located(origin, name + ": more than " +
-                                              std::to_string(bounds_.bytes) +
+            throw Refusal(located(origin, name + ": more than " + std::to_string(bounds_.bytes) +
                                               " bytes of option files in all"));
         }
         // A "--" in the file holds for the rest of the file only, so that the
         // arguments after @FILE mean what they mean without it.
         const std::shared_ptr<const OptionFileText> &entry = read_.at(path);
-        chain_.push_back({path, escaped(path), file->identity, {entry, &entry->text}, 0, 0,
+        chain_.push_back({path,
+                          escaped(path),
+                          file->identity,
+                          {entry, &entry->text},
+                          0,
+                          0,
                           std::exchange(literal_, false)});
     }
 

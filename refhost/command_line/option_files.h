@@ -25,10 +25,12 @@ namespace refhost {
 // naming another twice over, a chain of thousands of files or a file named
 // hundreds of times cannot take the tool's memory or time. One option file may
 // hold largestFile bytes (1 MiB).
-constexpr size_t deepestOptionFiles = 32;         // files named through files
-constexpr size_t mostArguments = 1 << 20;         // arguments in all, expanded
-constexpr size_t mostOptionFileBytes = 16 << 20;  // bytes of option files in all,
-                                                  // counted at each time a file is named
+// Files named through files, counting the one the command line names.
+constexpr size_t deepestOptionFiles = 32;
+// Arguments in all, after expansion.
+constexpr size_t mostArguments = 1 << 20;
+// Bytes of option files in all, a file counted each time it is named.
+constexpr size_t mostOptionFileBytes = 16 << 20;
 
 // The bounds as a record, so that a fuzz target can make them small enough
 // to reach them quickly.

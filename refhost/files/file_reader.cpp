@@ -72,7 +72,9 @@ std::optional<std::string> regularFileProblem(const std::string &path, struct st
 }
 
 std::string readWholeFile(const std::string &path, const std::string &name, struct stat *status) {
-    const auto refuse = [&name](const std::string &reason) { return Refusal(name + ": " + reason); };
+    const auto refuse = [&name](const std::string &reason) {
+        return Refusal(name + ": " + reason);
+    };
     const int opened = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (opened < 0) {
         throw refuse(openProblem(errno));

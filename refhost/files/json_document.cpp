@@ -114,16 +114,16 @@ class StrictBuilder {
     static constexpr int numberOverflow = 406;
 
     static std::string shortened(const std::string &text) {
-        return text.size() <= 20 ? text : text.substr(0, 20) + "... (" + std::to_string(text.size()) + " digits)";
+        return text.size() <= 20
+                   ? text
+                   : text.substr(0, 20) + "... (" + std::to_string(text.size()) + " digits)";
     }
 
     [[noreturn]] void refuse(const std::string &reason) {
         throw Refusal(lineMessage(path_, lines_->lineOfLastByte(), reason));
     }
 
-    std::string pointerOf(const std::string &name) const {
-        return pointers_.back() + "/" + name;
-    }
+    std::string pointerOf(const std::string &name) const { return pointers_.back() + "/" + name; }
 
     // Where the next value goes: the root, the end of an array, or the key
     // just read.
@@ -146,10 +146,11 @@ class StrictBuilder {
         if (stack_.size() >= deepestJsonNesting) {
             refuse("nested deeper than " + std::to_string(deepestJsonNesting) + " levels");
         }
-        const std::string pointer = stack_.empty() ? ""
-                                    : stack_.back()->is_array()
-                                        ? pointers_.back() + "/" + std::to_string(stack_.back()->size())
-                                        : pointerOf(key_);
+        const std::string pointer =
+            stack_.empty() ? ""
+            : stack_.back()->is_array()
+                ? pointers_.back() + "/" + std::to_string(stack_.back()->size())
+                : pointerOf(key_);
         stack_.push_back(place(std::move(container)));
         pointers_.push_back(pointer);
         return true;
@@ -184,7 +185,8 @@ JsonDocument loadJson(const std::string &text, const std::string &path, size_t f
     const size_t nul = text.find('\0');
     if (nul != std::string::npos) {
         *lines.furthest() = text.data() + nul + 1;
-        throw Refusal(lineMessage(path, lines.lineOfLastByte(), "a NUL byte, which no JSON text holds"));
+        throw Refusal(
+            lineMessage(path, lines.lineOfLastByte(), "a NUL byte, which no JSON text holds"));
     }
     StrictBuilder builder(path, &lines, &document);
     const TrackedIterator first(text.data(), lines.furthest());

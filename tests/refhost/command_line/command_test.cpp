@@ -388,7 +388,8 @@ TEST(State, ADamagedFileIsReportedWithItsLineAndNotOverwritten) {
         const ToolRun run = runTool({"--state", state, "-ltrt"});
         EXPECT_EQ(run.exitStatus, 2);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.errLines(), std::vector<std::string>{"outports-audio: " + state + ":" + reason});
+        EXPECT_EQ(run.errLines(),
+                  std::vector<std::string>{"outports-audio: " + state + ":" + reason});
         EXPECT_EQ(readFile(state), text);
     }
 }

@@ -90,15 +90,12 @@ TEST(EngineStateFile, RefusesDamageWithTheFileAndWhere) {
         {"{\"modules\": {}}\n}", "f:2: not valid JSON"},
         {"[]", "f:1: /modules: expected an object of modules"},
         {"{\"modules\": {\"x\": {}}}", "f:1: /modules/x: not a module number"},
-        {"{\"modules\": {\"99999999999\": {}}}",
-         "f:1: /modules/99999999999: not a module number"},
+        {"{\"modules\": {\"99999999999\": {}}}", "f:1: /modules/99999999999: not a module number"},
         // One form per number: "0027" would be module 27 a second time.
-        {"{\"modules\": {\"27\": {},\n\"0027\": {}}}",
-         "f:2: /modules/0027: not a module number"},
+        {"{\"modules\": {\"27\": {},\n\"0027\": {}}}", "f:2: /modules/0027: not a module number"},
         {"{\"modules\": {\"27\": {\"04176\": \"80bb0000\"}}}",
          "f:1: /modules/27/04176: not a property number"},
-        {"{\"modules\": {\"27\": {\"-1\": \"00\"}}}",
-         "f:1: /modules/27/-1: not a property number"},
+        {"{\"modules\": {\"27\": {\"-1\": \"00\"}}}", "f:1: /modules/27/-1: not a property number"},
         {"{\"modules\": {\"27\": {\"4176\": \"0g\"}}}",
          "f:1: /modules/27/4176: expected a text of hex byte pairs"},
         {"{\n  \"modules\": {\n    \"27\": {\n      \"4176\": \"80bb0000\",\n"
@@ -112,8 +109,7 @@ TEST(EngineStateFile, RefusesDamageWithTheFileAndWhere) {
          "f:1: /modules/27/4176: 2 bytes; property 4176 (sample frequency) "
          "has 4"},
         // Keys from the file are shown escaped.
-        {"{\"modules\": {\"\\u001b[2J\": {}}}",
-         "f:1: /modules/\\x1b[2J: not a module number"},
+        {"{\"modules\": {\"\\u001b[2J\": {}}}", "f:1: /modules/\\x1b[2J: not a module number"},
     };
     for (const auto &[text, message] : cases) {
         try {

@@ -49,9 +49,10 @@ TEST(JsonDocument, RefusesWhatAPlainParseTakesWithTheLine) {
 }
 
 TEST(JsonDocument, TakesADocumentAndKnowsTheLineOfEachMember) {
-    const refhost::JsonDocument document =
-        loadJson("\xEF\xBB\xBF{\"a\": {\n  \"b\": [1, -2, 0.5],\n  \"c\": {\"d\": null}}}\n\n", "f");
-    EXPECT_EQ(document.value, nlohmann::json::parse(R"({"a": {"b": [1, -2, 0.5], "c": {"d": null}}})"));
+    const refhost::JsonDocument document = loadJson(
+        "\xEF\xBB\xBF{\"a\": {\n  \"b\": [1, -2, 0.5],\n  \"c\": {\"d\": null}}}\n\n", "f");
+    EXPECT_EQ(document.value,
+              nlohmann::json::parse(R"({"a": {"b": [1, -2, 0.5], "c": {"d": null}}})"));
     EXPECT_EQ(document.lineOf("/a"), 1u);
     EXPECT_EQ(document.lineOf("/a/b"), 2u);
     EXPECT_EQ(document.lineOf("/a/c/d"), 3u);

@@ -133,8 +133,7 @@ TEST(GoldenDamage, IsAUsageErrorNamingTheLine) {
          "1: \"direction\" is neither \"set\" nor \"get\""},
         {std::regex_replace(call, std::regex("27"), "-27") + result,
          "1: \"module\" is not a 32-bit unsigned number"},
-        {call + "{\"type\":\"note\"}\n" + result,
-         "2: \"type\" is neither \"call\" nor \"result\""},
+        {call + "{\"type\":\"note\"}\n" + result, "2: \"type\" is neither \"call\" nor \"result\""},
         {call, "2: no result line"},
         {result + call, "2: nothing may follow the result line"},
         // A plain parse takes these without a word, or fails as if the run differed.
