@@ -25,6 +25,7 @@ namespace refhost {
 // naming another twice over, a chain of thousands of files or a file named
 // hundreds of times cannot take the tool's memory or time. One option file may
 // hold largestFile bytes (1 MiB).
+//
 // Files named through files, counting the one the command line names.
 constexpr size_t deepestOptionFiles = 32;
 // Arguments in all, after expansion.
