@@ -128,53 +128,48 @@ TEST(EngineStateFile, LoadedValuesReplaceOnlyTheirOwnProperties) {
 
 TEST(EngineStateFile, RefusesDamageWithTheFileAndWhere) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"{\"modules\": {}}\n}", "state file \"f\": line 2: not valid JSON"},
-        {"[]", "state file \"f\": /modules: expected an object of modules"},
-        {"{\"modules\": {\"x\": {}}}", "state file \"f\": line 1: /modules/x: not a module number"},
-        {"{\"modules\": {\"99999999999\": {}}}",
-         "state file \"f\": line 1: /modules/99999999999: not a module number"},
+        {"{\"modules\": {}}\n}", "f:2: not valid JSON"},
+        {"[]", "f:1: /modules: expected an object of modules"},
+        {"{\"modules\": {\"x\": {}}}", "f:1: /modules/x: not a module number"},
+        {"{\"modules\": {\"99999999999\": {}}}", "f:1: /modules/99999999999: not a module number"},
         // One form per number: "0027" would be module 27 a second time.
-        {"{\"modules\": {\"27\": {},\n\"0027\": {}}}",
-         "state file \"f\": line 2: /modules/0027: not a module number"},
+        {"{\"modules\": {\"27\": {},\n\"0027\": {}}}", "f:2: /modules/0027: not a module number"},
         {"{\"modules\": {\"27\": {\"04176\": \"80bb0000\"}}}",
-         "state file \"f\": line 1: /modules/27/04176: not a property number"},
-        {"{\"modules\": {\"27\": {\"-1\": \"00\"}}}",
-         "state file \"f\": line 1: /modules/27/-1: not a property number"},
+         "f:1: /modules/27/04176: not a property number"},
+        {"{\"modules\": {\"27\": {\"-1\": \"00\"}}}", "f:1: /modules/27/-1: not a property number"},
         {"{\"modules\": {\"27\": {\"4176\": \"0g\"}}}",
-         "state file \"f\": line 1: /modules/27/4176: expected a text of hex byte pairs"},
+         "f:1: /modules/27/4176: expected a text of hex byte pairs"},
         {"{\n  \"modules\": {\n    \"27\": {\n      \"4176\": \"80bb0000\",\n"
          "      \"4179\": 1\n    }\n  }\n}\n",
-         "state file \"f\": line 5: /modules/27/4179: expected a text of hex byte pairs"},
+         "f:5: /modules/27/4179: expected a text of hex byte pairs"},
         // The engine would answer every later read of it with StatusBadParameter.
         {"{\"modules\": {\"27\": {\n\"4217\": \"" + std::string(2000, '0') + "\"}}}",
-         "state file \"f\": line 2: /modules/27/4217: 1000 bytes; property 4217 (output "
+         "f:2: /modules/27/4217: 1000 bytes; property 4217 (output "
          "configuration) has 24"},
         {"{\"modules\": {\"27\": {\"4176\": \"80bb\"}}}",
-         "state file \"f\": line 1: /modules/27/4176: 2 bytes; property 4176 (sample frequency) "
+         "f:1: /modules/27/4176: 2 bytes; property 4176 (sample frequency) "
          "has 4"},
         // Per-index values: of an indexed property, under the index they name,
         // and agreeing with the last write.
-        {"{\"modules\": {}, \"perIndex\": []}",
-         "state file \"f\": line 1: /perIndex: expected an object of modules"},
+        {"{\"modules\": {}, \"perIndex\": []}", "f:1: /perIndex: expected an object of modules"},
         {"{\"modules\": {}, \"perIndex\": {\"27\": {\"4217\": {}}}}",
-         "state file \"f\": line 1: /perIndex/27/4217: no property of engine 0 that keeps a value "
+         "f:1: /perIndex/27/4217: no property of engine 0 that keeps a value "
          "per index"},
         {"{\"modules\": {}, \"perIndex\": {\"2\": {\"4001\": {\"03\": \"\"}}}}",
-         "state file \"f\": line 1: /perIndex/2/4001/03: not an index"},
+         "f:1: /perIndex/2/4001/03: not an index"},
         {"{\"modules\": {}, \"perIndex\": {\"2\": {\"4001\": {\"3\": \"03000000\"}}}}",
-         "state file \"f\": line 1: /perIndex/2/4001/3: 4 bytes; property 4001 (GPIO) has 8"},
+         "f:1: /perIndex/2/4001/3: 4 bytes; property 4001 (GPIO) has 8"},
         {"{\"modules\": {}, \"perIndex\": {\"2\": {\"4001\": {\"3\": \"0400000000000000\"}}}}",
-         "state file \"f\": line 1: /perIndex/2/4001/3: the payload names gpio 4"},
+         "f:1: /perIndex/2/4001/3: the payload names gpio 4"},
         {"{\"modules\": {}, \"perIndex\": {\"2\": {\"4001\": {\"3\": \"0300000000000000\"}}}}",
-         "state file \"f\": line 1: /perIndex/2/4001: no last write of the property under "
+         "f:1: /perIndex/2/4001: no last write of the property under "
          "/modules"},
         {"{\"modules\": {\"2\": {\"4001\": \"0300000001000000\"}},\n"
          "\"perIndex\": {\"2\": {\"4001\": {\"3\": \"0300000000000000\"}}}}",
-         "state file \"f\": line 2: /perIndex/2/4001: the last write under /modules is not among "
+         "f:2: /perIndex/2/4001: the last write under /modules is not among "
          "the indexes"},
         // Keys from the file are shown escaped.
-        {"{\"modules\": {\"\\u001b[2J\": {}}}",
-         "state file \"f\": /modules/\\x1b[2J: not a module number"},
+        {"{\"modules\": {\"\\u001b[2J\": {}}}", "f:1: /modules/\\x1b[2J: not a module number"},
     };
     for (const auto &[text, message] : cases) {
         try {
