@@ -3,7 +3,6 @@
 
 #include "engine/engine_state_file.h"
 
-#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -51,10 +50,10 @@ struct StateText {
 // Apply can touch, on each engine module the state holds (on one with the
 // longest key when it holds none) and on the GPIO and clock modules. An entry
 // of a known property has that property's size already, so a state saved from
-// this one has no larger a form than this one: it loads again. An indexed
-// property may gain new indexes too, no more than --dump reads of it (4193's
-// twelve channels) or than Apply has stages that write it (a GPIO each for
-// -Mute and -RouteAudio), whichever is more; they get the longest keys.
+// this one has no larger a form than this one: it loads again. Each indexed
+// property is filled up to the most indexes the engine keeps, with the longest
+// keys: runs after runs may add new GPIOs, and the state at that bound is the
+// largest that any of them can save.
 PropertyStore withAllApplyMayAdd(PropertyStore values) {
     std::vector<uint32_t> engines;
     for (const auto &entry : values.lastWrites) {
@@ -72,11 +71,10 @@ PropertyStore withAllApplyMayAdd(PropertyStore values) {
             if (!isIndexed(description)) {
                 continue;
             }
-            const uint32_t newIndexes = std::max<uint32_t>(
-                description.index.count, static_cast<uint32_t>(description.uses.size()));
             auto &indexes = values.perIndex[module][description.property];
-            for (uint32_t i = 0; i < newIndexes; ++i) {
-                indexes.emplace(std::numeric_limits<uint32_t>::max() - i, Bytes(description.size));
+            for (uint32_t key = std::numeric_limits<uint32_t>::max();
+                 indexes.size() < mostIndexesKept; --key) {
+                indexes.emplace(key, Bytes(description.size));
             }
         }
     }
@@ -136,6 +134,11 @@ std::map<uint32_t, Bytes> indexesFromJson(const json &indexes, const PropertyDes
                                           const StateText &state, const std::string &pointer) {
     if (!indexes.is_object()) {
         refuseEntry(state, pointer, "expected an object of indexes");
+    }
+    if (indexes.size() > mostIndexesKept) {
+        refuseEntry(state, pointer,
+                    std::to_string(indexes.size()) + " indexes; the engine keeps at most " +
+                        std::to_string(mostIndexesKept));
     }
     std::map<uint32_t, Bytes> values;
     for (const auto &[key, payload] : indexes.items()) {

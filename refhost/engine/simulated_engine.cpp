@@ -55,6 +55,20 @@ void SimulatedEngine::bootOnFirstUse(uint32_t module) {
     engine.emplace(outputPadsProperty, resetOutputPads());
 }
 
+bool SimulatedEngine::hasRoomFor(uint32_t module, const uint8_t *value,
+                                 const PropertyDescription &description) const {
+    if (!isIndexed(description)) {
+        return true;
+    }
+    const auto values = store_.perIndex.find(module);
+    if (values == store_.perIndex.end() || values->second.count(description.property) == 0) {
+        return true;
+    }
+    const auto &indexes = values->second.at(description.property);
+    return indexes.size() < mostIndexesKept ||
+           indexes.count(indexOfPayload(description, value)) != 0;
+}
+
 void SimulatedEngine::storeIndexed(uint32_t module, uint32_t property, const Bytes &payload) {
     if (const PropertyDescription *description = indexedAt(module, property, payload.size())) {
         store_.perIndex[module][property][indexOfPayload(*description, payload.data())] = payload;
@@ -81,7 +95,8 @@ Status SimulatedEngine::set(uint32_t module, uint32_t property, const uint8_t *v
                             uint32_t size) {
     bootOnFirstUse(module);
     const PropertyDescription *description = findProperty(module, property);
-    if (description != nullptr && description->size != size) {
+    if (description != nullptr &&
+        (description->size != size || !hasRoomFor(module, value, *description))) {
         return StatusBadParameter;
     }
     const Bytes payload(value, value + size);

@@ -7,6 +7,7 @@
 #ifndef OUTPORTS_AUDIO_REFHOST_SIMULATED_ENGINE_H
 #define OUTPORTS_AUDIO_REFHOST_SIMULATED_ENGINE_H
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -35,6 +36,10 @@ struct PropertyStore {
     }
 };
 
+// A board has so many channels, GPIOs and pins: the engine keeps at most this
+// many indexes of one property, so that its state file has a bound.
+constexpr size_t mostIndexesKept = 256;
+
 class SimulatedEngine {
   public:
     // Every engine starts freshly booted when it is first addressed: no output
@@ -50,8 +55,9 @@ class SimulatedEngine {
     const PropertyStore &values() const { return store_; }
 
     // A write stores the payload, for an indexed property also as the value of
-    // the index it names. A property the host knows takes only its own size:
-    // any other is refused with StatusBadParameter and nothing is stored.
+    // the index it names. A property the host knows takes only its own size,
+    // and an indexed one no index beyond mostIndexesKept others: anything else
+    // is refused with StatusBadParameter and nothing is stored.
     // Writing the clock set-up also changes the current sample frequency, as
     // the real engine does, so that later reads of 4176 see the new rate.
     Status set(uint32_t module, uint32_t property, const uint8_t *value, uint32_t size);
@@ -64,6 +70,9 @@ class SimulatedEngine {
   private:
     void bootOnFirstUse(uint32_t module);
     void storeIndexed(uint32_t module, uint32_t property, const Bytes &payload);
+    // False when value names a new index of a property that holds mostIndexesKept.
+    bool hasRoomFor(uint32_t module, const uint8_t *value,
+                    const PropertyDescription &description) const;
     // What a read of size bytes into value finds; null when nothing.
     const Bytes *stored(uint32_t module, uint32_t property, const uint8_t *value,
                         uint32_t size) const;

@@ -120,4 +120,30 @@ TEST(PerIndexState, AFileWithLastWritesOnlyLoads) {
     EXPECT_EQ(shown.at("4193:11"), "0b00000000000008");
 }
 
+// The largest state the tool loads still takes the most per-index values one
+// Apply can add, and loads again after that save.
+TEST(PerIndexState, TheLargestStateTakesOneMoreApplyOfNewIndexes) {
+    const ScratchFolder folder;
+    const std::string state = folder.path("s.json");
+    // The tool's own form, padded by one entry of an unknown module.
+    const auto padded = [](size_t size) {
+        const std::string head = "{\n  \"modules\": {\n    \"99\": {\n      \"1\": \"";
+        const std::string tail = "\"\n    }\n  }\n}\n";
+        return head + std::string((size - head.size() - tail.size()) & ~size_t{1}, '0') + tail;
+    };
+    size_t largest = 1 << 20;
+    for (; largest > 0; largest -= 256) {
+        writeFile(state, padded(largest));
+        if (runTool({"--show-state", state}).exitStatus == 0) {
+            break;
+        }
+    }
+    ASSERT_GT(largest, 1000000u);
+    const ToolRun saved = runTool({"--state", state, "-Volume", "-6", "-Mute", "4294967295", "1",
+                                   "-RouteAudio", "4294967294", "0", "-MClkOnRClk", "4294967290"});
+    EXPECT_EQ(saved.exitStatus, 0) << saved.err;
+    EXPECT_EQ(json::parse(readFile(state))["perIndex"]["2"]["4001"].size(), 2u);
+    EXPECT_EQ(runTool({"--state", state, "-ltrt"}).exitStatus, 0);
+}
+
 } // namespace

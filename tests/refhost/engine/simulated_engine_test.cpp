@@ -5,7 +5,9 @@
 // --state file that carries the store from one run to the next.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/engine_state_file.h"
 #include "engine/simulated_engine.h"
@@ -93,6 +95,40 @@ TEST(SimulatedEngine, KeepsOneValuePerIndexThatAReadNamesInItsBuffer) {
     GpioSetting gpio{7, 0, {}};
     EXPECT_EQ(engine.get(2, 4001, reinterpret_cast<uint8_t *>(&gpio), 8), StatusOk);
     EXPECT_EQ(gpio.level, 1);
+}
+
+// So many GPIOs and no more, so that the state file has a bound.
+TEST(SimulatedEngine, KeepsAtMostSoManyIndexesOfAProperty) {
+    SimulatedEngine engine;
+    for (uint32_t gpio = 0; gpio < refhost::mostIndexesKept; ++gpio) {
+        const GpioSetting setting{gpio * 1000, 1, {}};
+        ASSERT_EQ(engine.set(2, 4001, reinterpret_cast<const uint8_t *>(&setting), 8), StatusOk);
+    }
+    GpioSetting setting{7, 1, {}};
+    EXPECT_EQ(engine.set(2, 4001, reinterpret_cast<const uint8_t *>(&setting), 8),
+              StatusBadParameter);
+    setting.gpio = 5000;
+    EXPECT_EQ(engine.set(2, 4001, reinterpret_cast<const uint8_t *>(&setting), 8), StatusOk)
+        << "one it holds takes a new value";
+    EXPECT_EQ(engine.values().perIndex.at(2).at(4001).size(), refhost::mostIndexesKept);
+
+    std::string indexes;
+    for (uint32_t gpio = 0; gpio <= refhost::mostIndexesKept; ++gpio) {
+        char entry[40];
+        std::snprintf(entry, sizeof entry, "%s\"%u\": \"%02x00000000000000\"", gpio ? ", " : "",
+                      gpio, gpio);
+        indexes += entry;
+    }
+    try {
+        refhost::engineStateFromJson("{\"modules\": {\"2\": {\"4001\": \"0000000000000000\"}}, "
+                                     "\"perIndex\": {\"2\": {\"4001\": {" +
+                                         indexes + "}}}}",
+                                     "f");
+        ADD_FAILURE() << "accepted";
+    } catch (const refhost::Refusal &error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "f:1: /perIndex/2/4001: 257 indexes; the engine keeps at most 256");
+    }
 }
 
 // What an engine of the host's own properties refuses, the state file would
