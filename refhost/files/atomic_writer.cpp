@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,12 +75,14 @@ int createTemporary(const std::string &target, Temporary *temporary) {
     return 0;
 }
 
+// Need not be unpredictable: linkat refuses a name that exists, and the caller
+// tries the next one.
 std::string uniqueName(const std::string &prefix) {
-    static unsigned long state = static_cast<unsigned long>(std::time(nullptr)) ^
-                                 (static_cast<unsigned long>(getpid()) << 16);
+    static uint64_t state =
+        static_cast<uint64_t>(std::time(nullptr)) ^ (static_cast<uint64_t>(getpid()) << 16);
     std::string name = prefix;
     for (size_t i = 0; i < uniquePartLength; ++i) {
-        state = state * 6364136223846793005UL + 1442695040888963407UL;
+        state = state * 6364136223846793005U + 1442695040888963407U;
         name += nameLetters[(state >> 33) % std::strlen(nameLetters)];
     }
     return name;
