@@ -58,29 +58,26 @@ pid_t spawn(std::vector<std::string> words, std::vector<std::string> environment
 
 int waitFor(pid_t child) {
     int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+    if (waitpid(child, &status, 0) != child) {
         throw std::runtime_error("outports-audio did not run to its end");
     }
-    return WEXITSTATUS(status);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
 }
 
-std::vector<std::string> toolWords(const std::vector<std::string> &args) {
-    std::vector<std::string> words(std::begin(toolCommand), std::end(toolCommand));
+template <size_t length>
+std::vector<std::string> toolWords(const char *const (&command)[length],
+                                   const std::vector<std::string> &args) {
+    std::vector<std::string> words(std::begin(command), std::end(command));
     words.insert(words.end(), args.begin(), args.end());
     return words;
 }
 
-} // namespace
-
-std::vector<std::string> ToolRun::outLines() const {
-    return linesOf(out);
-}
-std::vector<std::string> ToolRun::errLines() const {
-    return linesOf(err);
+std::vector<std::string> toolWords(const std::vector<std::string> &args) {
+    return toolWords(toolCommand, args);
 }
 
-ToolRun runTool(const std::vector<std::string> &args, const std::vector<std::string> &environment,
-                const std::string &outputPath) {
+ToolRun runWords(const std::vector<std::string> &words, const std::vector<std::string> &environment,
+                 const std::string &outputPath) {
     ScratchFolder scratch;
     // The given entries replace the test's own of the same name.
     std::vector<std::string> fullEnvironment = environment;
@@ -96,10 +93,40 @@ ToolRun runTool(const std::vector<std::string> &args, const std::vector<std::str
         }
     }
     const std::string outPath = outputPath.empty() ? scratch.path("stdout") : outputPath;
-    const int exitStatus =
-        waitFor(spawn(toolWords(args), fullEnvironment, outPath, scratch.path("stderr")));
+    const int exitStatus = waitFor(spawn(words, fullEnvironment, outPath, scratch.path("stderr")));
     return {exitStatus, outputPath.empty() ? readFile(outPath) : "",
             readFile(scratch.path("stderr"))};
+}
+
+} // namespace
+
+std::vector<std::string> ToolRun::outLines() const {
+    return linesOf(out);
+}
+std::vector<std::string> ToolRun::errLines() const {
+    return linesOf(err);
+}
+
+ToolRun runTool(const std::vector<std::string> &args, const std::vector<std::string> &environment,
+                const std::string &outputPath) {
+    return runWords(toolWords(args), environment, outputPath);
+}
+
+ToolRun runTestSeamsTool(const std::vector<std::string> &args,
+                         const std::vector<std::string> &environment) {
+    return runWords(toolWords(testSeamsToolCommand, args), environment, "");
+}
+
+ToolRun runWrappedTool(const std::vector<std::string> &wrapper,
+                       const std::vector<std::string> &args) {
+    std::vector<std::string> words = wrapper;
+    const std::vector<std::string> tool = toolWords(args);
+    words.insert(words.end(), tool.begin(), tool.end());
+    return runWords(words, {}, "");
+}
+
+bool toolRunsUnderAnEmulator() {
+    return toolRunsUnderEmulator;
 }
 
 int startTool(const std::vector<std::string> &args, const std::string &outPath,
