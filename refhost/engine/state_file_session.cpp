@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "common/text_escape.h"
+#include "files/file_lock.h"
 #include "files/file_reader.h"
 #include "files/path_checks.h"
 
@@ -32,47 +33,6 @@ std::string shownName(const std::string &path) {
 
 [[noreturn]] void refuseFolder(const std::string &path, const std::string &folder, int error) {
     refuse(path, "folder " + quoted(folder) + " cannot take a new file: " + std::strerror(error));
-}
-
-// The lock file, created as the state file would be (0666 less the umask). A
-// link planted in its place is not followed, so that a run in a shared folder
-// cannot be made to create or open a file elsewhere; O_NONBLOCK keeps a FIFO
-// from holding the open up.
-int openLockFile(const std::string &path, const std::string &lockPath) {
-    const int descriptor =
-        ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    const std::string name = "the lock file " + quoted(lockPath);
-    if (descriptor < 0) {
-        const int error = errno;
-        refuse(path, error == ELOOP    ? name + " is a symbolic link"
-                     : error == EISDIR ? name + " is not a regular file"
-                                       : "cannot open " + name + ": " + std::strerror(error));
-    }
-    struct stat status {};
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(descriptor);
-        refuse(path, name + " is not a regular file");
-    }
-    return descriptor;
-}
-
-// Polls rather than blocks, so that a run held up too long can say so.
-int lockBeside(const std::string &path, const std::string &target) {
-    const int descriptor = openLockFile(path, target + ".lock");
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(lockWaitSeconds);
-    while (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        if ((error != EWOULDBLOCK && error != EINTR) ||
-            std::chrono::steady_clock::now() >= deadline) {
-            close(descriptor);
-            refuse(path, error == EWOULDBLOCK
-                             ? "still locked by another run after " +
-                                   std::to_string(lockWaitSeconds) + " s"
-                             : std::string("cannot lock: ") + std::strerror(error));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return descriptor;
 }
 
 // True, with *status, when target exists.
@@ -111,7 +71,7 @@ StateFileSession StateFileSession::open(const std::string &path) {
     // run may be waiting on it while a third makes a new one, and the two would
     // each hold a lock of their own.
     checkCanBeReplaced(path, session.target_);
-    session.lockDescriptor_ = lockBeside(path, session.target_);
+    session.lockDescriptor_ = lockBeside(session.target_, shownName(path), lockWaitSeconds);
     // Under the lock: what another run did meanwhile is what counts.
     removeLeftoverTemporaries(session.target_);
     struct stat status {};
