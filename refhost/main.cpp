@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalog/option_values.h"
+#include "checks/check_backend.h"
 #include "command_line/command_line_checks.h"
 #include "command_line/help_text.h"
 #include "command_line/host_options.h"
@@ -130,6 +131,9 @@ int run(uint32_t argc, char *argv[]) {
     case HostAction::ShowState:
         printStateFile(std::cout, host.showStatePath, host.json);
         return exitSuccess;
+    case HostAction::CheckBackend:
+        return checkBackend({host.checkBackendPath, host.checkBackendArgument}, host.probeSizes,
+                            std::cout);
     case HostAction::Apply:
         break;
     }
