@@ -18,6 +18,7 @@
 #include "catalog/option_keywords.h"
 #include "catalog/option_values.h"
 #include "catalog/property_catalog.h"
+#include "catalog/reference_lines.h"
 #include "command_line/host_options.h"
 #include "outports_audio.h"
 
@@ -77,6 +78,18 @@ std::string manLibraryOptions() {
         page << '\n' << roffLines(option.description);
     }
     return page.str();
+}
+
+// The lines that --check-backend sends, from the table that it walks.
+std::string manReferenceLines() {
+    std::string page;
+    for (const ReferenceLine &line : referenceLines()) {
+        page += std::string(".It Li ") + line.name + "\n" + roffLines(line.description) +
+                ".Bd -ragged -offset indent\n" + roffArgument(referenceLineText(line)) +
+                (line.engine == 0 ? "" : " (on engine " + std::to_string(line.engine) + ")") +
+                "\n.Ed\n";
+    }
+    return page;
 }
 
 std::string joined(const std::vector<std::string> &words, const char *separator) {
@@ -159,7 +172,8 @@ bool fill(std::string *text, const Replacements &replacements) {
 int generate(const std::string &mode, const std::string &templatePath, const std::string &output) {
     Replacements replacements;
     if (mode == "man") {
-        replacements = {{"LIBRARY_OPTIONS", manLibraryOptions()}};
+        replacements = {{"LIBRARY_OPTIONS", manLibraryOptions()},
+                        {"REFERENCE_LINES", manReferenceLines()}};
     } else if (mode == "completion") {
         replacements = completionWords();
     } else {
