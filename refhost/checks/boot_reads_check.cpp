@@ -12,8 +12,8 @@ namespace refhost {
 namespace {
 
 void judgeRead(StatusRule rule, const PropertyCall &read, CheckRun *run) {
-    const std::string label = propertyLabel(read.module, read.property) + " at " +
-                              std::to_string(read.size) + " bytes";
+    const std::string label =
+        propertyLabel(read.module, read.property) + " at " + std::to_string(read.size) + " bytes";
     const std::string answered = label + " answers " + statusText(read.status);
     if (untouchedByRead(read)) {
         run->fail(label + " answers StatusOk but writes nothing into the buffer");

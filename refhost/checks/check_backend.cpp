@@ -14,8 +14,8 @@ namespace {
 struct CheckRow {
     const char *name;
     void (*check)(CheckRun *run);
-    bool probe;       // sends payloads of a wrong size: only when asked for
-    bool needed;      // without it passing, no later check can run
+    bool probe;  // sends payloads of a wrong size: only when asked for
+    bool needed; // without it passing, no later check can run
 };
 
 // In order: the later checks need an engine that opens, and read what the

@@ -64,7 +64,8 @@ class RecordingAccess {
         const Status status =
             recorder.next_.setProperty(recorder.next_.context, module, property, value, size);
         const auto *bytes = static_cast<const uint8_t *>(value);
-        recorder.calls.push_back({true, module, property, size, Bytes(bytes, bytes + size), status});
+        recorder.calls.push_back(
+            {true, module, property, size, Bytes(bytes, bytes + size), status});
         return recorder.acceptWrites_ ? Status{StatusOk} : status;
     }
     static Status getProperty(uintptr_t context, uint32_t module, uint32_t property, void *value,
@@ -83,8 +84,8 @@ class RecordingAccess {
     bool acceptWrites_;
 };
 
-PropertyCall readInto(const OutportsAudioPropertyAccess &engine, uint32_t module,
-                      uint32_t property, Bytes buffer) {
+PropertyCall readInto(const OutportsAudioPropertyAccess &engine, uint32_t module, uint32_t property,
+                      Bytes buffer) {
     const uint32_t size = static_cast<uint32_t>(buffer.size());
     const Status status = engine.getProperty(engine.context, module, property, buffer.data(), size);
     return {false, module, property, size, status == StatusOk ? buffer : Bytes(), status};
@@ -161,9 +162,9 @@ std::string silentEngine(const AppliedLine &applied, int32_t engine) {
         if (call.module == module) {
             return call.status == StatusOk
                        ? ""
-                       : moduleName(module) + " does not answer: " +
-                             propertyLabel(call.module, call.property) + " answers " +
-                             statusText(call.status);
+                       : moduleName(module) +
+                             " does not answer: " + propertyLabel(call.module, call.property) +
+                             " answers " + statusText(call.status);
         }
     }
     return moduleName(module) + " does not answer: Apply made no call to it";
@@ -180,8 +181,8 @@ std::string propertyLabel(uint32_t module, uint32_t property) {
 }
 
 std::string fieldDifferences(const PropertyCall &written, const PropertyCall &read) {
-    const std::vector<DecodedField> sent = decodePayload(written.module, written.property,
-                                                         written.payload);
+    const std::vector<DecodedField> sent =
+        decodePayload(written.module, written.property, written.payload);
     const std::vector<DecodedField> got = decodePayload(read.module, read.property, read.payload);
     std::string text;
     for (size_t i = 0; i < sent.size() && i < got.size(); ++i) {

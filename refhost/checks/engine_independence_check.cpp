@@ -31,9 +31,11 @@ void compareEngineZero(const OutportsAudioPropertyAccess &engine,
         ++changed;
         bool fromOne = false;
         for (const PropertyCall &other : one) {
-            fromOne = fromOne || (other.property == written.property && other.payload == read.payload);
+            fromOne =
+                fromOne || (other.property == written.property && other.payload == read.payload);
         }
-        run->fail(propertyLabel(written.module, written.property) + (fromOne ? " holds what engine 1 was given: " : " changed: ") +
+        run->fail(propertyLabel(written.module, written.property) +
+                  (fromOne ? " holds what engine 1 was given: " : " changed: ") +
                   fieldDifferences(written, read));
     }
     if (changed > 0) {
@@ -43,7 +45,7 @@ void compareEngineZero(const OutportsAudioPropertyAccess &engine,
         run->warn("not compared: engine 0 answers no read of what it was given");
     } else {
         run->pass(std::to_string(compared) + " properties of engine 0 read back unchanged after "
-                  "engine 1 was written");
+                                             "engine 1 was written");
     }
 }
 

@@ -12,8 +12,8 @@ void checkReferenceApply(CheckRun *run) {
         Backend backend(run->choice);
         const AppliedLine applied = applyReferenceLine(backend.access(), line, false);
         backend.close();
-        const std::string label = std::string(line.name) + " on " +
-                                  moduleName(engineModuleIdOf(line.engine));
+        const std::string label =
+            std::string(line.name) + " on " + moduleName(engineModuleIdOf(line.engine));
         const std::string silent = silentEngine(applied, line.engine);
         if (applied.result == StatusOk) {
             run->pass(label + ": Apply ends with StatusOk after " +

@@ -40,8 +40,8 @@ std::vector<WrittenProperty> byProperty(const std::vector<PropertyCall> &calls) 
 
 void judgeProperty(const WrittenProperty &written, CheckRun *run) {
     const std::string label = propertyLabel(written.module, written.property);
-    const std::string count = std::to_string(written.writes) +
-                              (written.writes == 1 ? " write" : " writes");
+    const std::string count =
+        std::to_string(written.writes) + (written.writes == 1 ? " write" : " writes");
     if (written.refused.empty()) {
         run->pass(label + ": " + count + " accepted");
         return;

@@ -32,8 +32,8 @@ struct HostSettings {
     std::string statePath;
     std::string backendPath; // empty: the built-in simulated engine
     std::string backendArgument;
-    std::string expectPath;    // --expect: the golden trace to compare with
-    std::string showStatePath; // --show-state
+    std::string expectPath;       // --expect: the golden trace to compare with
+    std::string showStatePath;    // --show-state
     std::string checkBackendPath; // --check-backend FILE[:ARGUMENT]
     std::string checkBackendArgument;
     bool probeSizes = false; // --probe-sizes: --check-backend sends payloads of wrong sizes

@@ -39,9 +39,8 @@ TEST_P(Trip, IsRefusedWithAHint) {
     std::vector<std::string> expected;
     for (std::string line : GetParam().errLines) {
         const size_t mark = line.find("SCRATCH");
-        expected.push_back(mark == std::string::npos
-                               ? line
-                               : line.replace(mark, 7, scratch.path("options")));
+        expected.push_back(
+            mark == std::string::npos ? line : line.replace(mark, 7, scratch.path("options")));
     }
     EXPECT_EQ(run.errLines(), expected) << run.err;
 }
@@ -95,7 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  {"outports-audio: -ChannelVolume: first value \"12\" refused", channelVolumeUsage,
                   "       Set the volume in dB(range -48...24) for a given channel(range 0...11)"}},
-        TripCase{"valueOfAFlag", {"--json=1", "-ltrt"}, "",
+        TripCase{"valueOfAFlag",
+                 {"--json=1", "-ltrt"},
+                 "",
                  {"outports-audio: --json takes no value", "usage: --json"}}),
     [](const testing::TestParamInfo<TripCase> &info) { return info.param.name; });
 
