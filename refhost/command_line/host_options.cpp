@@ -180,7 +180,7 @@ const HostOption hostOptions[] = {
      "With --check-backend, also send payloads one byte too long, which a board should refuse"},
     {"--speakers", "", takeSpeakers,
      "List the speaker configurations of -SpeakerConfig with their codes"},
-    {"--help", "", takeHelp, "Print this help"},
+    {"--help", "", takeHelp, "Print the host and the library options, wrapped to the terminal"},
     {"--version", "", takeVersion, "Print the version"},
 };
 
