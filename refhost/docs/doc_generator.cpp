@@ -209,14 +209,31 @@ std::string manLibraryOptions() {
     return page.str();
 }
 
+// A reference line's arguments on text lines of at most 80 bytes, as roff
+// sources keep them; a line ends only between arguments.
+std::string wrappedArguments(const ReferenceLine &line) {
+    std::vector<std::string> words = line.args;
+    if (line.engine != 0) {
+        words.push_back("(on engine " + std::to_string(line.engine) + ")");
+    }
+    std::string text;
+    std::string current;
+    for (const std::string &word : words) {
+        if (!current.empty() && current.size() + 1 + word.size() > 80) {
+            text += current + "\n";
+            current.clear();
+        }
+        current += (current.empty() ? "" : " ") + roffArgument(word);
+    }
+    return text + current + "\n";
+}
+
 // The lines that --check-backend sends, from the table that it walks.
 std::string manReferenceLines() {
     std::string page;
     for (const ReferenceLine &line : referenceLines()) {
         page += std::string(".It Li ") + line.name + "\n" + roffProse(line.description, {}) +
-                ".Bd -ragged -offset indent\n" + roffArgument(referenceLineText(line)) +
-                (line.engine == 0 ? "" : " (on engine " + std::to_string(line.engine) + ")") +
-                "\n.Ed\n";
+                ".Bd -ragged -offset indent\n" + wrappedArguments(line) + ".Ed\n";
     }
     return page;
 }
