@@ -23,9 +23,12 @@ struct GoldenTrace {
     Status result = StatusOk;
 };
 
-// Reads a JSON Lines trace: call objects, then one result object. Throws
-// Refusal naming the file and the line of the first damage.
+// Reads a JSON Lines trace: call objects, then one result object, each line
+// through the one JSON loader. Throws Refusal naming the file and the line of
+// the first damage ("PATH:LINE: reason").
 GoldenTrace loadGoldenTrace(const std::string &path);
+// The same for a trace already in memory, as the fuzz target gives it.
+GoldenTrace goldenTraceFromText(const std::string &text, const std::string &path);
 
 // Prints one summary line when calls and result match golden; otherwise the
 // first differing call, expected above actual, and how many calls differ.
