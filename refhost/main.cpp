@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalog/option_values.h"
+#include "checks/check_backend.h"
 #include "command_line/command_line_checks.h"
 #include "command_line/help_text.h"
 #include "command_line/host_options.h"
@@ -50,15 +51,19 @@ std::vector<TakenOption> parseCommandLine(const CommandLine &line, OutportsAudio
             taken.push_back({at, i - at - 1});
             continue;
         }
+        // A refused value is reported where it stands, which in an option file
+        // may be a line after its option's.
+        uint32_t about = i;
         try {
             // After a lone "--" every argument belongs to the library alone.
             if (status == StatusUnknownOption && !line.afterDoubleDash[i] &&
                 takeHostOption(args, &i, host)) {
                 continue;
             }
-            throw status == StatusUnknownOption ? unknownOption(args[i]) : badValue(args, i);
+            throw status == StatusUnknownOption ? unknownOption(args[i])
+                                                : badValue(args, i, &about);
         } catch (const Refusal &error) {
-            throw located(error, line.origins[i]);
+            throw located(error, line.origins[about]);
         }
     }
     return taken;
@@ -87,8 +92,10 @@ int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host)
     const OutportsAudioPropertyAccess access = traced.access();
     const Status result = OutportsAudioApplyOptions(&access, options);
     const ApplyOutcome apply{result, traced.calls(),
-                             result == StatusOk ? ""
-                                                : applyFailure(result, traced.calls(), *options)};
+                             result == StatusOk
+                                 ? ""
+                                 : applyFailure(result, traced.calls(), *options,
+                                                host.backendPath.empty() ? "" : backend.name())};
     // Closing saves what the engine holds (the built-in engine's state file),
     // also after a failed Apply, and lets other runs go on before the output.
     SaveOutcome save;
@@ -130,6 +137,9 @@ int run(uint32_t argc, char *argv[]) {
     case HostAction::ShowState:
         printStateFile(std::cout, host.showStatePath, host.json);
         return exitSuccess;
+    case HostAction::CheckBackend:
+        return checkBackend({host.checkBackendPath, host.checkBackendArgument}, host.probeSizes,
+                            std::cout);
     case HostAction::Apply:
         break;
     }

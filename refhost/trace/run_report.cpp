@@ -11,6 +11,7 @@
 #include "catalog/status_names.h"
 #include "command_line/command_line_checks.h"
 #include "common/exit_status.h"
+#include "common/text_escape.h"
 
 namespace refhost {
 namespace {
@@ -42,7 +43,7 @@ void printTrace(const std::vector<PropertyCall> &calls, Status result, const std
 } // namespace
 
 std::string applyFailure(Status result, const std::vector<PropertyCall> &calls,
-                         const OutportsAudioOptions &options) {
+                         const OutportsAudioOptions &options, const std::string &backendName) {
     // Apply stops at the failing call, and the last write of the pads gives its
     // result: either way the call that answered the result is the last one.
     if (!calls.empty() && calls.back().status == result) {
@@ -50,7 +51,8 @@ std::string applyFailure(Status result, const std::vector<PropertyCall> &calls,
         const PropertyDescription *description = findProperty(last.module, last.property);
         return "property " + std::to_string(last.property) + " (" +
                (description ? description->name : "?") + ") answered status " +
-               std::to_string(result);
+               std::to_string(result) +
+               (backendName.empty() ? "" : " (backend \"" + escaped(backendName) + "\")");
     }
     // The host refuses partial groups before Apply; a host that does not would
     // learn of them here.

@@ -29,9 +29,10 @@ struct SaveOutcome {
 };
 
 // Why Apply answered result: the failing call, which is the last one, or the
-// partly given group.
+// partly given group. A refused property names the backend that answered, by
+// its descriptor's name, when backendName is not empty.
 std::string applyFailure(Status result, const std::vector<PropertyCall> &calls,
-                         const OutportsAudioOptions &options);
+                         const OutportsAudioOptions &options, const std::string &backendName = "");
 
 // Prints everything and gives the exit status: exitNotSaved over exitFailure
 // over exitSuccess.
