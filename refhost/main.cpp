@@ -153,5 +153,9 @@ int runReportingErrors(int argc, char *argv[]) {
 } // namespace refhost
 
 int main(int argc, char *argv[]) {
-    return refhost::closeOutput(refhost::runReportingErrors(argc, argv));
+    const refhost::StandardStreams streams = refhost::openStandardStreams();
+    if (!streams.open) {
+        return refhost::exitFailure;
+    }
+    return refhost::closeOutput(refhost::runReportingErrors(argc, argv), streams);
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 struct ToolRun {
-    int exitStatus;
+    int exitStatus; // 128 and the signal's number for a run that a signal ended
     std::string out;
     std::string err;
     std::vector<std::string> outLines() const;
@@ -21,6 +21,10 @@ struct ToolRun {
 ToolRun runTool(const std::vector<std::string> &args,
                 const std::vector<std::string> &environment = {},
                 const std::string &outputPath = "");
+
+// The tool started with one of descriptors 0 to 2 closed (what the other two
+// received is in out and err).
+ToolRun runToolWithClosed(const std::vector<std::string> &args, int descriptor);
 
 // Starts the tool without waiting, standard output and error into the given
 // files; waitForTool gives its exit status.
