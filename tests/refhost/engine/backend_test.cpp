@@ -104,8 +104,15 @@ INSTANTIATE_TEST_SUITE_P(
                                   "\": no symbol \"outports_audio_backend\""},
                     LoadErrorCase{"wrongVersion", wrongVersionBackend,
                                   "\": backend interface version 2, this tool speaks version 1"},
+                    LoadErrorCase{"noSetProperty", noSetPropertyBackend,
+                                  "\": the descriptor has no setProperty function"},
+                    LoadErrorCase{"absoluteDescriptor", absoluteDescriptorBackend,
+                                  "\": the symbol \"outports_audio_backend\" is no descriptor "
+                                  "within the backend's loaded segments"},
+                    // The backend's own words are escaped like everything echoed.
                     LoadErrorCase{"openRefused", refusingOpenBackend,
-                                  "\": open refused with status 1234: no board answers"}),
+                                  "\": open refused with status 1234: no board "
+                                  "answers\\x1b[2J\\xf5\\x9b\\x9b\n"}),
     [](const testing::TestParamInfo<LoadErrorCase> &info) { return info.param.name; });
 
 TEST(Backend, TheExampleNamesWhyItsInnerBackendCannotBeUsed) {
