@@ -10,7 +10,8 @@
 namespace refhost {
 
 constexpr int exitSuccess = 0;
-// Apply failed, or standard output or standard error could not be written.
+// Apply failed, the trace could not be recorded, or standard output (or a
+// standard error that was open at start) could not be written.
 constexpr int exitFailure = 1;
 // The command line, a host option's value or the state file was refused
 // before anything reached the engine.
