@@ -102,9 +102,9 @@ int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host)
     if (!traced.recordingFailure().empty()) {
         return reportLostTrace(traced.recordingFailure(), save);
     }
-    const ApplyOutcome apply{result, traced.calls(),
-                             result == StatusOk ? "" : applyFailure(result, traced.calls(), *options),
-                             live};
+    const ApplyOutcome apply{
+        result, traced.calls(),
+        result == StatusOk ? "" : applyFailure(result, traced.calls(), *options), live};
     return host.expectPath.empty() ? reportRun(apply, save, host.json)
                                    : reportComparison(golden, apply, save);
 }

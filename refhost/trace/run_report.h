@@ -18,7 +18,7 @@ namespace refhost {
 struct ApplyOutcome {
     Status result;
     std::vector<PropertyCall> calls;
-    std::string failure; // why Apply failed; empty on StatusOk
+    std::string failure;     // why Apply failed; empty on StatusOk
     bool callsShown = false; // printed as they happened (LiveTrace)
 };
 

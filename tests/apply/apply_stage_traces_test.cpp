@@ -339,9 +339,9 @@ INSTANTIATE_TEST_SUITE_P(Stages, ApplyTrace, testing::ValuesIn(traceCases),
 // eleven members makes no complete group, even beside all eleven.
 TEST(ApplyGroup, AProLogicMaskWithABitBeyond0x7FFIsRefused) {
     const std::vector<const char *> wholeGroup = {
-        "-PL2XOn",          "1", "-PL2XAutoEX",         "1", "-PL2XAutoBalance", "1",
-        "-PL2XShelfFilter", "1", "-PL2XRsPolarity",     "1", "-PL2XPanorama",    "1",
-        "-PL2XCenterWidth", "5", "-PL2XInvertedMatrix", "1", "-PL2XDimension",   "4",
+        "-PL2XOn",          "1", "-PL2XAutoEX",         "1",  "-PL2XAutoBalance", "1",
+        "-PL2XShelfFilter", "1", "-PL2XRsPolarity",     "1",  "-PL2XPanorama",    "1",
+        "-PL2XCenterWidth", "5", "-PL2XInvertedMatrix", "1",  "-PL2XDimension",   "4",
         "-PL2XMode",        "2", "-PL2XPCMScaleFactor", "100"};
     const struct {
         std::vector<const char *> args;

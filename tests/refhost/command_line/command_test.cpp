@@ -164,10 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A long argument is shown by its first 64 bytes and its length.
         UsageCase{{"-" + std::string(63, 'A')},
                   {"outports-audio: unknown option \"-" + std::string(63, 'A') + "\"", tryHelp}},
-        UsageCase{
-            {"-" + std::string(64, 'A')},
-            {"outports-audio: unknown option \"-" + std::string(63, 'A') + "\"... (65 bytes)",
-             tryHelp}},
+        UsageCase{{"-" + std::string(64, 'A')},
+                  {"outports-audio: unknown option \"-" + std::string(63, 'A') + "\"... (65 bytes)",
+                   tryHelp}},
         UsageCase{
             {"-" + std::string(299, 'A')},
             {"outports-audio: unknown option \"-" + std::string(63, 'A') + "\"... (300 bytes)",

@@ -91,7 +91,8 @@ ToolRun runToolWithClosed(const std::vector<std::string> &args, int descriptor) 
     }
     const std::string outPath = scratch.path("stdout");
     const std::string errPath = scratch.path("stderr");
-    const int exitStatus = waitFor(spawn(toolWords(args), environment, outPath, errPath, descriptor));
+    const int exitStatus =
+        waitFor(spawn(toolWords(args), environment, outPath, errPath, descriptor));
     return {exitStatus, readFile(outPath), readFile(errPath)};
 }
 

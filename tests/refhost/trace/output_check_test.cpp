@@ -29,14 +29,13 @@ TEST(ClosedAtStart, OnlyALostStandardOutputFailsTheRun) {
         int exitStatus;
         std::string err;
     } cases[] = {
-        {STDERR_FILENO, {"--version"}, 0, ""},
-        {STDOUT_FILENO, {"--version"}, 1, writeError},
-        {STDIN_FILENO, backend, 0, ""},
-        {STDOUT_FILENO, backend, 1, writeError},
+        {STDERR_FILENO, {"--version"}, 0, ""}, {STDOUT_FILENO, {"--version"}, 1, writeError},
+        {STDIN_FILENO, backend, 0, ""},        {STDOUT_FILENO, backend, 1, writeError},
         {STDERR_FILENO, backend, 0, ""},
     };
     for (const auto &row : cases) {
-        SCOPED_TRACE(testing::Message() << "descriptor " << row.closed << " closed, " << row.args[0]);
+        SCOPED_TRACE(testing::Message()
+                     << "descriptor " << row.closed << " closed, " << row.args[0]);
         const ToolRun run = runToolWithClosed(row.args, row.closed);
         EXPECT_EQ(run.exitStatus, row.exitStatus) << run.err;
         EXPECT_EQ(run.err, row.err);
