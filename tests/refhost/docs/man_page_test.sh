@@ -26,7 +26,7 @@ documented=$(sed -n 's/^\.It Fl \([^ ]*\).*/-\1/p' "$page" | sed 's/\\-/-/g')
 help=$(COLUMNS=200 "$@" --help)
 options=$(printf '%s\n' "$help" | sed -n 's/^  \(-[^ ]*\).*/\1/p')
 for option in $options; do
-  printf '%s\n' "$documented" | grep -qxF -- "$option" || fail "$option is not in the page"
+  grep -qxF -- "$option" <<<"$documented" || fail "$option is not in the page"
 done
 count=$(printf '%s\n' "$options" | grep -c '^-[^-]') || true
 [ "$count" -eq 58 ] || fail "--help lists $count library options, not 58"
@@ -35,7 +35,7 @@ count=$(printf '%s\n' "$options" | grep -c '^-[^-]') || true
 rendered=$(mandoc -Tascii "$page" | col -b)
 for section in SYNOPSIS "HOST OPTIONS" "LIBRARY OPTIONS" "TRACE FORMAT" "JSON OUTPUT" \
   "STATE FILE" "OPTION FILES" "GOLDEN TRACES" BACKENDS ENVIRONMENT FILES "EXIT STATUS" EXAMPLES; do
-  printf '%s\n' "$rendered" | grep -qx "$section" || fail "no section $section"
+  grep -qx "$section" <<<"$rendered" || fail "no section $section"
 done
 
 [ "$failures" -eq 0 ] || exit 1
