@@ -88,14 +88,12 @@ int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host)
         host.expectPath.empty() ? GoldenTrace{} : loadGoldenTrace(host.expectPath);
     Backend backend(backendChoiceOf(host));
     FailingAccess failing(backend.access(), host.failures);
-    TracedAccess traced(failing.access());
+    // A backend's trace goes out call by call; the built-in engine's after
+    // its state file is unlocked, so that a blocked pager never holds the lock.
+    const bool live = !host.backendPath.empty() && host.expectPath.empty();
+    TracedAccess traced(failing.access(), live ? LiveTrace{&std::cout, host.json} : LiveTrace{});
     const OutportsAudioPropertyAccess access = traced.access();
     const Status result = OutportsAudioApplyOptions(&access, options);
-    const ApplyOutcome apply{result, traced.calls(),
-                             result == StatusOk
-                                 ? ""
-                                 : applyFailure(result, traced.calls(), *options,
-                                                host.backendPath.empty() ? "" : backend.name())};
     // Closing saves what the engine holds (the built-in engine's state file),
     // also after a failed Apply, and lets other runs go on before the output.
     SaveOutcome save;
@@ -106,6 +104,15 @@ int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host)
     }
     save.attempted = !host.statePath.empty() || !save.failure.empty();
     save.saved = save.failure.empty();
+    if (!traced.recordingFailure().empty()) {
+        return reportLostTrace(traced.recordingFailure(), save);
+    }
+    const ApplyOutcome apply{result, traced.calls(),
+                             result == StatusOk
+                                 ? ""
+                                 : applyFailure(result, traced.calls(), *options,
+                                                host.backendPath.empty() ? "" : backend.name()),
+                             live};
     return host.expectPath.empty() ? reportRun(apply, save, host.json)
                                    : reportComparison(golden, apply, save);
 }
@@ -163,5 +170,9 @@ int runReportingErrors(int argc, char *argv[]) {
 } // namespace refhost
 
 int main(int argc, char *argv[]) {
-    return refhost::closeOutput(refhost::runReportingErrors(argc, argv));
+    const refhost::StandardStreams streams = refhost::openStandardStreams();
+    if (!streams.open) {
+        return refhost::exitFailure;
+    }
+    return refhost::closeOutput(refhost::runReportingErrors(argc, argv), streams);
 }

@@ -16,11 +16,13 @@
 namespace refhost {
 namespace {
 
-void printTrace(const std::vector<PropertyCall> &calls, Status result, const std::string &failure,
-                const SaveOutcome &save, bool json) {
-    for (size_t i = 0; i < calls.size(); ++i) {
+void printTrace(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
+    const std::vector<PropertyCall> &calls = apply.calls;
+    for (size_t i = 0; i < calls.size() && !apply.callsShown; ++i) {
         std::cout << (json ? traceObject(calls[i], i + 1).dump() : traceLine(calls[i])) << '\n';
     }
+    const Status result = apply.result;
+    const std::string &failure = apply.failure;
     if (!json) {
         std::cout << "result: " << statusName(result) << " (" << result << ")\n";
         return;
@@ -62,7 +64,7 @@ std::string applyFailure(Status result, const std::vector<PropertyCall> &calls,
 }
 
 int reportRun(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
-    printTrace(apply.calls, apply.result, apply.failure, save, json);
+    printTrace(apply, save, json);
     // The trace first, where both go to one terminal or file.
     std::cout.flush();
     int exitStatus = exitSuccess;
@@ -75,6 +77,16 @@ int reportRun(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
         exitStatus = exitNotSaved;
     }
     return exitStatus;
+}
+
+int reportLostTrace(const std::string &recordingFailure, const SaveOutcome &save) {
+    std::cout.flush();
+    std::cerr << "outports-audio: the trace could not be recorded: " << recordingFailure << '\n';
+    if (!save.failure.empty()) {
+        std::cerr << "outports-audio: " << save.failure << '\n';
+        return exitNotSaved;
+    }
+    return exitFailure;
 }
 
 } // namespace refhost

@@ -164,6 +164,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "usage: -Volume <value>",
                    "       Sets the volume in dB (range -48...24) for all channels"}},
         // A long argument is shown by its first 64 bytes and its length.
+        UsageCase{{"-" + std::string(63, 'A')},
+                  {"outports-audio: unknown option \"-" + std::string(63, 'A') + "\"", tryHelp}},
+        UsageCase{{"-" + std::string(64, 'A')},
+                  {"outports-audio: unknown option \"-" + std::string(63, 'A') + "\"... (65 bytes)",
+                   tryHelp}},
         UsageCase{
             {"-" + std::string(299, 'A')},
             {"outports-audio: unknown option \"-" + std::string(63, 'A') + "\"... (300 bytes)",

@@ -38,13 +38,16 @@ std::vector<char *> pointersTo(std::vector<std::string> &texts) {
 }
 
 pid_t spawn(std::vector<std::string> words, std::vector<std::string> environment,
-            const std::string &outPath, const std::string &errPath) {
+            const std::string &outPath, const std::string &errPath, int closed = -1) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (closed >= 0) {
+        posix_spawn_file_actions_addclose(&actions, closed);
+    }
     std::vector<char *> argv = pointersTo(words);
     std::vector<char *> envp = pointersTo(environment);
     pid_t child = 0;
@@ -61,6 +64,7 @@ int waitFor(pid_t child) {
     if (waitpid(child, &status, 0) != child) {
         throw std::runtime_error("outports-audio did not run to its end");
     }
+    // As a shell gives it: 128 and the number of the signal that ended it.
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
 }
 
@@ -110,6 +114,19 @@ std::vector<std::string> ToolRun::errLines() const {
 ToolRun runTool(const std::vector<std::string> &args, const std::vector<std::string> &environment,
                 const std::string &outputPath) {
     return runWords(toolWords(args), environment, outputPath);
+}
+
+ToolRun runToolWithClosed(const std::vector<std::string> &args, int descriptor) {
+    ScratchFolder scratch;
+    std::vector<std::string> environment;
+    for (char **entry = environ; *entry != nullptr; ++entry) {
+        environment.push_back(*entry);
+    }
+    const std::string outPath = scratch.path("stdout");
+    const std::string errPath = scratch.path("stderr");
+    const int exitStatus =
+        waitFor(spawn(toolWords(args), environment, outPath, errPath, descriptor));
+    return {exitStatus, readFile(outPath), readFile(errPath)};
 }
 
 ToolRun runTestSeamsTool(const std::vector<std::string> &args,

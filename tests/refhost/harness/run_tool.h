@@ -9,7 +9,7 @@
 #include <vector>
 
 struct ToolRun {
-    int exitStatus;
+    int exitStatus; // 128 and the signal's number for a run that a signal ended
     std::string out;
     std::string err;
     std::vector<std::string> outLines() const;
@@ -38,6 +38,10 @@ ToolRun runWrappedTool(const std::vector<std::string> &wrapper,
 // watches its system calls or runs it as another user has nothing to watch
 // or cannot reach the build there.
 bool toolRunsUnderAnEmulator();
+
+// The tool started with one of descriptors 0 to 2 closed (what the other two
+// received is in out and err).
+ToolRun runToolWithClosed(const std::vector<std::string> &args, int descriptor);
 
 // Starts the tool without waiting, standard output and error into the given
 // files; waitForTool gives its exit status.
