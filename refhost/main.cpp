@@ -14,6 +14,7 @@
 #include "actions/read_engine.h"
 #include "actions/verify.h"
 #include "catalog/option_values.h"
+#include "checks/check_backend.h"
 #include "command_line/command_line_checks.h"
 #include "command_line/help_text.h"
 #include "command_line/host_options.h"
@@ -54,15 +55,19 @@ std::vector<TakenOption> parseCommandLine(const CommandLine &line, OutportsAudio
             taken.push_back({at, i - at - 1});
             continue;
         }
+        // A refused value is reported where it stands, which in an option file
+        // may be a line after its option's.
+        uint32_t about = i;
         try {
             // After a lone "--" every argument belongs to the library alone.
             if (status == StatusUnknownOption && !line.afterDoubleDash[i] &&
                 takeHostOption(args, &i, host)) {
                 continue;
             }
-            throw status == StatusUnknownOption ? unknownOption(args[i]) : badValue(args, i);
+            throw status == StatusUnknownOption ? unknownOption(args[i])
+                                                : badValue(args, i, &about);
         } catch (const Refusal &error) {
-            throw located(error, line.origins[i]);
+            throw located(error, line.origins[about]);
         }
     }
     return taken;
@@ -75,17 +80,19 @@ int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host)
         host.expectPath.empty() ? GoldenTrace{} : loadGoldenTrace(host.expectPath);
     Backend backend(backendChoiceOf(host));
     FailingAccess failing(backend.access(), host.failures);
-    TracedAccess traced(failing.access());
+    // A backend's trace goes out call by call; the built-in engine's after
+    // its state file is unlocked, so that a blocked pager never holds the lock.
+    const bool live = !host.backendPath.empty() && host.expectPath.empty();
+    TracedAccess traced(failing.access(), live ? LiveTrace{&std::cout, host.json} : LiveTrace{});
     const OutportsAudioPropertyAccess access = traced.access();
     const Status result = OutportsAudioApplyOptions(&access, options);
-    ApplyOutcome apply{result, traced.calls(),
-                       result == StatusOk ? "" : applyFailure(result, traced.calls(), *options)};
+    const size_t applyCalls = traced.calls().size();
     // Before close, which ends the engine's session; the reads join the trace.
     VerifyReport verify;
     if (host.verify) {
+        const std::vector<PropertyCall> written = traced.calls();
         traced.markVerifyReads();
-        verify = verifyWrites(access, apply.calls);
-        apply.calls = traced.calls();
+        verify = verifyWrites(access, written);
     }
     // Closing saves what the engine holds (the built-in engine's state file),
     // also after a failed Apply, and lets other runs go on before the output.
@@ -97,6 +104,17 @@ int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host)
     }
     save.attempted = !host.statePath.empty() || !save.failure.empty();
     save.saved = save.failure.empty();
+    if (!traced.recordingFailure().empty()) {
+        return reportLostTrace(traced.recordingFailure(), save);
+    }
+    const std::vector<PropertyCall> applied(traced.calls().begin(),
+                                            traced.calls().begin() + applyCalls);
+    const ApplyOutcome apply{result, traced.calls(),
+                             result == StatusOk
+                                 ? ""
+                                 : applyFailure(result, applied, *options,
+                                                host.backendPath.empty() ? "" : backend.name()),
+                             live};
     if (!host.expectPath.empty()) {
         return reportComparison(golden, apply, save);
     }
@@ -135,6 +153,9 @@ int run(uint32_t argc, char *argv[]) {
         return getProperties(host);
     case HostAction::Dump:
         return dumpProperties(host);
+    case HostAction::CheckBackend:
+        return checkBackend({host.checkBackendPath, host.checkBackendArgument}, host.probeSizes,
+                            std::cout);
     case HostAction::Apply:
         break;
     }
@@ -158,5 +179,9 @@ int runReportingErrors(int argc, char *argv[]) {
 } // namespace refhost
 
 int main(int argc, char *argv[]) {
-    return refhost::closeOutput(refhost::runReportingErrors(argc, argv));
+    const refhost::StandardStreams streams = refhost::openStandardStreams();
+    if (!streams.open) {
+        return refhost::exitFailure;
+    }
+    return refhost::closeOutput(refhost::runReportingErrors(argc, argv), streams);
 }

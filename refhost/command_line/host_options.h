@@ -20,7 +20,17 @@ namespace refhost {
 // The highest engine number that a module id can address.
 constexpr int32_t lastEngine = 255;
 
-enum class HostAction { Apply, Help, Speakers, Version, ListProperties, ShowState, Get, Dump };
+enum class HostAction {
+    Apply,
+    Help,
+    Speakers,
+    Version,
+    ListProperties,
+    ShowState,
+    Get,
+    Dump,
+    CheckBackend
+};
 
 // One --get: a property of the catalogue, and for an indexed one the index
 // to read, or every index of its catalogue row when none is given.
@@ -44,9 +54,13 @@ struct HostSettings {
     std::string showStatePath;          // --show-state
     std::vector<PropertyRequest> reads; // --get, in command-line order
     bool verify = false;                // --verify: read back what Apply wrote
+    std::string checkBackendPath;       // --check-backend FILE[:ARGUMENT]
+    std::string checkBackendArgument;
+    bool probeSizes = false; // --probe-sizes: --check-backend sends payloads of wrong sizes
 };
 
-// Takes the host option at args[*index] and moves *index past it and its value;
+// Takes the host option at args[*index] and moves *index past it and its value
+// (the next argument, or the text after "=" in "--engine=1");
 // a lone "--" is taken as well (what follows it is the caller's to know).
 // False, with *index unchanged, when it is none of the host's options; throws
 // Refusal when its value is missing or refused.
@@ -56,7 +70,8 @@ bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostS
 // wherever they stand; any two others are refused, naming both. Applying is an
 // action too, asked for by applyingOption (the first library option, or empty)
 // or by "--expect". "--verify" goes with applying only, and not with
-// "--expect". Throws Refusal.
+// "--expect"; "--probe-sizes" goes with "--check-backend" only. Throws
+// Refusal.
 void checkOneAction(const HostSettings &settings, const std::string &applyingOption);
 
 // The help of each host option, in the order of its table.

@@ -10,8 +10,9 @@
 namespace refhost {
 
 constexpr int exitSuccess = 0;
-// Apply failed, --verify or --get found what it did not expect, or standard
-// output or standard error could not be written.
+// Apply failed, --verify or --get found what it did not expect, the trace
+// could not be recorded, or standard output (or a standard error that was
+// open at start) could not be written.
 constexpr int exitFailure = 1;
 // The command line, a host option's value or the state file was refused
 // before anything reached the engine.
@@ -32,10 +33,12 @@ constexpr ExitStatusMeaning exitStatusMeanings[] = {
     {exitSuccess, "applied",
      "Applied, or help, speakers, version, property list, state or what the engine answered "
      "printed; with --expect, the calls and the result matched."},
-    {exitFailure, "apply, --get, --verify or --expect failed, or output not written",
+    {exitFailure,
+     "apply, --get, --verify, --expect or --check-backend failed, or output not written",
      "Apply failed; with --expect, the calls or the result differed; with --verify, a value "
-     "read back differed; a read of --get was not answered with StatusOk; or standard output "
-     "or standard error could not be written."},
+     "read back differed; a read of --get was not answered with StatusOk; --check-backend found "
+     "a failure; the trace could not be recorded (out of memory, say), so no result is reported; "
+     "or standard output, or a standard error that was open at start, could not be written."},
     {exitUsage, "usage error (nothing applied)",
      "Usage error: a bad command line, a bad host option value, a value that is no number, a "
      "partly given group, an option file, golden file or backend that cannot be used, or a state "

@@ -7,6 +7,7 @@
 #ifndef OUTPORTS_AUDIO_REFHOST_PROPERTY_TRACE_H
 #define OUTPORTS_AUDIO_REFHOST_PROPERTY_TRACE_H
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,19 @@ struct PropertyCall {
     bool verifyRead = false; // made by --verify after Apply, not by Apply
 };
 
+// Where the trace goes while the calls happen. With a backend each call is
+// printed and flushed at once, so that a backend that crashes leaves every
+// call before the crash; the built-in engine's trace is printed after the
+// run, once its state file is unlocked (out stays null).
+struct LiveTrace {
+    std::ostream *out = nullptr;
+    bool json = false;
+};
+
 class TracedAccess {
   public:
-    explicit TracedAccess(const OutportsAudioPropertyAccess &next) : next_(next) {}
+    explicit TracedAccess(const OutportsAudioPropertyAccess &next, LiveTrace live = {})
+        : next_(next), live_(live) {}
 
     // The access record to hand to OutportsAudioApplyOptions; its context is
     // this object, so it must outlive the Apply call.
@@ -38,15 +49,25 @@ class TracedAccess {
     // The calls from now on are --verify's reads, and marked so in the trace.
     void markVerifyReads() { verifying_ = true; }
 
+    // Why a call could not be recorded or printed (out of memory, say), or
+    // empty. Nothing escapes into Apply: from that call on every call answers
+    // StatusBadParameter without reaching the engine, and Apply's result and
+    // the calls are no record of the engine's answers any more.
+    std::string recordingFailure() const { return failure_; }
+
   private:
     static Status setProperty(uintptr_t context, uint32_t module, uint32_t property,
-                              const void *value, uint32_t size);
+                              const void *value, uint32_t size) noexcept;
     static Status getProperty(uintptr_t context, uint32_t module, uint32_t property, void *value,
-                              uint32_t size);
+                              uint32_t size) noexcept;
+    void record(PropertyCall call);
+    Status failed(const char *why) noexcept;
 
     OutportsAudioPropertyAccess next_;
+    LiveTrace live_;
     std::vector<PropertyCall> calls_;
     bool verifying_ = false;
+    char failure_[128] = {}; // kept without allocating, since allocating may be what failed
 };
 
 // A property's value as the trace shows it: module, property number and name,

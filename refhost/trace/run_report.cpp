@@ -11,15 +11,18 @@
 #include "catalog/status_names.h"
 #include "command_line/command_line_checks.h"
 #include "common/exit_status.h"
+#include "common/text_escape.h"
 
 namespace refhost {
 namespace {
 
-void printTrace(const std::vector<PropertyCall> &calls, Status result, const std::string &failure,
-                const SaveOutcome &save, bool json) {
-    for (size_t i = 0; i < calls.size(); ++i) {
+void printTrace(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
+    const std::vector<PropertyCall> &calls = apply.calls;
+    for (size_t i = 0; i < calls.size() && !apply.callsShown; ++i) {
         std::cout << (json ? traceObject(calls[i], i + 1).dump() : traceLine(calls[i])) << '\n';
     }
+    const Status result = apply.result;
+    const std::string &failure = apply.failure;
     if (!json) {
         std::cout << "result: " << statusName(result) << " (" << result << ")\n";
         return;
@@ -42,7 +45,7 @@ void printTrace(const std::vector<PropertyCall> &calls, Status result, const std
 } // namespace
 
 std::string applyFailure(Status result, const std::vector<PropertyCall> &calls,
-                         const OutportsAudioOptions &options) {
+                         const OutportsAudioOptions &options, const std::string &backendName) {
     // Apply stops at the failing call, and the last write of the pads gives its
     // result: either way the call that answered the result is the last one.
     if (!calls.empty() && calls.back().status == result) {
@@ -50,7 +53,8 @@ std::string applyFailure(Status result, const std::vector<PropertyCall> &calls,
         const PropertyDescription *description = findProperty(last.module, last.property);
         return "property " + std::to_string(last.property) + " (" +
                (description ? description->name : "?") + ") answered status " +
-               std::to_string(result);
+               std::to_string(result) +
+               (backendName.empty() ? "" : " (backend \"" + escaped(backendName) + "\")");
     }
     // The host refuses partial groups before Apply; a host that does not would
     // learn of them here.
@@ -60,7 +64,7 @@ std::string applyFailure(Status result, const std::vector<PropertyCall> &calls,
 }
 
 int reportRun(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
-    printTrace(apply.calls, apply.result, apply.failure, save, json);
+    printTrace(apply, save, json);
     // The trace first, where both go to one terminal or file.
     std::cout.flush();
     int exitStatus = exitSuccess;
@@ -73,6 +77,16 @@ int reportRun(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
         exitStatus = exitNotSaved;
     }
     return exitStatus;
+}
+
+int reportLostTrace(const std::string &recordingFailure, const SaveOutcome &save) {
+    std::cout.flush();
+    std::cerr << "outports-audio: the trace could not be recorded: " << recordingFailure << '\n';
+    if (!save.failure.empty()) {
+        std::cerr << "outports-audio: " << save.failure << '\n';
+        return exitNotSaved;
+    }
+    return exitFailure;
 }
 
 } // namespace refhost
