@@ -20,6 +20,7 @@
 #include "engine/engine_state_file.h"
 #include "engine/fault_injection.h"
 #include "engine/simulated_engine.h"
+#include "trace/call_reasons.h"
 #include "trace/golden_trace.h"
 #include "trace/output_check.h"
 #include "trace/property_list.h"
@@ -76,19 +77,46 @@ BackendChoice backendChoiceOf(const HostSettings &host) {
     return {host.backendPath, host.backendArgument};
 }
 
-int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host) {
+// The library options as they reached Parse, each name with its values, and
+// the names alone, for the trace's reasons.
+Provenance provenanceOf(const CommandLine &line, const std::vector<TakenOption> &taken,
+                        const HostSettings &host) {
+    Provenance provenance;
+    for (const TakenOption &option : taken) {
+        for (uint32_t k = 0; k <= option.values; ++k) {
+            provenance.libraryOptions.push_back(line.args[option.index + k]);
+        }
+    }
+    provenance.engine = host.engine;
+    provenance.failures = host.failures;
+    return provenance;
+}
+
+std::vector<std::string> optionNames(const CommandLine &line,
+                                     const std::vector<TakenOption> &taken) {
+    std::vector<std::string> names;
+    for (const TakenOption &option : taken) {
+        names.push_back(line.args[option.index]);
+    }
+    return names;
+}
+
+int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host,
+                        const CommandLine &line, const std::vector<TakenOption> &taken) {
     // Everything that can be refused is refused before the engine sees a call:
     // the golden file, the backend, and the built-in engine's state file.
     const GoldenTrace golden =
         host.expectPath.empty() ? GoldenTrace{} : loadGoldenTrace(host.expectPath);
     Backend backend(backendChoiceOf(host));
     FailingAccess failing(backend.access(), host.failures);
-    TracedAccess traced(failing.access());
+    CallReasons reasons(optionNames(line, taken));
+    TracedAccess traced(failing.access(), &failing, &reasons);
     const OutportsAudioPropertyAccess access = traced.access();
     const Status result = OutportsAudioApplyOptions(&access, options);
-    const ApplyOutcome apply{result, traced.calls(),
-                             result == StatusOk ? ""
-                                                : applyFailure(result, traced.calls(), *options)};
+    const ApplyOutcome apply{
+        result, traced.calls(),
+        result == StatusOk ? "" : applyFailure(result, traced.calls(), *options),
+        reasons.optionsWithoutCalls(), provenanceOf(line, taken, host)};
     // Closing saves what the engine holds (the built-in engine's state file),
     // also after a failed Apply, and lets other runs go on before the output.
     SaveOutcome save;
@@ -100,7 +128,7 @@ int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host)
     save.attempted = !host.statePath.empty() || !save.failure.empty();
     save.saved = save.failure.empty();
     return host.expectPath.empty() ? reportRun(apply, save, host.json)
-                                   : reportComparison(golden, apply, save);
+                                   : reportComparison(golden, apply, save, host.json);
 }
 
 int run(uint32_t argc, char *argv[]) {
@@ -134,7 +162,7 @@ int run(uint32_t argc, char *argv[]) {
         break;
     }
     checkBeforeApply(line, taken, options);
-    return applyThroughBackend(&options, host);
+    return applyThroughBackend(&options, host, line, taken);
 }
 
 int runReportingErrors(int argc, char *argv[]) {

@@ -12,7 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/fault_injection.h"
 #include "engine/simulated_engine.h"
+#include "trace/call_reasons.h"
 #include "outports_audio.h"
 
 namespace refhost {
@@ -24,11 +26,17 @@ struct PropertyCall {
     uint32_t size;
     Bytes payload; // sent by a write; filled by a read, empty when the read failed
     Status status;
+    bool injected = false; // answered by --fail, not by the engine
+    CallReason reason{};   // stage 0 when unknown, as in a golden file
 };
 
 class TracedAccess {
   public:
-    explicit TracedAccess(const OutportsAudioPropertyAccess &next) : next_(next) {}
+    // faults: the --fail layer that next may be, to mark the answers it
+    // injects; reasons: to tell each call's stage and options. Both optional.
+    explicit TracedAccess(const OutportsAudioPropertyAccess &next,
+                          const FailingAccess *faults = nullptr, CallReasons *reasons = nullptr)
+        : next_(next), faults_(faults), reasons_(reasons) {}
 
     // The access record to hand to OutportsAudioApplyOptions; its context is
     // this object, so it must outlive the Apply call.
@@ -41,7 +49,11 @@ class TracedAccess {
     static Status getProperty(uintptr_t context, uint32_t module, uint32_t property, void *value,
                               uint32_t size);
 
+    void record(PropertyCall call);
+
     OutportsAudioPropertyAccess next_;
+    const FailingAccess *faults_;
+    CallReasons *reasons_;
     std::vector<PropertyCall> calls_;
 };
 
@@ -50,13 +62,19 @@ class TracedAccess {
 std::string propertyValueText(uint32_t module, uint32_t property, uint32_t size,
                               const Bytes &payload);
 // The same as JSON members: module, moduleName, property, propertyName, size,
-// payload and fields.
+// payload and fields. An address (4211's coefficient table) lies wherever the
+// loader put the library, a new place in every run: hideAddresses shows its
+// bytes as zeros and its field as "address", so that two traces of the same
+// run compare as text.
 nlohmann::ordered_json propertyValueObject(uint32_t module, uint32_t property, uint32_t size,
-                                           const Bytes &payload);
+                                           const Bytes &payload, bool hideAddresses = false);
 
-// One line of the text trace, without its line end.
+// One line of the text trace, without its line end: the call, its status
+// ("(injected)" when --fail answered it) and, when known, its reason.
 std::string traceLine(const PropertyCall &call);
-// One object of the JSON trace; number counts the calls from 1.
+// "stage 27 by -Volume", "stage 1 on every Apply", "stage 2"; empty when unknown.
+std::string reasonText(const CallReason &reason);
+// One object of the JSON trace, addresses hidden; number counts the calls from 1.
 nlohmann::ordered_json traceObject(const PropertyCall &call, size_t number);
 
 } // namespace refhost

@@ -11,16 +11,29 @@
 #include "catalog/status_names.h"
 #include "command_line/command_line_checks.h"
 #include "common/exit_status.h"
+#include "engine/fault_injection.h"
 
 namespace refhost {
 namespace {
 
-void printTrace(const std::vector<PropertyCall> &calls, Status result, const std::string &failure,
-                const SaveOutcome &save, bool json) {
+std::string wordsOf(const std::vector<std::string> &words) {
+    std::string text;
+    for (const std::string &word : words) {
+        text += (text.empty() ? "" : " ") + word;
+    }
+    return text;
+}
+
+void printTrace(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
+    const std::vector<PropertyCall> &calls = apply.calls;
+    const Status result = apply.result;
     for (size_t i = 0; i < calls.size(); ++i) {
         std::cout << (json ? traceObject(calls[i], i + 1).dump() : traceLine(calls[i])) << '\n';
     }
     if (!json) {
+        if (!apply.optionsWithoutCalls.empty()) {
+            std::cout << "no call made by: " << wordsOf(apply.optionsWithoutCalls) << '\n';
+        }
         std::cout << "result: " << statusName(result) << " (" << result << ")\n";
         return;
     }
@@ -29,6 +42,9 @@ void printTrace(const std::vector<PropertyCall> &calls, Status result, const std
     if (save.attempted) {
         summary["saved"] = save.saved;
     }
+    summary["optionsWithoutCalls"] = apply.optionsWithoutCalls;
+    summary["madeBy"] = provenanceObject(apply.provenance);
+    const std::string &failure = apply.failure;
     std::string message = failure.empty() ? "" : "apply failed: " + failure;
     if (!save.failure.empty()) {
         message += (message.empty() ? "" : "; ") + save.failure;
@@ -40,6 +56,24 @@ void printTrace(const std::vector<PropertyCall> &calls, Status result, const std
 }
 
 } // namespace
+
+std::string toolVersionText() {
+    const std::string version = std::to_string(OUTPORTS_AUDIO_VERSION_MAJOR) + "." +
+                                std::to_string(OUTPORTS_AUDIO_VERSION_MINOR) + "." +
+                                std::to_string(OUTPORTS_AUDIO_VERSION_PATCH);
+    return "outports-audio " + version + ", built against outports_audio " + version;
+}
+
+nlohmann::ordered_json provenanceObject(const Provenance &provenance) {
+    nlohmann::ordered_json failures = nlohmann::ordered_json::array();
+    for (const InjectedFailure &failure : provenance.failures) {
+        failures.push_back(failureText(failure));
+    }
+    return {{"libraryOptions", provenance.libraryOptions},
+            {"engine", provenance.engine},
+            {"fail", failures},
+            {"tool", toolVersionText()}};
+}
 
 std::string applyFailure(Status result, const std::vector<PropertyCall> &calls,
                          const OutportsAudioOptions &options) {
@@ -60,7 +94,7 @@ std::string applyFailure(Status result, const std::vector<PropertyCall> &calls,
 }
 
 int reportRun(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
-    printTrace(apply.calls, apply.result, apply.failure, save, json);
+    printTrace(apply, save, json);
     // The trace first, where both go to one terminal or file.
     std::cout.flush();
     int exitStatus = exitSuccess;
