@@ -113,10 +113,10 @@ int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host,
     TracedAccess traced(failing.access(), &failing, &reasons);
     const OutportsAudioPropertyAccess access = traced.access();
     const Status result = OutportsAudioApplyOptions(&access, options);
-    const ApplyOutcome apply{
-        result, traced.calls(),
-        result == StatusOk ? "" : applyFailure(result, traced.calls(), *options),
-        reasons.optionsWithoutCalls(), provenanceOf(line, taken, host)};
+    const ApplyOutcome apply{result, traced.calls(),
+                             result == StatusOk ? ""
+                                                : applyFailure(result, traced.calls(), *options),
+                             reasons.optionsWithoutCalls(), provenanceOf(line, taken, host)};
     // Closing saves what the engine holds (the built-in engine's state file),
     // also after a failed Apply, and lets other runs go on before the output.
     SaveOutcome save;

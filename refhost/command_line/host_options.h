@@ -26,8 +26,8 @@ struct HostSettings {
     int32_t engine = 0;
     bool json = false;
     HostAction action = HostAction::Apply;
-    std::string actionOption;            // the option that chose action
-    std::string otherAction;             // the first option that asked for another action
+    std::string actionOption;              // the option that chose action
+    std::string otherAction;               // the first option that asked for another action
     std::vector<InjectedFailure> failures; // --fail, in command-line order
     std::string statePath;
     std::string backendPath; // empty: the built-in simulated engine

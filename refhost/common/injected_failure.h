@@ -23,8 +23,7 @@ struct InjectedFailure {
 
 inline bool failureHits(const InjectedFailure &failure, uint32_t property, bool isWrite) {
     return failure.property == property &&
-           (failure.calls == FailedCalls::Both ||
-            (failure.calls == FailedCalls::Set) == isWrite);
+           (failure.calls == FailedCalls::Both || (failure.calls == FailedCalls::Set) == isWrite);
 }
 
 } // namespace refhost

@@ -20,8 +20,8 @@ struct PropertyDescription;
 struct PropertyUse;
 
 struct CallReason {
-    uint32_t stage = 0;      // 0: a call that no stage of Apply makes
-    bool everyApply = false; // a call that every Apply makes, whatever its options
+    uint32_t stage = 0;               // 0: a call that no stage of Apply makes
+    bool everyApply = false;          // a call that every Apply makes, whatever its options
     std::vector<std::string> givenBy; // the given options that brought the call about
 };
 

@@ -115,7 +115,8 @@ void addIfDifferent(std::vector<CallDifference> *differences, const char *name,
 // decoded alike or differ only outside the fields.
 void addPayloadDifferences(std::vector<CallDifference> *differences, const PropertyCall &expected,
                            const PropertyCall &actual) {
-    const Bytes expectedBytes = withoutAddresses(expected.module, expected.property, expected.payload);
+    const Bytes expectedBytes =
+        withoutAddresses(expected.module, expected.property, expected.payload);
     const Bytes actualBytes = withoutAddresses(actual.module, actual.property, actual.payload);
     if (expectedBytes == actualBytes) {
         return;
@@ -260,8 +261,8 @@ void printText(std::ostream &out, const GoldenTrace &golden, const ApplyOutcome 
         printDifferences(out, comparison.provenance);
     }
     if (comparison.calls.empty() && comparison.sameResult) {
-        out << "same as " << quoted(golden.path) << ": " << apply.calls.size()
-            << " calls, result " << resultText(apply.result) << '\n';
+        out << "same as " << quoted(golden.path) << ": " << apply.calls.size() << " calls, result "
+            << resultText(apply.result) << '\n';
         return;
     }
     out << comparison.calls.size() << " of " << comparison.count << " calls differ"
@@ -290,11 +291,12 @@ void printJson(std::ostream &out, const GoldenTrace &golden, const ApplyOutcome 
                        ? traceObject(shownCall(side[differing.index]), differing.index + 1)
                        : nlohmann::ordered_json();
         };
-        const nlohmann::ordered_json line = {{"type", "callDiffers"},
-                                             {"call", differing.index + 1},
-                                             {"expected", shown(golden.calls)},
-                                             {"actual", shown(apply.calls)},
-                                             {"differences", differencesObject(differing.differences)}};
+        const nlohmann::ordered_json line = {
+            {"type", "callDiffers"},
+            {"call", differing.index + 1},
+            {"expected", shown(golden.calls)},
+            {"actual", shown(apply.calls)},
+            {"differences", differencesObject(differing.differences)}};
         out << line.dump() << '\n';
     }
     if (!comparison.sameResult) {
@@ -304,8 +306,8 @@ void printJson(std::ostream &out, const GoldenTrace &golden, const ApplyOutcome 
         out << line.dump() << '\n';
     }
     if (!comparison.provenance.empty()) {
-        const nlohmann::ordered_json line = {{"type", "madeByDiffers"},
-                                             {"differences", differencesObject(comparison.provenance)}};
+        const nlohmann::ordered_json line = {
+            {"type", "madeByDiffers"}, {"differences", differencesObject(comparison.provenance)}};
         out << line.dump() << '\n';
     }
     const nlohmann::ordered_json summary = {
@@ -352,7 +354,8 @@ std::vector<CallDifference> callDifferences(const PropertyCall &expected,
     addIfDifferent(&differences, "module", moduleName(expected.module), moduleName(actual.module));
     addIfDifferent(&differences, "property", std::to_string(expected.property),
                    std::to_string(actual.property));
-    addIfDifferent(&differences, "size", std::to_string(expected.size), std::to_string(actual.size));
+    addIfDifferent(&differences, "size", std::to_string(expected.size),
+                   std::to_string(actual.size));
     addPayloadDifferences(&differences, expected, actual);
     addIfDifferent(&differences, "status", resultText(expected.status), resultText(actual.status));
     if (compareInjected) {

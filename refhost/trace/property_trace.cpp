@@ -90,17 +90,15 @@ nlohmann::ordered_json propertyValueObject(uint32_t module, uint32_t property, u
     nlohmann::ordered_json fields = nlohmann::ordered_json::object();
     for (const DecodedField &field : decodePayload(module, property, payload)) {
         fields[field.name] = field.isAddress && hideAddresses ? nlohmann::ordered_json("address")
-                             : field.isNumber ? nlohmann::ordered_json(field.number)
-                                              : nlohmann::ordered_json(field.text);
+                             : field.isNumber                 ? nlohmann::ordered_json(field.number)
+                                                              : nlohmann::ordered_json(field.text);
     }
     const Bytes shown = hideAddresses ? withoutAddresses(module, property, payload) : payload;
-    return {{"module", module},
-            {"moduleName", moduleName(module)},
-            {"property", property},
-            {"propertyName", description != nullptr ? description->name : "?"},
-            {"size", size},
-            {"payload", hexOf(shown)},
-            {"fields", fields}};
+    return {
+        {"module", module},     {"moduleName", moduleName(module)},
+        {"property", property}, {"propertyName", description != nullptr ? description->name : "?"},
+        {"size", size},         {"payload", hexOf(shown)},
+        {"fields", fields}};
 }
 
 std::string reasonText(const CallReason &reason) {

@@ -14,8 +14,8 @@
 
 #include "engine/fault_injection.h"
 #include "engine/simulated_engine.h"
-#include "trace/call_reasons.h"
 #include "outports_audio.h"
+#include "trace/call_reasons.h"
 
 namespace refhost {
 

@@ -37,7 +37,7 @@ nlohmann::ordered_json provenanceObject(const Provenance &provenance);
 struct ApplyOutcome {
     Status result;
     std::vector<PropertyCall> calls;
-    std::string failure; // why Apply failed; empty on StatusOk
+    std::string failure;                          // why Apply failed; empty on StatusOk
     std::vector<std::string> optionsWithoutCalls; // given options that brought about no call
     Provenance provenance;
 };

@@ -62,8 +62,8 @@ Applied apply(const Args &args) {
     std::vector<std::string> names;
     for (uint32_t i = 1; i < argv.size();) {
         names.push_back(texts[i]);
-        const Status parsed =
-            OutportsAudioParseOptions(static_cast<uint32_t>(argv.size()), argv.data(), &i, &options);
+        const Status parsed = OutportsAudioParseOptions(static_cast<uint32_t>(argv.size()),
+                                                        argv.data(), &i, &options);
         EXPECT_EQ(parsed, StatusOk) << texts[i];
         if (parsed != StatusOk) {
             return {parsed, {}, {}};
@@ -123,11 +123,10 @@ bool stageCalls(uint32_t stage, const PropertyCall &call) {
     if (description == nullptr) {
         return false;
     }
-    return std::any_of(description->uses.begin(), description->uses.end(),
-                       [&](const PropertyUse &use) {
-                           return use.stage == stage && use.isWrite == call.isWrite &&
-                                  !use.everyApply;
-                       });
+    return std::any_of(
+        description->uses.begin(), description->uses.end(), [&](const PropertyUse &use) {
+            return use.stage == stage && use.isWrite == call.isWrite && !use.everyApply;
+        });
 }
 
 // Every option, applied through the library after nothing and after "-sf"
@@ -156,7 +155,8 @@ TEST(OptionTable, EachOptionChangesTheCallsOfItsStageOnly) {
             const Applied after = apply(withOption);
             EXPECT_EQ(after.result, StatusOk) << option[0];
             for (const std::vector<const PropertyCall *> &missing :
-                 {callsMissingFrom(after.calls, before.calls), callsMissingFrom(before.calls, after.calls)}) {
+                 {callsMissingFrom(after.calls, before.calls),
+                  callsMissingFrom(before.calls, after.calls)}) {
                 for (const PropertyCall *call : missing) {
                     EXPECT_TRUE(stageCalls(stage, *call))
                         << option[0] << " changed property " << call->property << ", not of stage "
@@ -207,7 +207,8 @@ TEST(CallReasons, NameTheStageAndTheOptionsOfEachCall) {
         {{"-ChannelDelay", "1", "20", "-RouteAudio", "5", "1", "-Mute", "4", "0"},
          {"4200 stage 1 on every Apply", "4217 stage 2 on every Apply",
           "4176 stage 3 on every Apply", "4176 stage 19 by -ChannelDelay",
-          "4194 stage 19 by -ChannelDelay", "4001 stage 20 by -Mute", "4001 stage 21 by -RouteAudio"},
+          "4194 stage 19 by -ChannelDelay", "4001 stage 20 by -Mute",
+          "4001 stage 21 by -RouteAudio"},
          {}},
         {{"-RouteAudio", "5", "1", "-ChannelVolume", "2", "-3", "-ChannelVolume", "4", "-3"},
          {"4200 stage 1 on every Apply", "4217 stage 2 on every Apply",

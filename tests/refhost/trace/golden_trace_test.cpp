@@ -152,7 +152,8 @@ TEST_F(Golden, InjectedIsComparedOnlyWhenTheFileHasIt) {
     ASSERT_GE(lines.size(), 4u) << run.out;
     EXPECT_EQ(lines[3], " injected: expected injected, actual not injected");
     // A file made before answers were marked says nothing of injection.
-    writeFile(path, std::regex_replace(readFile(path), std::regex(",\"injected\":(true|false)"), ""));
+    writeFile(path,
+              std::regex_replace(readFile(path), std::regex(",\"injected\":(true|false)"), ""));
     EXPECT_EQ(runTool(withExpect(path, {"-KaraokeMode", "mix"})).exitStatus, 0);
 }
 
