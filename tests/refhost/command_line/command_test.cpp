@@ -316,6 +316,56 @@ TEST(ApplyFailure, TheChosenStatusIsPassedBackUnchanged) {
     EXPECT_EQ(wordLines(run.out).back(), "result: status 1234 (1234)");
 }
 
+// --fail PROPERTY[:get|:set][=STATUS]: only the calls it names are answered,
+// by the layer and not the engine, and the trace says so.
+TEST(ApplyFailure, InjectedAnswersAreMarkedAndHitOnlyTheNamedCalls) {
+    struct Case {
+        Args args;
+        std::vector<std::string> injected; // the calls marked, by their line's start
+        std::string result;
+    };
+    const std::vector<Case> cases = {
+        // An injected StatusOk sends nothing, and says so.
+        {{"--fail", "4212=6", "-KaraokeMode", "mix"}, {"set engine 0 4212 "}, "StatusOk (6)"},
+        {{"--fail", "4217:get=NoCurrentValue", "-ltrt"}, {"get engine 0 4217 "}, "StatusOk (6)"},
+        {{"--fail", "4217:set=statusbadstate", "-ltrt"},
+         {"set engine 0 4217 "},
+         "StatusBadState (15)"},
+        // The later of two that hit a call wins.
+        {{"--fail", "4199", "--fail", "4199:get=StatusOk", "-I2SAlign", "1"},
+         {"get engine 0 4199 ", "set engine 0 4199 "},
+         "StatusBadValue (9)"},
+    };
+    for (const Case &test : cases) {
+        const ToolRun run = runTool(test.args);
+        std::vector<std::string> injected;
+        for (const std::string &line : wordLines(run.out)) {
+            if (line.find(" (injected) ") != std::string::npos) {
+                injected.push_back(line.substr(0, test.injected.front().size()));
+            }
+        }
+        EXPECT_EQ(injected, test.injected) << run.out;
+        EXPECT_EQ(wordLines(run.out).back(), "result: " + test.result) << run.out;
+    }
+    ScratchFolder folder;
+    const std::string state = folder.path("engine.json");
+    const ToolRun traced =
+        runTool({"--json", "--state", state, "--fail", "4212:set=StatusOk", "-KaraokeMode", "mix"});
+    ASSERT_EQ(traced.exitStatus, 0) << traced.err;
+    EXPECT_EQ(readFile(state).find("\"4212\""), std::string::npos) << "nothing was sent";
+    size_t marked = 0;
+    for (const std::string &line : traced.outLines()) {
+        const json call = json::parse(line);
+        if (call["type"] == "call") {
+            EXPECT_EQ(call["injected"], call["property"] == 4212) << line;
+            marked += call["injected"].get<bool>() ? 1 : 0;
+        } else {
+            EXPECT_EQ(call["madeBy"]["fail"], json::array({"4212:set=StatusOk"}));
+        }
+    }
+    EXPECT_EQ(marked, 1u);
+}
+
 TEST(ApplyFailure, TheUncheckedClockWriteFailsWithoutEndingApply) {
     const ToolRun run = runTool({"--fail", "4178", "-sf", "44100", "-BypassI2S", "1"});
     EXPECT_EQ(run.exitStatus, 0) << run.err;
