@@ -84,7 +84,7 @@ std::string applyFailure(Status result, const std::vector<PropertyCall> &calls,
         const PropertyDescription *description = findProperty(last.module, last.property);
         return "property " + std::to_string(last.property) + " (" +
                (description ? description->name : "?") + ") answered status " +
-               std::to_string(result);
+               std::to_string(result) + (last.injected ? ", injected by --fail" : "");
     }
     // The host refuses partial groups before Apply; a host that does not would
     // learn of them here.

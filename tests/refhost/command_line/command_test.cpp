@@ -295,8 +295,8 @@ TEST(ApplyFailure, ACheckedCallEndsTheTraceAndTheRunWithItsStatus) {
     const ToolRun run = runTool({"--fail", "4193", "-Volume", "0", "-SPDIFPad", "1"});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.errLines(),
-              std::vector<std::string>{
-                  "outports-audio: apply failed: property 4193 (volume) answered status 9"});
+              std::vector<std::string>{"outports-audio: apply failed: property 4193 (volume) "
+                                       "answered status 9, injected by --fail"});
     const std::vector<std::string> lines = wordLines(run.out);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(countContaining(lines, " 4193 "), 1u);
@@ -310,9 +310,9 @@ TEST(ApplyFailure, ACheckedCallEndsTheTraceAndTheRunWithItsStatus) {
 TEST(ApplyFailure, TheChosenStatusIsPassedBackUnchanged) {
     const ToolRun run = runTool({"--fail", "4200=1234", "-ltrt"});
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.errLines(),
-              std::vector<std::string>{"outports-audio: apply failed: property "
-                                       "4200 (opening write) answered status 1234"});
+    EXPECT_EQ(run.errLines(), std::vector<std::string>{
+                                  "outports-audio: apply failed: property "
+                                  "4200 (opening write) answered status 1234, injected by --fail"});
     EXPECT_EQ(wordLines(run.out).back(), "result: status 1234 (1234)");
 }
 
@@ -420,7 +420,8 @@ TEST(Json, LinesParseAndMatchTheTextTrace) {
     const json result = json::parse(jsonLines.back());
     EXPECT_EQ(result["type"], "result");
     EXPECT_EQ(result["status"], 9);
-    EXPECT_EQ(result["message"], "apply failed: property 4001 (GPIO) answered status 9");
+    EXPECT_EQ(result["message"],
+              "apply failed: property 4001 (GPIO) answered status 9, injected by --fail");
     EXPECT_EQ(result["optionsWithoutCalls"], json::array({"-SPDIFPad"}));
     EXPECT_EQ(textLines[textLines.size() - 2], "no call made by: -SPDIFPad");
     EXPECT_EQ(textLines.back(), "result: StatusBadValue (9)");
