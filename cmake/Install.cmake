@@ -10,7 +10,9 @@
 #   sdk-stand-in-development   zksdk_stand_in/zksdk.h, the .so link, the
 #                              imported target OutportsAudio::zksdk_stand_in
 #                              and zksdk_stand_in.pc;
-#   tools                      the outports-audio command (refhost/).
+#   tools                      the outports-audio command, its man page and
+#                              completion, and the simulated engine as a
+#                              backend module (refhost/).
 include(CMakePackageConfigHelpers)
 
 set(OUTPORTS_AUDIO_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/OutportsAudio")

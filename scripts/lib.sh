@@ -18,10 +18,10 @@ as_root() {
 # first, once per run). Works as root, or through sudo where it exists, and
 # waits for another apt run to finish instead of failing on its lock.
 need_packages() {
-  local missing=() pkg
+  local missing=() pkg status
   for pkg in "$@"; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||
-      missing+=("$pkg")
+    status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null) || true
+    [[ "$status" == *"install ok installed"* ]] || missing+=("$pkg")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "installing: ${missing[*]}"
@@ -42,7 +42,7 @@ apt_update_once() {
 need_foreign_architecture() {
   local arch=$1
   [ "$arch" = "$(dpkg --print-architecture)" ] && return 0
-  dpkg --print-foreign-architectures | grep -qx "$arch" && return 0
+  grep -qx "$arch" <<<"$(dpkg --print-foreign-architectures)" && return 0
   echo "adding the architecture $arch"
   as_root dpkg --add-architecture "$arch"
   unset OUTPORTS_AUDIO_APT_UPDATED

@@ -30,11 +30,5 @@ set(CMAKE_CROSSCOMPILING_EMULATOR
     ${OUTPORTS_AUDIO_TARGET_QEMU} -L ${OUTPORTS_AUDIO_TARGET_SYSROOT}
     -E LD_LIBRARY_PATH=${OUTPORTS_AUDIO_TARGET_SYSROOT}/lib)
 
-# Under qemu-user on a 64-bit build machine, inode numbers and offsets can
-# exceed 32 bits; without large-file support readdir() and stat() fail with
-# EOVERFLOW.
-set(CMAKE_C_FLAGS_INIT "-D_FILE_OFFSET_BITS=64")
-set(CMAKE_CXX_FLAGS_INIT "-D_FILE_OFFSET_BITS=64")
-
 # The Debian architecture of the target, for the packages.
 set(OUTPORTS_AUDIO_DEBIAN_ARCHITECTURE ${OUTPORTS_AUDIO_TARGET_DEBIAN_ARCH})

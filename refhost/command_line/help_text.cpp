@@ -16,6 +16,7 @@
 
 #include "catalog/option_values.h"
 #include "command_line/host_options.h"
+#include "common/exit_status.h"
 #include "outports_audio.h"
 
 namespace refhost {
@@ -183,12 +184,16 @@ void printHelp(std::ostream &out, size_t width) {
         out << line << '\n';
     }
     out << '\n';
+    std::string exitStatuses;
+    for (const ExitStatusMeaning &row : exitStatusMeanings) {
+        exitStatuses +=
+            (exitStatuses.empty() ? "" : ", ") + std::to_string(row.status) + " " + row.summary;
+    }
     for (const std::string &line :
          wrap("Applies the library options to the simulated audio engine, or to a board's "
               "through --backend, and prints every property call. @FILE reads arguments from "
-              "FILE, one per line. Exit status: 0 applied, 1 apply failed, output not written "
-              "or --expect found a difference, 2 usage error (nothing applied), 3 applied but "
-              "the state not saved.",
+              "FILE, one per line. Exit status: " +
+                  exitStatuses + ".",
               width)) {
         out << line << '\n';
     }

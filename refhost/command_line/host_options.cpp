@@ -190,7 +190,7 @@ const HostOption hostOptions[] = {
      "Print what a --state file holds, decoded; nothing is applied"},
     {"--speakers", "", takeSpeakers,
      "List the speaker configurations of -SpeakerConfig with their codes"},
-    {"--help", "", takeHelp, "Print this help"},
+    {"--help", "", takeHelp, "Print the host and the library options, wrapped to the terminal"},
     {"--version", "", takeVersion, "Print the version"},
 };
 

@@ -18,6 +18,32 @@ constexpr int exitUsage = 2;
 // The engine was configured, but its state could not be saved afterwards.
 constexpr int exitNotSaved = 3;
 
+// What each status tells the caller, as --help and the man page say it. The
+// meaning is plain text: the man page's generator marks "--option" as an
+// option and "name()" as a function.
+struct ExitStatusMeaning {
+    int status;
+    const char *summary; // a few words, for --help
+    const char *meaning; // the whole story, for the man page
+};
+
+constexpr ExitStatusMeaning exitStatusMeanings[] = {
+    {exitSuccess, "applied",
+     "Applied, or help, speakers, version, property list or state printed; with --expect, the "
+     "calls and the result matched."},
+    {exitFailure, "apply failed, output not written or --expect found a difference",
+     "Apply failed; with --expect, the calls or the result differed; or standard output or "
+     "standard error could not be written."},
+    {exitUsage, "usage error (nothing applied)",
+     "Usage error: a bad command line, a bad host option value, a value that is no number, a "
+     "partly given group, an option file, golden file or backend that cannot be used, or a state "
+     "file that is damaged, cannot be written, is too large or stays locked; nothing was "
+     "applied."},
+    {exitNotSaved, "applied but the state not saved",
+     "The engine was configured (Apply may also have failed) but the state file could not be "
+     "saved afterwards, or a backend's close() failed."},
+};
+
 } // namespace refhost
 
 #endif

@@ -2,12 +2,15 @@
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
 // Fills the man page and the bash completion from the tables of the library
-// and of the tool at build time, so that neither can drift from them:
+// and of the tool (options, exit statuses) at build time, so that neither can
+// drift from them:
 //
 //     outports_audio_doc_generator man TEMPLATE OUTPUT
 //     outports_audio_doc_generator completion TEMPLATE OUTPUT
 //
 // Each @NAME@ in TEMPLATE is replaced by the text that the mode gives it.
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -18,13 +21,18 @@
 #include "catalog/option_keywords.h"
 #include "catalog/option_values.h"
 #include "catalog/property_catalog.h"
+#include "command_line/help_text.h"
 #include "command_line/host_options.h"
+#include "common/exit_status.h"
 #include "outports_audio.h"
 
 namespace refhost {
 namespace {
 
 using Replacements = std::map<std::string, std::string>;
+
+// mandoc's style check asks for input lines of at most 80 bytes.
+constexpr size_t longestLine = 80;
 
 std::vector<OptionDescription> libraryOptions() {
     const OptionDescription *table = nullptr;
@@ -44,23 +52,142 @@ std::string roffArgument(const std::string &text) {
     return escaped;
 }
 
-// Text lines: each sentence on a line of its own, as roff wants it to space
-// sentences, and a line that starts like a request made plain.
-std::string roffLines(const std::string &text) {
+// "-fail" of "--fail" as the argument of Fl, which prints the first dash:
+// roff keeps the leading "\-" as the dash it is.
+std::string roffOption(const std::string &name) {
+    return name[0] == '-' ? "\\" + name : name;
+}
+
+// A usage text such as "<PROPERTY>[=<STATUS>]" as the arguments of an .It
+// line: "<NAME>" an argument, "[...]" optional, anything else literal, and
+// pieces that touch in the text touch on the page too.
+std::string roffUsage(const std::string &usage) {
+    std::string line;
+    bool touching = false; // the piece before touches the next one
+    const auto add = [&line, &touching](const std::string &piece, bool opens, bool closes) {
+        if (touching && !closes) {
+            line += " Ns";
+        }
+        line += " " + piece;
+        touching = !opens;
+    };
+    for (size_t at = 0; at < usage.size();) {
+        const char c = usage[at];
+        if (c == ' ') {
+            touching = false;
+            ++at;
+        } else if (c == '[') {
+            add("Oo", true, false);
+            ++at;
+        } else if (c == ']') {
+            add("Oc", false, true);
+            ++at;
+        } else if (c == '<' && usage.find('>', at) != std::string::npos) {
+            const size_t end = usage.find('>', at);
+            add("Ar " + roffArgument(usage.substr(at + 1, end - at - 1)), false, false);
+            at = end + 1;
+        } else {
+            const size_t end = std::min(usage.find_first_of(" []<", at + 1), usage.size());
+            add("\\&" + roffArgument(usage.substr(at, end - at)), false, false);
+            at = end;
+        }
+    }
+    return line;
+}
+
+// The argument names of a usage text: "<PROPERTY>[=<STATUS>]" names
+// PROPERTY and STATUS.
+std::vector<std::string> usageArguments(const std::string &usage) {
+    std::vector<std::string> names;
+    for (size_t at = usage.find('<'); at != std::string::npos; at = usage.find('<', at + 1)) {
+        const size_t end = usage.find('>', at);
+        if (end == std::string::npos) {
+            break;
+        }
+        names.push_back(usage.substr(at + 1, end - at - 1));
+    }
+    return names;
+}
+
+bool isOptionName(const std::string &word) {
+    const bool host = word.size() > 2 && word.compare(0, 2, "--") == 0 && std::isalpha(word[2]);
+    const bool library = word.size() > 1 && word[0] == '-' && std::isupper(word[1]);
+    return host || library;
+}
+
+// The macro for a word of prose that names something, or empty: an option,
+// a function "name()", or one of the arguments of the option described.
+std::string macroFor(const std::string &word, const std::vector<std::string> &arguments) {
+    if (isOptionName(word)) {
+        return "Fl " + roffOption(word.substr(1));
+    }
+    if (word.size() > 2 && word.compare(word.size() - 2, 2, "()") == 0) {
+        return "Fn " + roffArgument(word.substr(0, word.size() - 2));
+    }
+    for (const std::string &argument : arguments) {
+        if (word == argument) {
+            return "Ar " + roffArgument(word);
+        }
+    }
+    return "";
+}
+
+// A word with a full stop that ends a sentence, rather than an abbreviation.
+bool endsSentence(const std::string &word) {
+    static const std::vector<std::string> abbreviations = {"e.g.", "i.e.", "ie."};
+    return word.back() == '.' &&
+           std::find(abbreviations.begin(), abbreviations.end(), word) == abbreviations.end();
+}
+
+// Plain prose as mdoc: a sentence ends its line, as roff wants it to space
+// sentences; no line is longer than mandoc's 80 bytes; names of options,
+// functions and arguments go on macro lines of their own with the punctuation
+// that follows them; a line that starts like a request is made plain; and the
+// text ends with a full stop.
+std::string roffProse(std::string text, const std::vector<std::string> &arguments) {
+    if (!text.empty() && std::string(".!?").find(text.back()) == std::string::npos) {
+        text += '.';
+    }
     std::string lines;
     std::string line;
     const auto endLine = [&lines, &line]() {
-        const bool request = !line.empty() && (line[0] == '.' || line[0] == '\'');
-        lines += (request ? "\\&" : "") + line + "\n";
-        line.clear();
-    };
-    const std::string escaped = roffArgument(text);
-    for (size_t i = 0; i < escaped.size(); ++i) {
-        if (escaped[i] == ' ' && i > 0 && escaped[i - 1] == '.') {
-            endLine();
-        } else {
-            line += escaped[i];
+        if (!line.empty()) {
+            const bool request = line[0] == '.' || line[0] == '\'';
+            lines += (request ? "\\&" : "") + line + "\n";
+            line.clear();
         }
+    };
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word) {
+        const size_t first = std::min(word.find_first_not_of('('), word.size());
+        size_t end = word.size(); // past the last character of the name
+        while (end > first && std::string(".,;:)").find(word[end - 1]) != std::string::npos &&
+               !(end - first > 2 && word.compare(end - 2, 2, "()") == 0)) {
+            --end;
+        }
+        const std::string core = word.substr(first, end - first);
+        const std::string macro = macroFor(core, arguments);
+        if (macro.empty()) {
+            const std::string escaped = roffArgument(word);
+            if (!line.empty() && line.size() + 1 + escaped.size() > longestLine) {
+                endLine();
+            }
+            line += (line.empty() ? "" : " ") + escaped;
+            if (endsSentence(word)) {
+                endLine();
+            }
+            continue;
+        }
+        endLine();
+        std::string macroLine = "." + macro;
+        for (char opening : word.substr(0, first)) {
+            macroLine.insert(1 + macro.find(' ') + 1, std::string(1, opening) + " ");
+        }
+        for (char closing : word.substr(end)) {
+            macroLine += std::string(" ") + closing;
+        }
+        lines += macroLine + "\n";
     }
     endLine();
     return lines;
@@ -69,14 +196,34 @@ std::string roffLines(const std::string &text) {
 std::string manLibraryOptions() {
     std::ostringstream page;
     for (const OptionDescription &option : libraryOptions()) {
-        // "-SPDIF" is "Fl SPDIF": the macro prints the dash.
+        // "-SPDIF" is "Fl SPDIF": the macro prints the dash. The values are
+        // named as --help names them.
         page << ".It Fl " << (option.name + 1);
-        if (option.usage[0] != '\0') {
-            page << " Ar \"" << roffArgument(option.usage) << '"';
+        const std::string usage = usageOf(option);
+        if (!usage.empty()) {
+            page << " Ar \"" << roffArgument(usage) << '"';
         }
-        page << '\n' << roffLines(option.description);
+        page << '\n' << roffProse(option.description, {});
     }
     return page.str();
+}
+
+// One list item per row of the host option table, in its order.
+std::string manHostOptions() {
+    std::string page;
+    for (const HostOptionHelp &option : hostOptionHelp()) {
+        page += ".It Fl " + roffOption(option.name.substr(1)) + roffUsage(option.usage) + "\n" +
+                roffProse(option.description, usageArguments(option.usage));
+    }
+    return page;
+}
+
+std::string manExitStatuses() {
+    std::string page;
+    for (const ExitStatusMeaning &row : exitStatusMeanings) {
+        page += ".It " + std::to_string(row.status) + "\n" + roffProse(row.meaning, {});
+    }
+    return page;
 }
 
 std::string joined(const std::vector<std::string> &words, const char *separator) {
@@ -159,7 +306,13 @@ bool fill(std::string *text, const Replacements &replacements) {
 int generate(const std::string &mode, const std::string &templatePath, const std::string &output) {
     Replacements replacements;
     if (mode == "man") {
-        replacements = {{"LIBRARY_OPTIONS", manLibraryOptions()}};
+        const std::string version = std::to_string(OUTPORTS_AUDIO_VERSION_MAJOR) + "." +
+                                    std::to_string(OUTPORTS_AUDIO_VERSION_MINOR) + "." +
+                                    std::to_string(OUTPORTS_AUDIO_VERSION_PATCH);
+        replacements = {{"LIBRARY_OPTIONS", manLibraryOptions()},
+                        {"HOST_OPTIONS", manHostOptions()},
+                        {"EXIT_STATUSES", manExitStatuses()},
+                        {"VERSION", version}};
     } else if (mode == "completion") {
         replacements = completionWords();
     } else {

@@ -31,5 +31,12 @@ mapfile -t formatted < <(git ls-files '*.c' '*.cpp' '*.h' '*.hpp' '*.cc')
 clang-format --dry-run --Werror "${formatted[@]}"
 echo "clang-tidy: ${#sources[@]} sources clean; clang-format: ${#formatted[@]} files clean"
 
+# A pipeline into a grep that stops at its first match fails under pipefail
+# whenever the writer is still writing: it dies of SIGPIPE. Scripts capture
+# the output first, or let grep read all of it.
+quiet_pipes=$(git grep -nE '\|[[:space:]]*grep[[:space:]]+(-[[:alnum:]]*[qm]|--quiet|--max-count)' \
+  -- scripts tests) || true
+[ -z "$quiet_pipes" ] || { echo "a pipeline into grep -q or -m:" >&2; echo "$quiet_pipes" >&2; exit 1; }
+
 # Every file says its licence and copyright, in its first lines or in .reuse/dep5.
 reuse lint

@@ -8,7 +8,9 @@
 #   lintian --pedantic -I with no tag left that is not overridden;
 #   the same packages again from a second folder, byte for byte equal;
 #   the library, stand-in and tool packages unpacked into a throwaway root,
-#   a small C host built there with CMake and with pkg-config, and run.
+#   the -dev package's host example built there with CMake and with
+#   pkg-config, and run; its example backend built and run in front of the
+#   tool package's simulated engine module.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib.sh
@@ -63,9 +65,10 @@ for package in liboutports-audio1 liboutports-audio-dev libzksdk-stand-in1 \
 done
 root=$(cd "$root" && pwd)
 libdir=$root/usr/lib/$multiarch
+examples=$root/usr/share/doc/liboutports-audio-dev/examples
 export LD_LIBRARY_PATH=$libdir
 
-cmake -S tests/abi/consumer -B "$work/consumer-cmake" -DCMAKE_PREFIX_PATH="$root/usr" \
+cmake -S "$examples/consumer" -B "$work/consumer-cmake" -DCMAKE_PREFIX_PATH="$root/usr" \
   -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF >"$work/consumer-cmake.log" ||
   { cat "$work/consumer-cmake.log"; exit 1; }
 cmake --build "$work/consumer-cmake" >>"$work/consumer-cmake.log" ||
@@ -79,10 +82,22 @@ pc() {
     outports_audio zksdk_stand_in
 }
 # shellcheck disable=SC2046 # the flags are word lists
-cc -std=c99 -Wall -Wextra -Werror $(pc --cflags) tests/abi/consumer/consumer.c \
+cc -std=c99 -Wall -Wextra -Werror $(pc --cflags) "$examples/consumer/consumer.c" \
   -o "$work/consumer-pc" -Wl,--as-needed $(pc --libs)
 "$work/consumer-pc"
 
-"$root/usr/bin/outports-audio" -SPDIF c -sf 48000 | tail -n 1 | grep -qx "result: StatusOk (6)" ||
+result=$("$root/usr/bin/outports-audio" -SPDIF c -sf 48000 | tail -n 1)
+[ "$result" = "result: StatusOk (6)" ] ||
   { echo "the packaged outports-audio does not apply a command line" >&2; exit 1; }
-echo "packages: a host built against the unpacked -dev packages runs, and so does outports-audio"
+
+# The example backend as the -dev package ships it, in front of the
+# simulated engine's module as the tool's package installs it.
+cc -shared -fPIC -Wall -Wextra -Werror -I"$root/usr/include" "$examples/example_backend.c" \
+  -o "$work/example_backend.so" -ldl
+backend=./example_backend.so:$libdir/outports-audio/backends/liboutports_audio_simulated_backend.so
+result=$(cd "$work" && "$root/usr/bin/outports-audio" --backend "$backend:box.json" -SPDIF c -sf 48000 \
+  2>/dev/null | tail -n 1)
+[ "$result" = "result: StatusOk (6)" ] ||
+  { echo "the packaged example backend does not reach the packaged simulated engine" >&2; exit 1; }
+echo "packages: the host example built against the unpacked -dev packages runs, and so do" \
+  "outports-audio and the example backend in front of the packaged simulated engine"

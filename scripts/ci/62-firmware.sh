@@ -18,7 +18,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib.sh
-need_packages cmake make ninja-build pkgconf g++-arm-linux-gnueabihf qemu-user
+need_packages cmake make ninja-build pkgconf g++-arm-linux-gnueabihf qemu-user rsync \
+  nlohmann-json3-dev
 
 source_dir=$(pwd)
 work=$source_dir/build/firmware
@@ -40,9 +41,10 @@ bare=(-DBUILD_TESTING=OFF -DOUTPORTS_AUDIO_BUILD_REFHOST=OFF
   -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON
   -DCMAKE_DISABLE_FIND_PACKAGE_Threads=ON --no-warn-unused-cli)
 
-# check_tree ROOT LIBDIR: the files a host needs, installed under ROOT/usr.
+# check_tree ROOT LIBDIR [VARIANT]: the files a host needs, installed under
+# ROOT/usr, and the reference host only in the tools VARIANT.
 check_tree() {
-  local root=$1 libdir=$2 file
+  local root=$1 libdir=$2 variant=${3:-library} file
   for file in include/outports_audio.h include/zksdk_stand_in/zksdk.h \
     "$libdir/liboutports_audio.so.1" "$libdir/liboutports_audio.so" \
     "$libdir/libzksdk_stand_in.so.1" "$libdir/libzksdk_stand_in.so" \
@@ -51,7 +53,8 @@ check_tree() {
     "$libdir/cmake/OutportsAudio/OutportsAudioZksdkStandInTargets.cmake"; do
     [ -e "$root/usr/$file" ] || fail "$root: /usr/$file not installed"
   done
-  [ ! -e "$root/usr/bin/outports-audio" ] || fail "$root: the reference host was installed"
+  [ "$variant" = tools ] || [ ! -e "$root/usr/bin/outports-audio" ] ||
+    fail "$root: the reference host was installed"
 }
 
 # --- the library with a bare compiler
@@ -67,7 +70,8 @@ for kind in native arm; do
   check_tree "$build/root" "$libdir"
   echo "--- bare compiler, $kind: configured, built and installed into /usr/$libdir"
 done
-readelf -h "$work/bare-arm/root/usr/lib/liboutports_audio.so.1" | grep -q "Machine: *ARM" ||
+header=$(readelf -h "$work/bare-arm/root/usr/lib/liboutports_audio.so.1")
+grep -q "Machine: *ARM" <<<"$header" ||
   fail "the generic cross toolchain did not build for ARM"
 
 # consume NAME TOOLCHAIN SYSROOT LIBDIR [CMAKE ARGS...]: a host built against
@@ -119,80 +123,151 @@ sysroot_toolchain() {
   } >"$file"
 }
 
-# --- Buildroot: package/pkg-cmake.mk with the toolchainfile.cmake it writes
-br=$work/buildroot
-mkdir -p "$br/staging" "$br/target" "$br/build"
-sysroot_toolchain "$br/toolchainfile.cmake" "$br/staging" \
-  "set(CMAKE_C_FLAGS \"-D_LARGEFILE_SOURCE -D_LARGEFILE64_SOURCE -D_FILE_OFFSET_BITS=64 -O2 -g0 \${CMAKE_C_FLAGS}\" CACHE STRING \"Buildroot CFLAGS\")" \
-  "set(CMAKE_CXX_FLAGS \"-D_LARGEFILE_SOURCE -D_LARGEFILE64_SOURCE -D_FILE_OFFSET_BITS=64 -O2 -g0 \${CMAKE_CXX_FLAGS}\" CACHE STRING \"Buildroot CXXFLAGS\")" \
-  "set(CMAKE_INSTALL_SO_NO_EXE 0)" \
-  "set(CMAKE_SYSROOT \"$br/staging\")" \
-  "set(CMAKE_FIND_ROOT_PATH \"$br/staging\")" \
-  "set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)" \
-  "set(ENV{PKG_CONFIG_SYSROOT_DIR} \"$br/staging\")"
-# (errexit does not hold inside a subshell whose status is tested: &&.)
-(
-  cd "$br/build" &&
-  rm -f CMakeCache.txt &&
-  cmake "$source_dir" -DCMAKE_TOOLCHAIN_FILE="$br/toolchainfile.cmake" \
-    -DCMAKE_INSTALL_PREFIX="/usr" -DCMAKE_COLOR_MAKEFILE=OFF -DBUILD_DOC=OFF -DBUILD_DOCS=OFF \
-    -DBUILD_EXAMPLE=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TEST=OFF -DBUILD_TESTS=OFF -DBUILD_TESTING=OFF \
-    -DBUILD_SHARED_LIBS=ON -DCMAKE_BUILD_TYPE=Release -DOUTPORTS_AUDIO_BUILD_REFHOST=OFF &&
-  make -j "$(build_jobs)" &&
-  make DESTDIR="$br/staging" install/fast &&
-  make DESTDIR="$br/target" install/fast
-) >"$br/build.log" 2>&1 || { tail -n 60 "$br/build.log"; fail "Buildroot's configure, build or install"; }
-check_tree "$br/staging" lib
-[ -e "$br/target/usr/lib/liboutports_audio.so.1" ] || fail "Buildroot: nothing in the target folder"
-echo "--- Buildroot: configured, built, installed into staging and target"
-consume buildroot "$br/toolchainfile.cmake" "$br/staging" lib
+# The source tree that the integrator names (Buildroot's
+# BR2_PACKAGE_OUTPORTS_AUDIO_SOURCE_DIR, Yocto's EXTERNALSRC): a checkout,
+# without this tree's build folders.
+tree=$work/source-tree
+copy_source_tree "$tree"
 
-# --- Yocto: classes/cmake.bbclass with the toolchain.cmake it writes. The
-# recipe's image (D) becomes the sysroot of the recipes that depend on it;
-# the cross tools sit in the native sysroot, the only place programs are
-# looked for.
-yo=$work/yocto
-mkdir -p "$yo/image" "$yo/recipe-sysroot" "$yo/recipe-sysroot-native/usr/bin" "$yo/build"
-for tool in gcc g++ ar ranlib nm objcopy objdump readelf strip ld; do
-  ln -s "$(command -v $triplet-$tool)" "$yo/recipe-sysroot-native/usr/bin/$triplet-$tool"
+# stage_nlohmann_json SYSROOT: nlohmann-json installed into SYSROOT, as its
+# Buildroot package and its Yocto recipe install it (headers and CMake
+# package, nothing that depends on the architecture).
+stage_nlohmann_json() {
+  mkdir -p "$1/usr/include" "$1/usr/share/cmake"
+  cp -a /usr/include/nlohmann "$1/usr/include/"
+  cp -a /usr/share/cmake/nlohmann_json "$1/usr/share/cmake/"
+}
+
+# check_tool ROOT SYSROOT: the command and the simulated engine's backend
+# module installed under ROOT, and the command applying a command line under
+# qemu with the libraries of SYSROOT.
+check_tool() {
+  local root=$1 sysroot=$2 result
+  [ -x "$root/usr/bin/outports-audio" ] || fail "$root: no outports-audio"
+  [ -e "$root/usr/lib/outports-audio/backends/liboutports_audio_simulated_backend.so" ] ||
+    fail "$root: no simulated backend module"
+  result=$(qemu-arm -L /usr/$triplet -E LD_LIBRARY_PATH="$sysroot/usr/lib:/usr/$triplet/lib" \
+    "$root/usr/bin/outports-audio" -SPDIF c -sf 48000 | tail -n 1)
+  [ "$result" = "result: StatusOk (6)" ] || fail "$root: outports-audio does not apply a command line"
+}
+
+# --- Buildroot: package/pkg-cmake.mk with the toolchainfile.cmake it writes,
+# the local site method's rsync of the named tree, and the out-of-source
+# build that OUTPORTS_AUDIO_SUPPORTS_IN_SOURCE_BUILD = NO asks for. Once as
+# the package defaults to, once with the tool option (nlohmann-json staged
+# first, as its package is a dependency).
+for variant in library tools; do
+  br=$work/buildroot-$variant
+  build_dir=$br/build/outports-audio-$version
+  mkdir -p "$br/staging" "$br/target" "$build_dir/buildroot-build"
+  refhost=OFF
+  if [ "$variant" = tools ]; then
+    refhost=ON
+    stage_nlohmann_json "$br/staging"
+  fi
+  sysroot_toolchain "$br/toolchainfile.cmake" "$br/staging" \
+    "set(CMAKE_C_FLAGS \"-D_LARGEFILE_SOURCE -D_LARGEFILE64_SOURCE -D_FILE_OFFSET_BITS=64 -O2 -g0 \${CMAKE_C_FLAGS}\" CACHE STRING \"Buildroot CFLAGS\")" \
+    "set(CMAKE_CXX_FLAGS \"-D_LARGEFILE_SOURCE -D_LARGEFILE64_SOURCE -D_FILE_OFFSET_BITS=64 -O2 -g0 \${CMAKE_CXX_FLAGS}\" CACHE STRING \"Buildroot CXXFLAGS\")" \
+    "set(CMAKE_INSTALL_SO_NO_EXE 0)" \
+    "set(CMAKE_SYSROOT \"$br/staging\")" \
+    "set(CMAKE_FIND_ROOT_PATH \"$br/staging\")" \
+    "set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)" \
+    "set(ENV{PKG_CONFIG_SYSROOT_DIR} \"$br/staging\")"
+  # (errexit does not hold inside a subshell whose status is tested: &&.)
+  (
+    rsync -au --chmod=u=rwX,go=rX --exclude .svn --exclude .git --exclude .hg --exclude .bzr \
+      --exclude CVS "$tree/" "$build_dir" &&
+    cd "$build_dir/buildroot-build" &&
+    rm -f CMakeCache.txt &&
+    cmake "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$br/toolchainfile.cmake" \
+      -DCMAKE_INSTALL_PREFIX="/usr" -DCMAKE_COLOR_MAKEFILE=OFF -DBUILD_DOC=OFF -DBUILD_DOCS=OFF \
+      -DBUILD_EXAMPLE=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TEST=OFF -DBUILD_TESTS=OFF -DBUILD_TESTING=OFF \
+      -DBUILD_SHARED_LIBS=ON -DCMAKE_BUILD_TYPE=Release -DOUTPORTS_AUDIO_BUILD_REFHOST=$refhost &&
+    make -j "$(build_jobs)" &&
+    make DESTDIR="$br/staging" install/fast &&
+    make DESTDIR="$br/target" install/fast
+  ) >"$br/build.log" 2>&1 || { tail -n 60 "$br/build.log"; fail "Buildroot ($variant): configure, build or install"; }
+  check_tree "$br/staging" lib "$variant"
+  [ -e "$br/target/usr/lib/liboutports_audio.so.1" ] || fail "Buildroot: nothing in the target folder"
+  [ "$variant" = library ] || check_tool "$br/target" "$br/staging"
+  echo "--- Buildroot ($variant): configured, built, installed into staging and target"
 done
-ln -s "$(command -v ninja)" "$yo/recipe-sysroot-native/usr/bin/ninja"
-flags="-mthumb -mfpu=neon -mfloat-abi=hard --sysroot=$yo/recipe-sysroot -O2 -pipe -g -feliminate-unused-debug-types"
-sysroot_toolchain "$yo/toolchain.cmake" "$yo/recipe-sysroot" \
-  "set(CMAKE_AR $yo/recipe-sysroot-native/usr/bin/$triplet-ar CACHE FILEPATH \"Archiver\")" \
-  "set(CMAKE_C_FLAGS \"$flags\" CACHE STRING \"CFLAGS\")" \
-  "set(CMAKE_CXX_FLAGS \"$flags -fvisibility-inlines-hidden\" CACHE STRING \"CXXFLAGS\")" \
-  "set(CMAKE_C_FLAGS_RELEASE \"-DNDEBUG\" CACHE STRING \"Additional CFLAGS for release\")" \
-  "set(CMAKE_CXX_FLAGS_RELEASE \"-DNDEBUG\" CACHE STRING \"Additional CXXFLAGS for release\")" \
-  "set(CMAKE_FIND_ROOT_PATH \"$yo/recipe-sysroot\" \"$yo/recipe-sysroot-native\")" \
-  "set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM ONLY)" \
-  "set(CMAKE_PROGRAM_PATH \"/\")" \
-  "set(CMAKE_INSTALL_RPATH_USE_LINK_PATH FALSE)"
-(
-  cd "$yo/build" &&
-  cmake -G Ninja "$source_dir" -DCMAKE_INSTALL_PREFIX:PATH=/usr \
-    -DCMAKE_INSTALL_BINDIR:PATH=bin -DCMAKE_INSTALL_SBINDIR:PATH=sbin \
-    -DCMAKE_INSTALL_LIBEXECDIR:PATH=libexec -DCMAKE_INSTALL_SYSCONFDIR:PATH=/etc \
-    -DCMAKE_INSTALL_SHAREDSTATEDIR:PATH=../com -DCMAKE_INSTALL_LOCALSTATEDIR:PATH=/var \
-    -DCMAKE_INSTALL_LIBDIR:PATH=lib -DCMAKE_INSTALL_INCLUDEDIR:PATH=include \
-    -DCMAKE_INSTALL_DATAROOTDIR:PATH=share -DLIB_SUFFIX= -DCMAKE_INSTALL_SO_NO_EXE=0 \
-    -DCMAKE_TOOLCHAIN_FILE:FILEPATH="$yo/toolchain.cmake" -DCMAKE_NO_SYSTEM_FROM_IMPORTED=1 \
-    -DCMAKE_EXPORT_NO_PACKAGE_REGISTRY=ON -DFETCHCONTENT_FULLY_DISCONNECTED=ON \
-    -DCMAKE_EXPORT_COMPILE_COMMANDS:BOOL=ON -DBUILD_TESTING=OFF -DOUTPORTS_AUDIO_BUILD_REFHOST=OFF \
-    -Wno-dev &&
-  cmake --build "$yo/build" --target all -- -j "$(build_jobs)" &&
-  DESTDIR="$yo/image" cmake --build "$yo/build" --target install
-) >"$yo/build.log" 2>&1 || { tail -n 60 "$yo/build.log"; fail "Yocto's configure, build or install"; }
-check_tree "$yo/image" lib
-cp -a "$yo/image/." "$yo/recipe-sysroot/"
-echo "--- Yocto: configured, built, installed into the image and staged"
-consume yocto "$yo/toolchain.cmake" "$yo/recipe-sysroot" lib -G Ninja
+consume buildroot "$work/buildroot-library/toolchainfile.cmake" "$work/buildroot-library/staging" lib
+
+# --- Yocto: classes/cmake.bbclass with the toolchain.cmake it writes, from
+# the tree named in EXTERNALSRC. The recipe's image (D) becomes the sysroot
+# of the recipes that depend on it; the cross tools sit in the native
+# sysroot, the only place programs are looked for. Once with the default
+# PACKAGECONFIG, once with tools: then the recipe's do_configure:prepend
+# first builds the doc generator with the build machine's compiler (BUILD_CC,
+# BUILD_CFLAGS) against the native sysroot, here the build machine's /usr.
+for variant in library tools; do
+  yo=$work/yocto-$variant
+  mkdir -p "$yo/image" "$yo/recipe-sysroot" "$yo/recipe-sysroot-native/usr/bin" "$yo/build"
+  for tool in gcc g++ ar ranlib nm objcopy objdump readelf strip ld; do
+    ln -s "$(command -v $triplet-$tool)" "$yo/recipe-sysroot-native/usr/bin/$triplet-$tool"
+  done
+  ln -s "$(command -v ninja)" "$yo/recipe-sysroot-native/usr/bin/ninja"
+  packageconfig=(-DOUTPORTS_AUDIO_BUILD_REFHOST=OFF)
+  if [ "$variant" = tools ]; then
+    generator=$yo/doc-generator
+    packageconfig=(-DOUTPORTS_AUDIO_BUILD_REFHOST=ON
+      -DOUTPORTS_AUDIO_DOC_GENERATOR="$generator/refhost/outports_audio_doc_generator")
+    stage_nlohmann_json "$yo/recipe-sysroot"
+    (
+      CC=gcc CXX=g++ CFLAGS="-O2 -pipe" CXXFLAGS="-O2 -pipe" LDFLAGS="-Wl,-O1" \
+        cmake -S "$tree" -B "$generator" -G Ninja -DBUILD_TESTING=OFF -DCMAKE_PREFIX_PATH=/usr &&
+      cmake --build "$generator" --target outports_audio_doc_generator -j "$(build_jobs)"
+    ) >"$yo/doc-generator.log" 2>&1 || { tail -n 60 "$yo/doc-generator.log"; fail "Yocto: the doc generator"; }
+  fi
+  flags="-mthumb -mfpu=neon -mfloat-abi=hard --sysroot=$yo/recipe-sysroot -O2 -pipe -g -feliminate-unused-debug-types"
+  sysroot_toolchain "$yo/toolchain.cmake" "$yo/recipe-sysroot" \
+    "set(CMAKE_AR $yo/recipe-sysroot-native/usr/bin/$triplet-ar CACHE FILEPATH \"Archiver\")" \
+    "set(CMAKE_C_FLAGS \"$flags\" CACHE STRING \"CFLAGS\")" \
+    "set(CMAKE_CXX_FLAGS \"$flags -fvisibility-inlines-hidden\" CACHE STRING \"CXXFLAGS\")" \
+    "set(CMAKE_C_FLAGS_RELEASE \"-DNDEBUG\" CACHE STRING \"Additional CFLAGS for release\")" \
+    "set(CMAKE_CXX_FLAGS_RELEASE \"-DNDEBUG\" CACHE STRING \"Additional CXXFLAGS for release\")" \
+    "set(CMAKE_FIND_ROOT_PATH \"$yo/recipe-sysroot\" \"$yo/recipe-sysroot-native\")" \
+    "set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM ONLY)" \
+    "set(CMAKE_PROGRAM_PATH \"/\")" \
+    "set(CMAKE_INSTALL_RPATH_USE_LINK_PATH FALSE)"
+  (
+    cd "$yo/build" &&
+    cmake -G Ninja "$tree" -DCMAKE_INSTALL_PREFIX:PATH=/usr \
+      -DCMAKE_INSTALL_BINDIR:PATH=bin -DCMAKE_INSTALL_SBINDIR:PATH=sbin \
+      -DCMAKE_INSTALL_LIBEXECDIR:PATH=libexec -DCMAKE_INSTALL_SYSCONFDIR:PATH=/etc \
+      -DCMAKE_INSTALL_SHAREDSTATEDIR:PATH=../com -DCMAKE_INSTALL_LOCALSTATEDIR:PATH=/var \
+      -DCMAKE_INSTALL_LIBDIR:PATH=lib -DCMAKE_INSTALL_INCLUDEDIR:PATH=include \
+      -DCMAKE_INSTALL_DATAROOTDIR:PATH=share -DLIB_SUFFIX= -DCMAKE_INSTALL_SO_NO_EXE=0 \
+      -DCMAKE_TOOLCHAIN_FILE:FILEPATH="$yo/toolchain.cmake" -DCMAKE_NO_SYSTEM_FROM_IMPORTED=1 \
+      -DCMAKE_EXPORT_NO_PACKAGE_REGISTRY=ON -DFETCHCONTENT_FULLY_DISCONNECTED=ON \
+      -DCMAKE_EXPORT_COMPILE_COMMANDS:BOOL=ON -DBUILD_TESTING=OFF "${packageconfig[@]}" \
+      -Wno-dev &&
+    cmake --build "$yo/build" --target all -- -j "$(build_jobs)" &&
+    DESTDIR="$yo/image" cmake --build "$yo/build" --target install
+  ) >"$yo/build.log" 2>&1 || { tail -n 60 "$yo/build.log"; fail "Yocto ($variant): configure, build or install"; }
+  check_tree "$yo/image" lib "$variant"
+  if [ "$variant" = tools ]; then
+    check_tool "$yo/image" "$yo/image"
+    for file in share/man/man1/outports-audio.1 share/bash-completion/completions/outports-audio; do
+      [ -s "$yo/image/usr/$file" ] || fail "Yocto (tools): /usr/$file not installed"
+    done
+  fi
+  cp -a "$yo/image/." "$yo/recipe-sysroot/"
+  echo "--- Yocto ($variant): configured, built, installed into the image and staged"
+done
+consume yocto "$work/yocto-library/toolchain.cmake" "$work/yocto-library/recipe-sysroot" lib -G Ninja
 
 # --- the metadata in packaging/ against the tree
-recipe=packaging/yocto/outports-audio_git.bb
+recipe=packaging/yocto/outports-audio.bb
 grep -q "LIC_FILES_CHKSUM = \"file://LICENSE;md5=$(md5sum <LICENSE | cut -d' ' -f1)\"" "$recipe" ||
   fail "$recipe: LIC_FILES_CHKSUM is not the md5 of LICENSE"
-grep -q "^PV = \"$version+git" "$recipe" || fail "$recipe: PV is not $version"
+grep -q "^PV = \"$version\"$" "$recipe" || fail "$recipe: PV is not $version"
+# Nothing that needs the network by default: no fetched site, no AUTOREV.
+if grep -nE '^[A-Z_]*SITE = [a-z]+://|_SITE_METHOD = (git|wget|svn|cvs|hg|bzr|scp|sftp)$' packaging/buildroot/outports-audio/*.mk ||
+  grep -nE 'AUTOREV|^SRC_URI \??= "[^"]' "$recipe"; then
+  fail "packaging/: a default that fetches from the network"
+fi
 mk=packaging/buildroot/outports-audio
 grep -q "^sha256  $(sha256sum <LICENSE | cut -d' ' -f1)  LICENSE$" "$mk/outports-audio.hash" ||
   fail "$mk/outports-audio.hash: not the sha256 of LICENSE"

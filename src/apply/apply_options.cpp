@@ -37,9 +37,10 @@ constexpr Module engineModule = Module::Engine;
 constexpr Module gpioModule = Module::Gpio;
 constexpr Module clockModule = Module::Clock;
 
-// A stage with a function of its own, which writes the row's property.
-constexpr StageRow custom(uint8_t number, GivenMark gate, uint32_t property, StageRun run,
-                          Module module = engineModule) {
+// A stage with a function of its own, which writes the row's property (the
+// rules table names its options of this kind the same way).
+constexpr StageRow ownFunction(uint8_t number, GivenMark gate, uint32_t property, StageRun run,
+                               Module module = engineModule) {
     return StageRow{number, gate, module, property, noPayload, 0, run};
 }
 constexpr StageRow member(uint8_t number, GivenMark flag, Module module, uint32_t property,
@@ -62,27 +63,27 @@ constexpr StageRow group(uint8_t number, GivenMark mask, uint32_t property, Reco
 #define PAIR(first, second) (RecordSpan{offsetof(Options, first), 2 * sizeof(Options::first)})
 
 constexpr StageRow stages[] = {
-    custom(1, always, 4200, writeOpening),
-    custom(2, always, 4217, writeOutputConfiguration), // read, merge, write
-    custom(3, always, 4178, writeSampleFrequencyClock),
-    custom(4, FLAG(subcodeBitSet), 4203, writeSubcode),
+    ownFunction(1, always, 4200, writeOpening),
+    ownFunction(2, always, 4217, writeOutputConfiguration), // read, merge, write
+    ownFunction(3, always, 4178, writeSampleFrequencyClock),
+    ownFunction(4, FLAG(subcodeBitSet), 4203, writeSubcode),
     member(5, FLAG(centerUpSet), engineModule, 1102, SPAN(centerUp)),
     member(6, FLAG(spdif16BitDownsampleSet), engineModule, 1100, SPAN(spdif16BitDownsample)),
     member(7, FLAG(i2sToSpdifSet), engineModule, 1103, SPAN(i2sToSpdif)),
-    custom(8, FLAG(serialOutSet), 4198, writeSerialOut),
+    ownFunction(8, FLAG(serialOutSet), 4198, writeSerialOut),
     member(9, FLAG(karaokeModeSet), engineModule, 4212, SPAN(karaokeMode)),
     member(10, FLAG(channelStatusSet), engineModule, 4202,
            PAIR(channelStatusMask, channelStatusValue)),
     member(11, FLAG(audioSpeedSet), engineModule, 4180, PAIR(audioSpeedN, audioSpeedM)),
     member(12, FLAG(masterClockFactorSet), engineModule, masterClockFactorProperty,
            SPAN(masterClockFactor)),
-    custom(13, BITS(i2sGivenMask, anyBit), 4199, writeI2sFormat), // read, merge, write
-    custom(14, always, 4184, writeHdmiSelection), // each HDMI member is its own mark
+    ownFunction(13, BITS(i2sGivenMask, anyBit), 4199, writeI2sFormat), // read, merge, write
+    ownFunction(14, always, 4184, writeHdmiSelection), // each HDMI member is its own mark
     member(15, FLAG(altOutI2sSet), engineModule, 4188, SPAN(altOutI2s)),
     member(16, FLAG(altOutSpdifSet), engineModule, 4189, SPAN(altOutSpdif)),
     member(17, FLAG(altInI2sSet), engineModule, 4190, SPAN(altInI2s)),
     member(18, FLAG(altInSpdifSet), engineModule, 4191, SPAN(altInSpdif)),
-    custom(19, FLAG(channelDelaySet), 4194, writeChannelDelay),
+    ownFunction(19, FLAG(channelDelaySet), 4194, writeChannelDelay),
     member(20, FLAG(muteGpioSet), gpioModule, gpioSettingProperty, SPAN(muteGpio)),
     member(21, FLAG(routeAudioGpioSet), gpioModule, gpioSettingProperty, SPAN(routeAudioGpio)),
     member(22, FLAG(customDownmixSet), engineModule, 4211, SPAN(customDownmix)),
@@ -90,11 +91,11 @@ constexpr StageRow stages[] = {
     group(23, BITS(pl2xGivenMask, anyBit), 4195, SPAN(pl2x), 0x7FF),
     group(24, BITS(ppMixGivenMask, anyBit), 4213, SPAN(ppMix), 0x3),
     member(25, FLAG(ppDownMixSet), engineModule, 1101, SPAN(ppDownMix)),
-    custom(26, FLAG(mclkOnRclkSet), 4389, writeMasterClockOnRclk, clockModule),
-    custom(27, FLAG(volumeSet), 4193, writeChannelVolumes), // once per entry
+    ownFunction(26, FLAG(mclkOnRclkSet), 4389, writeMasterClockOnRclk, clockModule),
+    ownFunction(27, FLAG(volumeSet), 4193, writeChannelVolumes), // once per entry
     member(28, FLAG(bypassI2sSet), engineModule, 4182, SPAN(bypassI2s)),
     member(29, FLAG(bypassSpdifSet), engineModule, 4183, SPAN(bypassSpdif)),
-    custom(30, always, 4181, writeOutputPads), // read, modify, write, when a pad is given
+    ownFunction(30, always, 4181, writeOutputPads), // read, modify, write, when a pad is given
 };
 
 #undef FLAG

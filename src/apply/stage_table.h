@@ -46,7 +46,7 @@ struct StageRow {
     StageRun run;
 };
 
-// The stages with a shape of their own, in stage order.
+// The stages with a function of their own (ownFunction rows), in stage order.
 Status writeOpening(const Engine &engine, OutportsAudioOptions &options, const StageRow &row);
 Status writeOutputConfiguration(const Engine &engine, OutportsAudioOptions &options,
                                 const StageRow &row);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
-// The odd options among the clock, I2S, routing and board options.
+// The options with a function of their own among the clock, I2S, routing and board options.
 #include "parse/option_rules.h"
 
 namespace outports_audio {

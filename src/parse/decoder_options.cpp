@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
-// The odd options among the decoder and output-format options (1 to 20).
+// The options with a function of their own among the decoder and output-format options (1 to 20).
 #include "host/sdk_routines.h"
 #include "parse/option_rules.h"
 

@@ -23,14 +23,15 @@ constexpr OptionRule rule(const char *name, ValueKind first, ValueKind second, O
 constexpr OptionRule switchOption(const char *name, Member target, GivenMark mark) {
     return rule(name, ValueKind::Unsigned, ValueKind::None, storeSwitch, target, noMember, mark);
 }
-// Any value, stored as converted (the low bits into a narrow member).
-constexpr OptionRule untestedOption(const char *name, Member target, GivenMark mark) {
-    return rule(name, ValueKind::Unsigned, ValueKind::None, storeUntested, target, noMember, mark);
+// Any value, its range unchecked, stored as converted (the low bits into a
+// narrow member).
+constexpr OptionRule uncheckedOption(const char *name, Member target, GivenMark mark) {
+    return rule(name, ValueKind::Unsigned, ValueKind::None, storeUnchecked, target, noMember, mark);
 }
-// Two values, both untested, into two members.
-constexpr OptionRule untestedPairOption(const char *name, Member first, Member second,
-                                        GivenMark mark) {
-    return rule(name, ValueKind::Unsigned, ValueKind::Unsigned, storeUntestedPair, first, second,
+// Two values, both unchecked, into two members.
+constexpr OptionRule uncheckedPairOption(const char *name, Member first, Member second,
+                                         GivenMark mark) {
+    return rule(name, ValueKind::Unsigned, ValueKind::Unsigned, storeUncheckedPair, first, second,
                 mark);
 }
 // One of a fixed list of texts; the value beside it goes into the member.
@@ -47,9 +48,9 @@ constexpr OptionRule constantOption(const char *name, uint32_t constant, Member 
     return rule(name, ValueKind::None, ValueKind::None, storeConstant, target, alsoTarget, mark,
                 noKeywords, constant);
 }
-// An option with a handler of its own.
-constexpr OptionRule oddOption(const char *name, ValueKind first, ValueKind second,
-                               OptionHandler handle) {
+// An option with a function of its own, as the stage table has stages.
+constexpr OptionRule ownFunction(const char *name, ValueKind first, ValueKind second,
+                                 OptionHandler handle) {
     return rule(name, first, second, handle);
 }
 
@@ -77,40 +78,40 @@ constexpr OptionRule optionRules[] = {
     // Decoder and output format.
     /*  1 */ keywordOption("-SPDIF", spdifModes, spdifModeLengths, MEMBER(outputMode),
                            FLAG(outputModeSet)),
-    /*  2 */ oddOption("-MutePCM", unsignedValue, none, parseMutePcm),
-    /*  3 */ oddOption("-AudioCodecOutMode", unsignedValue, none, parseAudioCodecOutMode),
+    /*  2 */ ownFunction("-MutePCM", unsignedValue, none, parseMutePcm),
+    /*  3 */ ownFunction("-AudioCodecOutMode", unsignedValue, none, parseAudioCodecOutMode),
     /*  4 */
     keywordOption("-DualMode", dualModes, dualModeLengths, MEMBER(dualMode), FLAG(dualModeSet)),
-    /*  5 */ untestedOption("-BassMode", MEMBER(bassMode), FLAG(bassModeSet)),
+    /*  5 */ uncheckedOption("-BassMode", MEMBER(bassMode), FLAG(bassModeSet)),
     /*  6 */ switchOption("-LFE", MEMBER(lfe), FLAG(lfeSet)),
     /*  7 */ constantOption("-ltrt", 5, MEMBER(downmixMode), FLAG(downmixModeSet)),
     /*  8 */ constantOption("-loro", 4, MEMBER(downmixMode), FLAG(downmixModeSet)),
-    /*  9 */ oddOption("-SurroundAsStream", unsignedValue, none, parseSurroundAsStream),
+    /*  9 */ ownFunction("-SurroundAsStream", unsignedValue, none, parseSurroundAsStream),
     /* 10 */
     keywordOption("-SpeakerConfig", zkoutports_audio_channels, speakerNameLengths,
                   MEMBER(speakerConfig), FLAG(speakerConfigSet)),
-    /* 11 */ oddOption("-sf", signedValue, none, parseSampleFrequency),
-    /* 12 */ oddOption("-ExtClk", ValueKind::OptionalUnsigned, none, parseExternalClock),
+    /* 11 */ ownFunction("-sf", signedValue, none, parseSampleFrequency),
+    /* 12 */ ownFunction("-ExtClk", ValueKind::OptionalUnsigned, none, parseExternalClock),
     /* 13 */ switchOption("-SubcodeBit", MEMBER(subcodeBit), FLAG(subcodeBitSet)),
     /* 14 */ switchOption("-CenterUp", MEMBER(centerUp), FLAG(centerUpSet)),
     /* 15 */
     switchOption("-SPDIF16BitDownsample", MEMBER(spdif16BitDownsample),
                  FLAG(spdif16BitDownsampleSet)),
-    /* 16 */ oddOption("-I2StoSPDIF", unsignedValue, none, parseI2sToSpdif),
+    /* 16 */ ownFunction("-I2StoSPDIF", unsignedValue, none, parseI2sToSpdif),
     /* 17 */ switchOption("-SerialOut", MEMBER(serialOut), FLAG(serialOutSet)),
     /* 18 */
     keywordOption("-KaraokeMode", karaokeModes, karaokeModeLengths, MEMBER(karaokeMode),
                   FLAG(karaokeModeSet)),
     /* 19 */
-    untestedPairOption("-ChannelStatus", MEMBER(channelStatusMask), MEMBER(channelStatusValue),
-                       FLAG(channelStatusSet)),
-    /* 20 */ oddOption("-MasterClockFactor", unsignedValue, none, parseMasterClockFactor),
+    uncheckedPairOption("-ChannelStatus", MEMBER(channelStatusMask), MEMBER(channelStatusValue),
+                        FLAG(channelStatusSet)),
+    /* 20 */ ownFunction("-MasterClockFactor", unsignedValue, none, parseMasterClockFactor),
 
     // Clock, I2S, routing and board.
     /* 21 */
-    untestedPairOption("-AudioSpeed", MEMBER(audioSpeedN), MEMBER(audioSpeedM),
-                       FLAG(audioSpeedSet)),
-    /* 22 */ untestedOption("-I2SAlign", MEMBER(i2sFormat.align), BITS(i2sGivenMask, 0x01)),
+    uncheckedPairOption("-AudioSpeed", MEMBER(audioSpeedN), MEMBER(audioSpeedM),
+                        FLAG(audioSpeedSet)),
+    /* 22 */ uncheckedOption("-I2SAlign", MEMBER(i2sFormat.align), BITS(i2sGivenMask, 0x01)),
     /* 23 */
     switchOption("-I2SClockInvert", MEMBER(i2sFormat.sclkInvert), BITS(i2sGivenMask, 0x02)),
     /* 24 */
@@ -125,16 +126,16 @@ constexpr OptionRule optionRules[] = {
     /* 31 */ switchOption("-AltOutSPDIF", MEMBER(altOutSpdif), FLAG(altOutSpdifSet)),
     /* 32 */ switchOption("-AltInI2S", MEMBER(altInI2s), FLAG(altInI2sSet)),
     /* 33 */ switchOption("-AltInSPDIF", MEMBER(altInSpdif), FLAG(altInSpdifSet)),
-    /* 34 */ oddOption("-ChannelDelay", unsignedValue, unsignedValue, parseChannelDelay),
+    /* 34 */ ownFunction("-ChannelDelay", unsignedValue, unsignedValue, parseChannelDelay),
     /* 35 */
-    untestedPairOption("-Mute", MEMBER(muteGpio.gpio), MEMBER(muteGpio.level), FLAG(muteGpioSet)),
+    uncheckedPairOption("-Mute", MEMBER(muteGpio.gpio), MEMBER(muteGpio.level), FLAG(muteGpioSet)),
     /* 36 */
-    untestedPairOption("-RouteAudio", MEMBER(routeAudioGpio.gpio), MEMBER(routeAudioGpio.level),
-                       FLAG(routeAudioGpioSet)),
+    uncheckedPairOption("-RouteAudio", MEMBER(routeAudioGpio.gpio), MEMBER(routeAudioGpio.level),
+                        FLAG(routeAudioGpioSet)),
 
     // Post-processing.
     /* 37 */
-    untestedOption("-CustomDownmix", MEMBER(customDownmixEnable), FLAG(customDownmixSet)),
+    uncheckedOption("-CustomDownmix", MEMBER(customDownmixEnable), FLAG(customDownmixSet)),
     /* 38 */ switchOption("-PL2XOn", MEMBER(pl2x.on), BITS(pl2xGivenMask, 0x200)),
     /* 39 */ switchOption("-PL2XAutoEX", MEMBER(pl2x.autoEx), BITS(pl2xGivenMask, 0x400)),
     /* 40 */ switchOption("-PL2XAutoBalance", MEMBER(pl2x.autoBalance), BITS(pl2xGivenMask, 0x002)),
@@ -142,21 +143,21 @@ constexpr OptionRule optionRules[] = {
     /* 42 */ switchOption("-PL2XRsPolarity", MEMBER(pl2x.rsPolarity), BITS(pl2xGivenMask, 0x020)),
     /* 43 */ switchOption("-PL2XPanorama", MEMBER(pl2x.panorama), BITS(pl2xGivenMask, 0x040)),
     /* 44 */
-    untestedOption("-PL2XCenterWidth", MEMBER(pl2x.centerWidth), BITS(pl2xGivenMask, 0x080)),
+    uncheckedOption("-PL2XCenterWidth", MEMBER(pl2x.centerWidth), BITS(pl2xGivenMask, 0x080)),
     /* 45 */
     switchOption("-PL2XInvertedMatrix", MEMBER(pl2x.invertedMatrix), BITS(pl2xGivenMask, 0x100)),
-    /* 46 */ untestedOption("-PL2XDimension", MEMBER(pl2x.dimension), BITS(pl2xGivenMask, 0x004)),
-    /* 47 */ untestedOption("-PL2XMode", MEMBER(pl2x.mode), BITS(pl2xGivenMask, 0x001)),
+    /* 46 */ uncheckedOption("-PL2XDimension", MEMBER(pl2x.dimension), BITS(pl2xGivenMask, 0x004)),
+    /* 47 */ uncheckedOption("-PL2XMode", MEMBER(pl2x.mode), BITS(pl2xGivenMask, 0x001)),
     /* 48 */
-    untestedOption("-PL2XPCMScaleFactor", MEMBER(pl2x.pcmScaleFactor), BITS(pl2xGivenMask, 0x010)),
+    uncheckedOption("-PL2XPCMScaleFactor", MEMBER(pl2x.pcmScaleFactor), BITS(pl2xGivenMask, 0x010)),
     /* 49 */ switchOption("-PPMixModeOn", MEMBER(ppMix.mixModeOn), BITS(ppMixGivenMask, 0x1)),
     /* 50 */ switchOption("-PPMixModeRedirect", MEMBER(ppMix.redirect), BITS(ppMixGivenMask, 0x2)),
     /* 51 */ switchOption("-PPDownMix", MEMBER(ppDownMix), FLAG(ppDownMixSet)),
 
     // Back to the board, then the volumes and the pads.
-    /* 52 */ oddOption("-MClkOnRClk", unsignedValue, none, parseMclkOnRclk),
-    /* 53 */ oddOption("-ChannelVolume", unsignedValue, signedValue, parseChannelVolume),
-    /* 54 */ oddOption("-Volume", signedValue, none, parseVolume),
+    /* 52 */ ownFunction("-MClkOnRClk", unsignedValue, none, parseMclkOnRclk),
+    /* 53 */ ownFunction("-ChannelVolume", unsignedValue, signedValue, parseChannelVolume),
+    /* 54 */ ownFunction("-Volume", signedValue, none, parseVolume),
     /* 55 */ switchOption("-BypassI2S", MEMBER(bypassI2s), FLAG(bypassI2sSet)),
     /* 56 */ switchOption("-BypassSPDIF", MEMBER(bypassSpdif), FLAG(bypassSpdifSet)),
     /* 57 */ switchOption("-DataPads", MEMBER(dataPads), FLAG(dataPadsSet)),

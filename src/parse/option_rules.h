@@ -5,7 +5,8 @@
 // which an argument is compared with the names. A rule says which values the
 // option takes and names the handler that tests and stores them; the handlers
 // of the recurring shapes are generic and read the members they write from
-// the rule, the odd options have a small handler each.
+// the rule; the others each have a function of their own (built by
+// ownFunction in the rules table, as the stage table names its own rows).
 #ifndef OUTPORTS_AUDIO_PARSE_OPTION_RULES_H
 #define OUTPORTS_AUDIO_PARSE_OPTION_RULES_H
 
@@ -88,12 +89,14 @@ const Keyword *findKeyword(const char *text, KeywordList keywords);
 
 // Generic handlers, for the shapes that recur.
 Status storeSwitch(const OptionRule &, const OptionValues &, OutportsAudioOptions &);
-Status storeUntested(const OptionRule &, const OptionValues &, OutportsAudioOptions &);
-Status storeUntestedPair(const OptionRule &, const OptionValues &, OutportsAudioOptions &);
+// A value stored as converted, its range unchecked (the low bits into a
+// narrow member).
+Status storeUnchecked(const OptionRule &, const OptionValues &, OutportsAudioOptions &);
+Status storeUncheckedPair(const OptionRule &, const OptionValues &, OutportsAudioOptions &);
 Status storeKeyword(const OptionRule &, const OptionValues &, OutportsAudioOptions &);
 Status storeConstant(const OptionRule &, const OptionValues &, OutportsAudioOptions &);
 
-// The odd options, decoder and output format.
+// The options with a function of their own: decoder and output format.
 Status parseMutePcm(const OptionRule &, const OptionValues &, OutportsAudioOptions &);
 Status parseAudioCodecOutMode(const OptionRule &, const OptionValues &, OutportsAudioOptions &);
 Status parseSurroundAsStream(const OptionRule &, const OptionValues &, OutportsAudioOptions &);

@@ -135,15 +135,15 @@ Status storeSwitch(const OptionRule &rule, const OptionValues &values,
     return StatusOk;
 }
 
-Status storeUntested(const OptionRule &rule, const OptionValues &values,
-                     OutportsAudioOptions &options) {
+Status storeUnchecked(const OptionRule &rule, const OptionValues &values,
+                      OutportsAudioOptions &options) {
     storeMember(options, rule.target, values.word[0]);
     setGivenMark(options, rule.mark);
     return StatusOk;
 }
 
-Status storeUntestedPair(const OptionRule &rule, const OptionValues &values,
-                         OutportsAudioOptions &options) {
+Status storeUncheckedPair(const OptionRule &rule, const OptionValues &values,
+                          OutportsAudioOptions &options) {
     storeMember(options, rule.target, values.word[0]);
     storeMember(options, rule.second, values.word[1]);
     setGivenMark(options, rule.mark);

@@ -35,6 +35,6 @@ if(NOT rc EQUAL 0)
     "abidiff reports a difference from the ABI baseline (status ${rc}):\n${report}\n"
     "A layout or signature change needs a new major version. If the change is "
     "intended, rebuild the target outports_audio_abi_baseline in the ARM build "
-    "and commit the new baseline (see the README).")
+    "and commit the new baseline (see docs/packaging.md).")
 endif()
 message(STATUS "no ABI difference from ${BASELINE}")

@@ -13,6 +13,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "support/counts.h"
+
 /* The payload sizes that are fixed on the 32-bit target. */
 #define HOST_CHECK_SIZE(name, condition) typedef char name[(condition) ? 1 : -1]
 HOST_CHECK_SIZE(gpio_is_8, sizeof(GpioSetting) == 8);
@@ -119,7 +121,7 @@ static void check_description(void) {
     uint32_t count = 0;
     uint32_t k;
     expect(OutportsAudioGetOptionsDescription(&table, &count) == StatusOk, "description status");
-    expect(table != NULL && count == 58, "58 option descriptions");
+    expect(table != NULL && count == OUTPORTS_AUDIO_TEST_HELP_ROWS, "one description per option");
     for (k = 0; table != NULL && k < count; ++k) {
         expect(table[k].name != NULL && table[k].name[0] == '-', "option names start with -");
     }

@@ -11,7 +11,7 @@
 #include <string.h>
 
 #include "outports_audio.h"
-#include "support/help_rows.h"
+#include "support/counts.h"
 
 static int failures = 0;
 

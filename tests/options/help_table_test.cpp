@@ -10,7 +10,7 @@
 #include <string>
 
 #include "outports_audio.h"
-#include "support/help_rows.h"
+#include "support/counts.h"
 
 namespace {
 

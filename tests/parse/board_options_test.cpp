@@ -100,7 +100,7 @@ const std::vector<ParseCase> boardCases = {
              STORES(o.channelDelay.delay[7] = 500, o.channelDelaySet = 1)),
     accepted("ChannelDelay 0 keeps the others", {"-ChannelDelay", "0", "23"}, 3,
              STORES(o.channelDelay.delay[0] = 23, o.channelDelaySet = 1), otherDelays),
-    accepted("ChannelDelay untested delay", {"-ChannelDelay", "1", "4294967295"}, 3,
+    accepted("ChannelDelay unchecked delay", {"-ChannelDelay", "1", "4294967295"}, 3,
              STORES(o.channelDelay.delay[1] = 0xFFFFFFFF, o.channelDelaySet = 1)),
     refused("ChannelDelay channel 8", {"-ChannelDelay", "8", "1"}),
     refused("ChannelDelay channel max", {"-ChannelDelay", "4294967295", "1"}),

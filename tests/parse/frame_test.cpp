@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
-// The calling contract that all 58 options share: recognition, value
+// The calling contract that all options share: recognition, value
 // availability, the record pointer, the index, and the refusals of bad
 // calls.
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "outports_audio.h"
-#include "support/help_rows.h"
+#include "support/counts.h"
 #include "support/parse_fixture.h"
 
 namespace {

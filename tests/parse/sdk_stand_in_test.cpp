@@ -145,7 +145,7 @@ TEST(StandInConversions, OptionsWithATestRefuseWords) {
     }
 }
 
-TEST(StandInConversions, UntestedOptionsStoreTheMarkerValue) {
+TEST(StandInConversions, UncheckedOptionsStoreTheMarkerValue) {
     OutportsAudioOptions record = initialisedRecord();
     parseAll(ArgumentVector{"-BassMode", "loud", "-PL2XMode", "48k"}, record);
     EXPECT_EQ(record.bassMode, UINT32_MAX);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
-// A command line that gives each of the 58 options once, complete ProLogic
+// A command line that gives each option once, complete ProLogic
 // IIx and mix-mode groups included, the engine that answers it, and the calls
 // it produces: every stage from 1 to 30 in order.
 #ifndef OUTPORTS_AUDIO_TESTS_SUPPORT_FULL_COMMAND_LINE_H

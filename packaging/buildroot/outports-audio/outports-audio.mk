@@ -7,10 +7,15 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 The outports_audio authors
 
-# A release tag; its tarball's sha256 goes into outports-audio.hash with it.
+# The source tree comes from the build machine, never from the network: the
+# folder named in Config.in, copied with rsync (the local site method), or
+# OUTPORTS_AUDIO_OVERRIDE_SRCDIR from local.mk, which takes its place.
 OUTPORTS_AUDIO_VERSION = 1.0.0
-OUTPORTS_AUDIO_SITE = https://outports-audio.org/git/outports_audio.git
-OUTPORTS_AUDIO_SITE_METHOD = git
+OUTPORTS_AUDIO_SITE = $(call qstrip,$(BR2_PACKAGE_OUTPORTS_AUDIO_SOURCE_DIR))
+OUTPORTS_AUDIO_SITE_METHOD = local
+# Built in a folder of its own, so that a tree that a developer also builds
+# in place stays out of the way.
+OUTPORTS_AUDIO_SUPPORTS_IN_SOURCE_BUILD = NO
 OUTPORTS_AUDIO_LICENSE = MIT
 OUTPORTS_AUDIO_LICENSE_FILES = LICENSE
 OUTPORTS_AUDIO_INSTALL_STAGING = YES

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
 // The host's table of value counts, checked against what the library consumes
-// for each of its 58 options.
+// for each of its options.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 
 #include "catalog/option_values.h"
 #include "outports_audio.h"
+#include "support/counts.h"
 
 namespace {
 
@@ -32,11 +33,11 @@ uint32_t advanceWith(const std::string &name, uint32_t valueCount, const std::st
     return status == StatusOk ? index : 0;
 }
 
-TEST(ValueCounts, MatchWhatTheLibraryConsumesForAll58Options) {
+TEST(ValueCounts, MatchWhatTheLibraryConsumesForEveryOption) {
     const OptionDescription *table = nullptr;
     uint32_t count = 0;
     ASSERT_EQ(OutportsAudioGetOptionsDescription(&table, &count), StatusOk);
-    ASSERT_EQ(count, 58u);
+    ASSERT_EQ(count, OUTPORTS_AUDIO_TEST_HELP_ROWS);
     std::vector<std::string> libraryNames;
     for (uint32_t row = 0; row < count; ++row) {
         libraryNames.push_back(table[row].name);

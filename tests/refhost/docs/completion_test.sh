@@ -7,6 +7,7 @@
 # COMP_CWORD as bash does for a Tab and calls the completion function.
 #
 # completion_test.sh COMPLETION TOOL... (TOOL: the command that runs outports-audio)
+# OUTPORTS_AUDIO_TEST_CATALOGUE_PROPERTIES: the number of properties listed.
 set -uo pipefail
 completion=$1
 shift
@@ -62,10 +63,11 @@ expect outports-audio -ExtClk -SP == -SPDIF -SPDIF16BitDownsample -SPDIFPad
 
 # --fail offers exactly the properties that --list-properties lists.
 mapfile -t properties < <("$@" --list-properties --json | sed -n 's/.*"property":\([0-9]*\).*/\1/p')
-[ "${#properties[@]}" -eq 33 ] || fail "--list-properties gave ${#properties[@]} properties"
+[ "${#properties[@]}" -eq "$OUTPORTS_AUDIO_TEST_CATALOGUE_PROPERTIES" ] ||
+  fail "--list-properties gave ${#properties[@]} properties"
 expect outports-audio --fail "" == "${properties[@]}"
 
-# Every option name: the host's and the library's 58.
+# Every option name: the host's and the library's.
 mapfile -t options < <(COLUMNS=200 "$@" --help | sed -n 's/^  \(-[^ ]*\).*/\1/p')
 expect outports-audio -ltrt "" == "${options[@]}"
 

@@ -2,10 +2,13 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 The outports_audio authors
 
-# The generated man page: lint-clean with mandoc, and it documents every host
-# option that --help lists and every library option.
+# The generated man page: lint-clean with mandoc down to its style messages,
+# it refers to no other manual (the packages depend on none that has one, so
+# the result cannot depend on what else is installed), and it documents every
+# host option that --help lists and every library option.
 #
 # man_page_test.sh PAGE TOOL... (TOOL: the command that runs outports-audio)
+# OUTPORTS_AUDIO_TEST_HELP_ROWS: the number of library options.
 set -euo pipefail
 page=$1
 shift
@@ -17,8 +20,10 @@ fail() {
   failures=$((failures + 1))
 }
 
-lint=$(mandoc -Tlint -W warning "$page" 2>&1) || true
-[ -z "$lint" ] || fail "mandoc -Tlint: $lint"
+lint=$(mandoc -Tlint -W style "$page" 2>&1) || true
+[ -z "$lint" ] || fail "mandoc -Tlint -W style: $lint"
+references=$(grep '^\.Xr' "$page") || true
+[ -z "$references" ] || fail "refers to other manuals: $references"
 
 # An option in the page heads a list item, ".It Fl name", which shows as
 # "-name"; "\-" is a dash that roff keeps as it is.
@@ -26,16 +31,21 @@ documented=$(sed -n 's/^\.It Fl \([^ ]*\).*/-\1/p' "$page" | sed 's/\\-/-/g')
 help=$(COLUMNS=200 "$@" --help)
 options=$(printf '%s\n' "$help" | sed -n 's/^  \(-[^ ]*\).*/\1/p')
 for option in $options; do
-  printf '%s\n' "$documented" | grep -qxF -- "$option" || fail "$option is not in the page"
+  grep -qxF -- "$option" <<<"$documented" || fail "$option is not in the page"
 done
 count=$(printf '%s\n' "$options" | grep -c '^-[^-]') || true
-[ "$count" -eq 58 ] || fail "--help lists $count library options, not 58"
+rows=$OUTPORTS_AUDIO_TEST_HELP_ROWS
+[ "$count" -eq "$rows" ] || fail "--help lists $count library options, not $rows"
 
-# The rendered page carries the sections a reader looks for.
+# The rendered page carries the sections a reader looks for, and a footer
+# that names the project and its version rather than an operating system.
 rendered=$(mandoc -Tascii "$page" | col -b)
+version=$("$@" --version)
+footer=$(printf '%s\n' "$rendered" | tail -n 1)
+case $footer in "outports_audio ${version#outports-audio }"*) ;; *) fail "footer: $footer" ;; esac
 for section in SYNOPSIS "HOST OPTIONS" "LIBRARY OPTIONS" "TRACE FORMAT" "JSON OUTPUT" \
   "STATE FILE" "OPTION FILES" "GOLDEN TRACES" BACKENDS ENVIRONMENT FILES "EXIT STATUS" EXAMPLES; do
-  printf '%s\n' "$rendered" | grep -qx "$section" || fail "no section $section"
+  grep -qx "$section" <<<"$rendered" || fail "no section $section"
 done
 
 [ "$failures" -eq 0 ] || exit 1

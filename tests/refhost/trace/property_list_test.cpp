@@ -16,6 +16,7 @@
 
 #include "harness/every_option.h"
 #include "harness/run_tool.h"
+#include "support/counts.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST(PropertyList, NamesExactlyTheCallsOfAFullCommandLineInStageOrder) {
             stage = *next;
         }
         EXPECT_EQ(listed, called);
-        EXPECT_EQ(jsonLines(list).size(), 33u);
+        EXPECT_EQ(jsonLines(list).size(), OUTPORTS_AUDIO_TEST_CATALOGUE_PROPERTIES);
     }
 }
 
