@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "catalog/option_values.h"
@@ -185,6 +186,26 @@ TEST(OptionTable, TheCallsOfEveryApplyAreThoseOfNoOption) {
         made.insert({call.property, call.isWrite});
     }
     EXPECT_EQ(made, everyApply);
+}
+
+// The full command line makes every call that the catalogue lists, each in
+// the stage it names, and no other.
+TEST(OptionTable, TheFullCommandLineMakesEveryUseOfTheCatalogue) {
+    using Use = std::tuple<uint32_t, bool, uint32_t>; // property, write, stage
+    std::set<Use> listed;
+    for (const PropertyDescription &description : propertyCatalog()) {
+        for (const PropertyUse &use : description.uses) {
+            listed.insert({description.property, use.isWrite, use.stage});
+        }
+    }
+    const Applied applied = apply(everyOption);
+    ASSERT_EQ(applied.result, StatusOk);
+    std::set<Use> made;
+    for (const PropertyCall &call : applied.calls) {
+        made.insert({call.property, call.isWrite, call.reason.stage});
+    }
+    EXPECT_EQ(made, listed);
+    EXPECT_TRUE(applied.optionsWithoutCalls.empty());
 }
 
 struct ReasonCase {
