@@ -3,142 +3,183 @@
 
 #include "command_line/option_files.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <utility>
 
 #include <sys/stat.h>
 
 #include "common/text_escape.h"
-#include "files/regular_file.h"
 
 namespace refhost {
 namespace {
 
-// A file is the same one, through whatever path, when device and inode agree.
-using FileIdentity = std::pair<dev_t, ino_t>;
-
+// An option file being read: its text, how far it is read, and what the
+// arguments after the "@FILE" that named it need restored when it ends.
 struct OpenFile {
     std::string path;
+    std::string shownPath; // escaped, for the origin of each line
     FileIdentity identity;
-};
-
-struct Expansion {
-    std::vector<Argument> arguments;
-    std::vector<OpenFile> chain; // the files being read, outermost first
-    bool literal = false;        // after "--" in the file being read, or on the command line
-};
-
-std::string located(const std::string &origin, const std::string &message) {
-    return origin.empty() ? message : origin + ": " + message;
-}
-
-std::string trimmed(const std::string &line) {
-    const char *const blanks = " \t\r";
-    const size_t first = line.find_first_not_of(blanks);
-    if (first == std::string::npos) {
-        return "";
-    }
-    return line.substr(first, line.find_last_not_of(blanks) - first + 1);
-}
-
-std::string chainText(const std::vector<OpenFile> &chain, const std::string &last) {
-    std::string text;
-    for (const OpenFile &file : chain) {
-        text += escaped(file.path) + " -> ";
-    }
-    return text + escaped(last);
-}
-
-// The text of the file, refused when it is larger than any list of options
-// (the whole command line of the library is a few kilobytes); a file that
-// grows while it is read is not read past the limit either.
-std::string readOptionFile(const std::string &path, const std::string &name, off_t size,
-                           const std::string &origin) {
-    const auto tooLarge = [&](const std::string &bytes) {
-        return Refusal(located(origin, name + ": " + bytes + " bytes, more than an option " +
-                                           "file may hold (" + std::to_string(largestOptionFile) +
-                                           ")"));
-    };
-    if (size > largestOptionFile) {
-        throw tooLarge(std::to_string(size));
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw Refusal(located(origin, name + ": " + std::strerror(errno)));
-    }
-    std::string text(static_cast<size_t>(largestOptionFile) + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file.bad()) {
-        throw Refusal(located(origin, name + ": read failed"));
-    }
-    text.resize(static_cast<size_t>(file.gcount()));
-    if (text.size() > static_cast<size_t>(largestOptionFile)) {
-        throw tooLarge("over " + std::to_string(largestOptionFile));
-    }
-    return text;
-}
-
-void expandArgument(const Argument &argument, Expansion *expansion);
-
-void expandFile(const std::string &path, const std::string &origin, Expansion *expansion) {
-    const std::string name = "option file " + quoted(path);
-    struct stat status {};
-    if (const auto problem = regularFileProblem(path, &status)) {
-        throw Refusal(located(origin, name + ": " + *problem));
-    }
-    const FileIdentity identity{status.st_dev, status.st_ino};
-    for (const OpenFile &open : expansion->chain) {
-        if (open.identity == identity) {
-            throw Refusal(located(origin, name + ": includes itself (" +
-                                              chainText(expansion->chain, path) + ")"));
-        }
-    }
-    std::istringstream lines(readOptionFile(path, name, status.st_size, origin));
-    expansion->chain.push_back({path, identity});
-    // A "--" in the file holds for the rest of the file only, so that the
-    // arguments after @FILE mean what they mean without it.
-    const bool outerLiteral = std::exchange(expansion->literal, false);
+    std::shared_ptr<const std::string> text;
+    size_t next = 0; // offset of the next line
     size_t lineNumber = 0;
-    for (std::string line; std::getline(lines, line);) {
-        ++lineNumber;
-        const std::string lineOrigin = escaped(path) + ":" + std::to_string(lineNumber);
-        // An argument ends at its first NUL: the rest of the line would be lost
-        // without a word.
-        if (line.find('\0') != std::string::npos) {
-            throw Refusal(lineOrigin + ": a NUL byte, which no argument can hold");
-        }
-        const std::string text = trimmed(line);
-        if (!text.empty() && text[0] != '#') {
-            expandArgument({text, lineOrigin}, expansion);
-        }
-    }
-    expansion->literal = outerLiteral;
-    expansion->chain.pop_back();
-}
+    bool outerLiteral = false;
+};
 
-void expandArgument(const Argument &argument, Expansion *expansion) {
-    if (expansion->literal || argument.text.empty() || argument.text[0] != '@') {
-        expansion->arguments.push_back({argument.text, argument.origin, expansion->literal});
-        expansion->literal = expansion->literal || argument.text == "--";
-        return;
+// The expansion as a loop over a work list, the files being read: a chain of
+// files however long costs no stack, and each bound is checked as it grows.
+class Expansion {
+  public:
+    Expansion(const OptionFileSource &source, const ExpansionBounds &bounds)
+        : source_(source), bounds_(bounds) {}
+
+    // One argument of the command line, with all that an "@FILE" in it brings.
+    void take(const Argument &argument) {
+        add(argument);
+        drain();
     }
-    if (argument.text.size() == 1) {
-        throw Refusal(located(argument.origin, "\"@\" needs a file name: @FILE"));
+
+    std::vector<Argument> arguments() && { return std::move(arguments_); }
+
+  private:
+    // An argument kept, or the file it names put on the work list.
+    void add(const Argument &argument) {
+        if (literal_ || argument.text.empty() || argument.text[0] != '@') {
+            if (arguments_.size() >= bounds_.arguments) {
+                throw Refusal(located(argument.origin, "more than " +
+                                                           std::to_string(bounds_.arguments) +
+                                                           " arguments, option files included"));
+            }
+            arguments_.push_back({argument.text, argument.origin, literal_});
+            literal_ = literal_ || argument.text == "--";
+            return;
+        }
+        if (argument.text.size() == 1) {
+            throw Refusal(located(argument.origin, "\"@\" needs a file name: @FILE"));
+        }
+        open(argument.text.substr(1), argument.origin);
     }
-    expandFile(argument.text.substr(1), argument.origin, expansion);
-}
+
+    static std::string located(const std::string &origin, const std::string &message) {
+        return origin.empty() ? message : origin + ": " + message;
+    }
+
+    std::string chainText(const std::string &last) const {
+        std::string text;
+        for (const OpenFile &file : chain_) {
+            text += file.shownPath + " -> ";
+        }
+        return text + escaped(last);
+    }
+
+    // A path named again is taken as it was first read: the same text, at no
+    // new cost in reads.
+    const OptionFileText &textOf(const std::string &path, const std::string &name) {
+        const auto found = read_.find(path);
+        if (found != read_.end()) {
+            return *found->second;
+        }
+        auto text = std::make_shared<const OptionFileText>(source_(path, name));
+        return *read_.emplace(path, std::move(text)).first->second;
+    }
+
+    void open(const std::string &path, const std::string &origin) {
+        const std::string name = "option file " + quoted(path);
+        if (chain_.size() >= bounds_.depth) {
+            throw Refusal(located(origin, name + ": option files nested more than " +
+                                              std::to_string(bounds_.depth) + " deep"));
+        }
+        const OptionFileText *file = nullptr;
+        try {
+            file = &textOf(path, name);
+        } catch (const Refusal &error) {
+            throw refhost::located(error, origin);
+        }
+        for (const OpenFile &open : chain_) {
+            if (open.identity == file->identity) {
+                throw Refusal(
+                    located(origin, name + ": includes itself (" + chainText(path) + ")"));
+            }
+        }
+        bytes_ += file->text.size();
+        if (bytes_ > bounds_.bytes) {
+            throw Refusal(located(origin, name + ": more than " + std::to_string(bounds_.bytes) +
+                                              " bytes of option files in all"));
+        }
+        // A "--" in the file holds for the rest of the file only, so that the
+        // arguments after @FILE mean what they mean without it.
+        const std::shared_ptr<const OptionFileText> &entry = read_.at(path);
+        chain_.push_back({path,
+                          escaped(path),
+                          file->identity,
+                          {entry, &entry->text},
+                          0,
+                          0,
+                          std::exchange(literal_, false)});
+    }
+
+    // Reads the files on the work list to their ends, the innermost first.
+    void drain() {
+        while (!chain_.empty()) {
+            OpenFile &file = chain_.back();
+            if (file.next >= file.text->size()) {
+                literal_ = file.outerLiteral;
+                chain_.pop_back();
+                continue;
+            }
+            const std::string &text = *file.text;
+            const size_t end = std::min(text.find('\n', file.next), text.size());
+            const std::string line = text.substr(file.next, end - file.next);
+            file.next = end + 1;
+            ++file.lineNumber;
+            const std::string origin = file.shownPath + ":" + std::to_string(file.lineNumber);
+            // An argument ends at its first NUL: the rest of the line would be
+            // lost without a word.
+            if (line.find('\0') != std::string::npos) {
+                throw Refusal(origin + ": a NUL byte, which no argument can hold");
+            }
+            const std::string argument = trimmed(line);
+            if (!argument.empty() && argument[0] != '#') {
+                add({argument, origin}); // may push a file: file is not used after this
+            }
+        }
+    }
+
+    static std::string trimmed(const std::string &line) {
+        const char *const blanks = " \t\r";
+        const size_t first = line.find_first_not_of(blanks);
+        if (first == std::string::npos) {
+            return "";
+        }
+        return line.substr(first, line.find_last_not_of(blanks) - first + 1);
+    }
+
+    const OptionFileSource &source_;
+    const ExpansionBounds &bounds_;
+    std::map<std::string, std::shared_ptr<const OptionFileText>> read_;
+    std::vector<OpenFile> chain_; // the files being read, outermost first
+    std::vector<Argument> arguments_;
+    size_t bytes_ = 0;
+    bool literal_ = false; // after "--" in the file being read, or on the command line
+};
 
 } // namespace
 
-std::vector<Argument> expandOptionFiles(const std::vector<std::string> &args) {
-    Expansion expansion;
+OptionFileText readOptionFile(const std::string &path, const std::string &name) {
+    struct stat status {};
+    std::string text = readWholeFile(path, name, &status);
+    return {{status.st_dev, status.st_ino}, std::move(text)};
+}
+
+std::vector<Argument> expandOptionFiles(const std::vector<std::string> &args,
+                                        const OptionFileSource &source,
+                                        const ExpansionBounds &bounds) {
+    Expansion expansion(source, bounds);
     for (const std::string &text : args) {
-        expandArgument({text, ""}, &expansion);
+        expansion.take({text, ""});
     }
-    return expansion.arguments;
+    return std::move(expansion).arguments();
 }
 
 CommandLine expandCommandLine(uint32_t argc, char *argv[]) {

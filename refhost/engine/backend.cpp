@@ -12,7 +12,7 @@
 #include "catalog/status_names.h"
 #include "common/text_escape.h"
 #include "engine/builtin_backend.h"
-#include "files/regular_file.h"
+#include "files/file_reader.h"
 
 namespace refhost {
 namespace {

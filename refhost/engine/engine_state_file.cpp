@@ -3,14 +3,16 @@
 
 #include "engine/engine_state_file.h"
 
-#include <algorithm>
 #include <limits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "catalog/property_catalog.h"
 #include "common/hex_text.h"
 #include "common/text_escape.h"
+#include "files/file_reader.h"
+#include "files/json_document.h"
 
 namespace refhost {
 namespace {
@@ -33,45 +35,51 @@ bool numberOfKey(const std::string &key, uint32_t *number) {
     return true;
 }
 
-size_t lineOfOffset(const std::string &text, size_t offset) {
-    const size_t end = offset < text.size() ? offset : text.size();
-    size_t line = 1;
-    for (size_t i = 0; i < end; ++i) {
-        line += text[i] == '\n' ? 1 : 0;
-    }
-    return line;
-}
-
-// The line of the entry a JSON pointer names: the parsed document keeps no
-// positions, so each key of the pointer is looked for, as a quoted text,
-// after the one before it. Good for the files this tool writes and for hand
-// edits of them; 0 when a key is not found.
-size_t lineOfPointer(const std::string &text, const std::string &pointer) {
-    size_t at = 0;
-    size_t start = 1;
-    while (start <= pointer.size()) {
-        const size_t end = std::min(pointer.find('/', start), pointer.size());
-        const size_t found = text.find("\"" + pointer.substr(start, end - start) + "\"", at);
-        if (found == std::string::npos) {
-            return 0;
-        }
-        at = found;
-        start = end + 1;
-    }
-    return lineOfOffset(text, at);
-}
-
 struct StateText {
     const std::string &path;
-    const std::string &text;
+    const JsonDocument &document;
 };
 
 [[noreturn]] void refuseEntry(const StateText &state, const std::string &pointer,
                               const std::string &why) {
-    const size_t line = lineOfPointer(state.text, pointer);
-    throw Refusal("state file " + quoted(state.path) + ": " +
-                  (line != 0 ? "line " + std::to_string(line) + ": " : "") + escaped(pointer) +
-                  ": " + why);
+    throw Refusal(
+        lineMessage(state.path, state.document.lineOf(pointer), escaped(pointer) + ": " + why));
+}
+
+// The state as one more Apply could leave it: an entry of every property
+// Apply can touch, on each engine module the state holds (on one with the
+// longest key when it holds none) and on the GPIO and clock modules. An entry
+// of a known property has that property's size already, so a state saved from
+// this one has no larger a form than this one: it loads again.
+PropertyStore withAllApplyMayAdd(PropertyStore values) {
+    std::vector<uint32_t> engines;
+    for (const auto &entry : values) {
+        if (isEngineModule(entry.first)) {
+            engines.push_back(entry.first);
+        }
+    }
+    if (engines.empty()) {
+        engines.push_back(engineModuleIdOf(0xFF));
+    }
+    for (const PropertyDescription &description : propertyCatalog()) {
+        for (const uint32_t module :
+             description.onEngine ? engines : std::vector<uint32_t>{description.moduleId}) {
+            values[module].emplace(description.property, Bytes(description.size));
+        }
+    }
+    return values;
+}
+
+// What the tool saves it must load again: a state whose saved form, with what
+// Apply may add, would be over the reader's limit is refused now, before
+// anything is applied, rather than lost when its save is refused after Apply.
+void checkSavedSize(const PropertyStore &values, const std::string &path) {
+    const size_t saved = engineStateToJson(withAllApplyMayAdd(values)).size();
+    if (saved > largestFile) {
+        throw Refusal("state file " + quoted(path) + ": saved again it could take " +
+                      std::to_string(saved) + " bytes, more than a state file may hold (" +
+                      std::to_string(largestFile) + ")");
+    }
 }
 
 // A payload of a size that Apply never sends would only make the engine
@@ -124,14 +132,9 @@ std::string engineStateToJson(const PropertyStore &values) {
 }
 
 PropertyStore engineStateFromJson(const std::string &text, const std::string &path) {
-    json document;
-    try {
-        document = json::parse(text);
-    } catch (const json::parse_error &error) {
-        throw Refusal("state file " + quoted(path) + ": line " +
-                      std::to_string(lineOfOffset(text, error.byte - 1)) + ": not valid JSON");
-    }
-    const StateText state{path, text};
+    const JsonDocument loaded = loadJson(text, path);
+    const json &document = loaded.value;
+    const StateText state{path, loaded};
     if (!document.is_object() || !document.contains("modules") ||
         !document["modules"].is_object()) {
         refuseEntry(state, "/modules", "expected an object of modules");
@@ -144,6 +147,7 @@ PropertyStore engineStateFromJson(const std::string &text, const std::string &pa
         }
         values[module] = propertiesFromJson(properties, module, state, "/modules/" + key);
     }
+    checkSavedSize(values, path);
     return values;
 }
 

@@ -20,7 +20,11 @@
 namespace refhost {
 
 // The JSON form; StateFileSession reads and writes the file. An entry of a
-// property the host knows must have that property's size.
+// property the host knows must have that property's size. The text goes
+// through the one JSON loader (a key twice, a number out of range or anything
+// after the document is refused), and a state whose saved form, with what
+// Apply may add, would not fit in largestFile is refused too, so that what is
+// loaded can always be saved. Throws Refusal.
 std::string engineStateToJson(const PropertyStore &values);
 PropertyStore engineStateFromJson(const std::string &text, const std::string &path);
 

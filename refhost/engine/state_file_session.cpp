@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "common/text_escape.h"
+#include "files/file_reader.h"
 
 namespace refhost {
 namespace {
@@ -146,29 +147,7 @@ void checkCanBeReplaced(const std::string &path, const std::string &target,
 }
 
 std::string readWhole(const std::string &path, const std::string &target) {
-    const int descriptor = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat status {};
-    if (descriptor < 0 || fstat(descriptor, &status) != 0) {
-        refuse(path, std::strerror(errno));
-    }
-    if (status.st_size > largestStateFile) {
-        close(descriptor);
-        refuse(path, std::to_string(status.st_size) + " bytes, more than any engine state (" +
-                         std::to_string(largestStateFile) + ")");
-    }
-    std::string text(static_cast<size_t>(status.st_size), '\0');
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t got = read(descriptor, text.data() + done, text.size() - done);
-        if (got <= 0 && !(got < 0 && errno == EINTR)) {
-            const int error = got < 0 ? errno : EIO;
-            close(descriptor);
-            refuse(path, std::string("read failed: ") + std::strerror(error));
-        }
-        done += got > 0 ? static_cast<size_t>(got) : 0;
-    }
-    close(descriptor);
-    return text;
+    return readWholeFile(target, "state file " + quoted(path));
 }
 
 mode_t modeForANewFile() {

@@ -13,12 +13,13 @@
 
 #include "engine/engine_state_file.h"
 #include "engine/simulated_engine.h"
+#include "files/file_reader.h"
 
 namespace refhost {
 
 // A state file larger than this holds no engine state (a full one is a few
-// kilobytes); it is refused without being read.
-constexpr off_t largestStateFile = 1 << 20;
+// kilobytes); it is refused without being read past it.
+constexpr off_t largestStateFile = largestFile;
 // How long open() waits for another run to release the file.
 constexpr int lockWaitSeconds = 10;
 // Test-only: when set to a non-empty text, every save fails as if the disk

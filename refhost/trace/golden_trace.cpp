@@ -4,11 +4,9 @@
 #include "trace/golden_trace.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <limits>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +16,8 @@
 #include "common/hex_text.h"
 #include "common/refusal.h"
 #include "common/text_escape.h"
+#include "files/file_reader.h"
+#include "files/json_document.h"
 
 namespace refhost {
 namespace {
@@ -30,8 +30,7 @@ struct GoldenLine {
 };
 
 [[noreturn]] void refuse(const GoldenLine &line, const std::string &why) {
-    throw Refusal("golden file " + quoted(line.path) + ": line " + std::to_string(line.number) +
-                  ": " + why);
+    throw Refusal(lineMessage(line.path, line.number, why));
 }
 
 uint32_t wordMember(const json &object, const char *name, const GoldenLine &line) {
@@ -68,12 +67,7 @@ PropertyCall callOf(const json &object, const GoldenLine &line) {
 
 void takeLine(const std::string &text, const GoldenLine &line, bool *hasResult,
               GoldenTrace *golden) {
-    json object;
-    try {
-        object = json::parse(text);
-    } catch (const json::parse_error &) {
-        refuse(line, "not valid JSON");
-    }
+    const json object = loadJson(text, line.path, line.number).value;
     if (!object.is_object()) {
         refuse(line, "not a JSON object");
     }
@@ -323,27 +317,26 @@ void printJson(std::ostream &out, const GoldenTrace &golden, const ApplyOutcome 
 
 } // namespace
 
-GoldenTrace loadGoldenTrace(const std::string &path) {
-    std::ifstream file(path);
-    if (!file) {
-        throw Refusal("golden file " + quoted(path) + ": " +
-                      (errno == ENOENT ? "no such file" : std::strerror(errno)));
-    }
+GoldenTrace goldenTraceFromText(const std::string &text, const std::string &path) {
     GoldenTrace golden;
     golden.path = path;
     bool hasResult = false;
     size_t number = 0;
-    for (std::string text; std::getline(file, text);) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
         ++number;
-        if (text.find_first_not_of(" \t\r") != std::string::npos) {
-            takeLine(text, {path, number}, &hasResult, &golden);
+        if (line.find_first_not_of(" \t\r") != std::string::npos) {
+            takeLine(line, {path, number}, &hasResult, &golden);
         }
     }
     if (!hasResult) {
-        throw Refusal("golden file " + quoted(path) + ": line " + std::to_string(number + 1) +
-                      ": no result line");
+        refuse({path, number + 1}, "no result line");
     }
     return golden;
+}
+
+GoldenTrace loadGoldenTrace(const std::string &path) {
+    return goldenTraceFromText(readWholeFile(path, "golden file " + quoted(path)), path);
 }
 
 std::vector<CallDifference> callDifferences(const PropertyCall &expected,

@@ -31,9 +31,12 @@ struct GoldenTrace {
     nlohmann::json madeBy;
 };
 
-// Reads a JSON Lines trace: call objects, then one result object. Throws
-// Refusal naming the file and the line of the first damage.
+// Reads a JSON Lines trace: call objects, then one result object, each line
+// through the one JSON loader. Throws Refusal naming the file and the line of
+// the first damage ("PATH:LINE: reason").
 GoldenTrace loadGoldenTrace(const std::string &path);
+// The same for a trace already in memory, as the fuzz target gives it.
+GoldenTrace goldenTraceFromText(const std::string &text, const std::string &path);
 
 // One thing in which a call differs from the golden one: a member of the call
 // ("status", "property", ...), a decoded field of the payload by its

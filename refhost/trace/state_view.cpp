@@ -3,17 +3,9 @@
 
 #include "trace/state_view.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-
-#include <sys/stat.h>
-
 #include "common/text_escape.h"
 #include "engine/engine_state_file.h"
-#include "engine/state_file_session.h"
-#include "files/regular_file.h"
+#include "files/file_reader.h"
 #include "trace/property_trace.h"
 
 namespace refhost {
@@ -22,21 +14,7 @@ namespace {
 // Read only: no lock and no check that the file could be written, as a run
 // that applies needs (StateFileSession); a file asked to be shown must exist.
 PropertyStore readStateFile(const std::string &path) {
-    const std::string name = "state file " + quoted(path);
-    struct stat status {};
-    if (const auto problem = regularFileProblem(path, &status)) {
-        throw Refusal(name + ": " + *problem);
-    }
-    if (status.st_size > largestStateFile) {
-        throw Refusal(name + ": larger than any state");
-    }
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (!file) {
-        throw Refusal(name + ": read failed");
-    }
-    return engineStateFromJson(text.str(), path);
+    return engineStateFromJson(readWholeFile(path, "state file " + quoted(path)), path);
 }
 
 } // namespace

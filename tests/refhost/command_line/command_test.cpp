@@ -454,17 +454,17 @@ TEST(State, ADamagedFileIsReportedWithItsLineAndNotOverwritten) {
     ScratchFolder folder;
     const std::string state = folder.path("engine.json");
     const std::vector<std::pair<std::string, std::string>> damaged = {
-        {"{\n  \"modules\": {\n    \"27\": {\"4176\": 80bb0000}\n", "line 3: not valid JSON"},
+        {"{\n  \"modules\": {\n    \"27\": {\"4176\": 80bb0000}\n", "3: not valid JSON"},
         {"{\"modules\": {\n  \"27\": {\"4176\": \"80bb0000\",\n         \"4179\": \"1\"}}}",
-         "line 3: /modules/27/4179: expected a text of hex byte pairs"},
+         "3: /modules/27/4179: expected a text of hex byte pairs"},
     };
     for (const auto &[text, reason] : damaged) {
         writeFile(state, text);
         const ToolRun run = runTool({"--state", state, "-ltrt"});
         EXPECT_EQ(run.exitStatus, 2);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.errLines(), std::vector<std::string>{"outports-audio: state file \"" + state +
-                                                           "\": " + reason});
+        EXPECT_EQ(run.errLines(),
+                  std::vector<std::string>{"outports-audio: " + state + ":" + reason});
         EXPECT_EQ(readFile(state), text);
     }
 }

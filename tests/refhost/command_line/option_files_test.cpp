@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {},
                        {"@DIR/"},
                        {},
-                       "outports-audio: option file \"DIR/\": not a regular file"},
+                       "outports-audio: option file \"DIR/\": a folder, not a regular file"},
         // Names and lines of option files cannot write to the terminal either.
         OptionFileCase{"controlInTheFileName",
                        {},
@@ -174,8 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {{"DIR/big.conf", std::string((1 << 20) + 1, '#')}},
                        {"@DIR/big.conf"},
                        {},
-                       "outports-audio: option file \"DIR/big.conf\": 1048577 bytes, more than an "
-                       "option file may hold (1048576)"},
+                       "outports-audio: option file \"DIR/big.conf\": 1048577 bytes, more than any "
+                       "file this tool reads (1048576)"},
         OptionFileCase{"noName", {}, {"@"}, {}, "outports-audio: \"@\" needs a file name: @FILE"}),
     [](const testing::TestParamInfo<OptionFileCase> &info) { return info.param.name; });
 
@@ -187,6 +187,68 @@ TEST(OptionFile, TheSameFileTwiceSideBySideIsNoLoop) {
     const ToolRun plain = runTool({"-Volume", "-6", "-Volume", "-6"});
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.out, plain.out);
+}
+
+// A chain of files, DIR/chain1.conf naming DIR/chain2.conf and so on, each
+// naming the next `times` times; the last holds "-ltrt".
+std::string writeChain(const ScratchFolder &scratch, size_t files, size_t times) {
+    const auto name = [&scratch](size_t k) {
+        return scratch.path("chain" + std::to_string(k) + ".conf");
+    };
+    for (size_t k = 1; k < files; ++k) {
+        std::string text;
+        for (size_t i = 0; i < times; ++i) {
+            text += "@" + name(k + 1) + "\n";
+        }
+        writeFile(name(k), text);
+    }
+    writeFile(name(files), "-ltrt\n");
+    return "@" + name(1);
+}
+
+TEST(OptionFile, NestedThirtyTwoDeepAndAtItsOwnLimitStillLoads) {
+    ScratchFolder scratch;
+    const ToolRun deep = runTool({writeChain(scratch, 32, 1)});
+    EXPECT_EQ(deep.exitStatus, 0) << deep.err;
+    EXPECT_EQ(deep.out, runTool({"-ltrt"}).out);
+    const std::string full = "-ltrt\n" + std::string((1 << 20) - 6, '#');
+    writeFile(scratch.path("full.conf"), full);
+    const ToolRun atTheLimit = runTool({"@" + scratch.path("full.conf")});
+    EXPECT_EQ(atTheLimit.exitStatus, 0) << atTheLimit.err;
+}
+
+// Each of these took the tool's memory, ran for ever or overflowed its stack.
+TEST(OptionFile, AnExpansionPastItsBoundsIsRefused) {
+    ScratchFolder scratch;
+    const std::string &folder = scratch.path("");
+    std::string lines;
+    for (int k = 0; k < 300; ++k) {
+        lines += "@" + folder + "y.conf\n";
+    }
+    writeFile(scratch.path("x.conf"), lines);
+    std::string many;
+    for (int k = 0; k < 20000; ++k) {
+        many += "-ltrt\n";
+    }
+    writeFile(scratch.path("y.conf"), many);
+    const ToolRun wide = runTool({"@" + scratch.path("x.conf")});
+    EXPECT_EQ(wide.exitStatus, 2);
+    EXPECT_EQ(wide.errLines().at(0), "outports-audio: " + folder +
+                                         "y.conf:8577: more than 1048576 arguments, option files "
+                                         "included");
+
+    ScratchFolder twice;
+    const ToolRun doubling = runTool({writeChain(twice, 25, 2)});
+    EXPECT_EQ(doubling.exitStatus, 2);
+    EXPECT_NE(doubling.err.find(" bytes of option files in all"), std::string::npos)
+        << doubling.err;
+
+    ScratchFolder chain;
+    const ToolRun deep = runTool({writeChain(chain, 20000, 1)});
+    EXPECT_EQ(deep.exitStatus, 2);
+    EXPECT_EQ(deep.errLines().at(0), "outports-audio: " + chain.path("chain32.conf") +
+                                         ":1: option file \"" + chain.path("chain33.conf") +
+                                         "\": option files nested more than 32 deep");
 }
 
 } // namespace

@@ -87,33 +87,29 @@ TEST(EngineStateFile, LoadedValuesReplaceOnlyTheirOwnProperties) {
 
 TEST(EngineStateFile, RefusesDamageWithTheFileAndWhere) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"{\"modules\": {}}\n}", "state file \"f\": line 2: not valid JSON"},
-        {"[]", "state file \"f\": /modules: expected an object of modules"},
-        {"{\"modules\": {\"x\": {}}}", "state file \"f\": line 1: /modules/x: not a module number"},
-        {"{\"modules\": {\"99999999999\": {}}}",
-         "state file \"f\": line 1: /modules/99999999999: not a module number"},
+        {"{\"modules\": {}}\n}", "f:2: not valid JSON"},
+        {"[]", "f:1: /modules: expected an object of modules"},
+        {"{\"modules\": {\"x\": {}}}", "f:1: /modules/x: not a module number"},
+        {"{\"modules\": {\"99999999999\": {}}}", "f:1: /modules/99999999999: not a module number"},
         // One form per number: "0027" would be module 27 a second time.
-        {"{\"modules\": {\"27\": {},\n\"0027\": {}}}",
-         "state file \"f\": line 2: /modules/0027: not a module number"},
+        {"{\"modules\": {\"27\": {},\n\"0027\": {}}}", "f:2: /modules/0027: not a module number"},
         {"{\"modules\": {\"27\": {\"04176\": \"80bb0000\"}}}",
-         "state file \"f\": line 1: /modules/27/04176: not a property number"},
-        {"{\"modules\": {\"27\": {\"-1\": \"00\"}}}",
-         "state file \"f\": line 1: /modules/27/-1: not a property number"},
+         "f:1: /modules/27/04176: not a property number"},
+        {"{\"modules\": {\"27\": {\"-1\": \"00\"}}}", "f:1: /modules/27/-1: not a property number"},
         {"{\"modules\": {\"27\": {\"4176\": \"0g\"}}}",
-         "state file \"f\": line 1: /modules/27/4176: expected a text of hex byte pairs"},
+         "f:1: /modules/27/4176: expected a text of hex byte pairs"},
         {"{\n  \"modules\": {\n    \"27\": {\n      \"4176\": \"80bb0000\",\n"
          "      \"4179\": 1\n    }\n  }\n}\n",
-         "state file \"f\": line 5: /modules/27/4179: expected a text of hex byte pairs"},
+         "f:5: /modules/27/4179: expected a text of hex byte pairs"},
         // The engine would answer every later read of it with StatusBadParameter.
         {"{\"modules\": {\"27\": {\n\"4217\": \"" + std::string(2000, '0') + "\"}}}",
-         "state file \"f\": line 2: /modules/27/4217: 1000 bytes; property 4217 (output "
+         "f:2: /modules/27/4217: 1000 bytes; property 4217 (output "
          "configuration) has 24"},
         {"{\"modules\": {\"27\": {\"4176\": \"80bb\"}}}",
-         "state file \"f\": line 1: /modules/27/4176: 2 bytes; property 4176 (sample frequency) "
+         "f:1: /modules/27/4176: 2 bytes; property 4176 (sample frequency) "
          "has 4"},
         // Keys from the file are shown escaped.
-        {"{\"modules\": {\"\\u001b[2J\": {}}}",
-         "state file \"f\": /modules/\\x1b[2J: not a module number"},
+        {"{\"modules\": {\"\\u001b[2J\": {}}}", "f:1: /modules/\\x1b[2J: not a module number"},
     };
     for (const auto &[text, message] : cases) {
         try {

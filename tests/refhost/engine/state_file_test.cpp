@@ -139,7 +139,7 @@ const std::vector<StateCase> stateCases = {
          EXPECT_EQ(truncate(folder.path("engine.json").c_str(), 2 << 20), 0);
          return folder.path("engine.json");
      },
-     2, "\": 2097152 bytes, more than any engine state (1048576)",
+     2, "\": 2097152 bytes, more than any file this tool reads (1048576)",
      [](const ScratchFolder &folder) {
          struct stat status {};
          stat(folder.path("engine.json").c_str(), &status);

@@ -228,20 +228,26 @@ TEST(GoldenDamage, IsAUsageErrorNamingTheLine) {
         "\"payload\":\"03000000\",\"status\":6}\n";
     const std::string result = "{\"type\":\"result\",\"status\":6}\n";
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {call + "{\"type\":\n" + result, "line 2: not valid JSON"},
-        {call + "[1]\n" + result, "line 2: not a JSON object"},
+        {call + "{\"type\":\n" + result, "2: not valid JSON"},
+        {call + "[1]\n" + result, "2: not a JSON object"},
         {"\n" + std::regex_replace(call, std::regex("03000000"), "030000") + result,
-         "line 2: \"payload\" does not hold \"size\" bytes"},
+         "2: \"payload\" does not hold \"size\" bytes"},
         {std::regex_replace(call, std::regex("03000000"), "0x000000") + result,
-         "line 1: \"payload\" is not a text of hex byte pairs"},
+         "1: \"payload\" is not a text of hex byte pairs"},
         {std::regex_replace(call, std::regex("\"set\""), "\"put\"") + result,
-         "line 1: \"direction\" is neither \"set\" nor \"get\""},
+         "1: \"direction\" is neither \"set\" nor \"get\""},
         {std::regex_replace(call, std::regex("27"), "-27") + result,
-         "line 1: \"module\" is not a 32-bit unsigned number"},
-        {call + "{\"type\":\"note\"}\n" + result,
-         "line 2: \"type\" is neither \"call\" nor \"result\""},
-        {call, "line 2: no result line"},
-        {result + call, "line 2: nothing may follow the result line"},
+         "1: \"module\" is not a 32-bit unsigned number"},
+        {call + "{\"type\":\"note\"}\n" + result, "2: \"type\" is neither \"call\" nor \"result\""},
+        {call, "2: no result line"},
+        {result + call, "2: nothing may follow the result line"},
+        // A plain parse takes these without a word, or fails as if the run differed.
+        {call + "{\"type\":\"result\",\"status\":" + std::string(401, '6') + "}\n",
+         "2: the number 66666666666666666666... (401 digits) is out of range"},
+        {call + "{\"type\":\"result\",\"status\":6,\"status\":0}\n",
+         "2: the key \"status\" is given twice"},
+        {call + std::string("{\"type\":\"result\",\"status\":6}\0garbage\n", 34),
+         "2: a NUL byte, which no JSON text holds"},
     };
     ScratchFolder scratch;
     const std::string path = scratch.path("golden.jsonl");
@@ -250,7 +256,7 @@ TEST(GoldenDamage, IsAUsageErrorNamingTheLine) {
         const ToolRun run = runTool({"--expect", path, "-ltrt"});
         EXPECT_EQ(run.exitStatus, 2) << text;
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "outports-audio: golden file \"" + path + "\": " + where + "\n");
+        EXPECT_EQ(run.err, "outports-audio: " + path + ":" + where + "\n");
     }
     const ToolRun missing = runTool({"--expect", scratch.path("none.jsonl"), "-ltrt"});
     EXPECT_EQ(missing.exitStatus, 2);

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
+// The file reader: what it refuses at once without reading, and the bound on
+// the bytes it reads.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/refusal.h"
+#include "files/file_reader.h"
+
+namespace {
+
+using refhost::largestFile;
+using refhost::readWholeFile;
+
+class Folder {
+  public:
+    Folder() {
+        char pattern[] = "/tmp/file-reader-XXXXXX";
+        path_ = mkdtemp(pattern);
+    }
+    ~Folder() {
+        for (const char *name : {"fifo", "file"}) {
+            unlink(path(name).c_str());
+        }
+        rmdir(path_.c_str());
+    }
+    std::string path(const std::string &name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
+
+std::string refusal(const std::string &path) {
+    try {
+        readWholeFile(path, "f");
+    } catch (const refhost::Refusal &error) {
+        return error.what();
+    }
+    return "(read)";
+}
+
+void writeSized(const std::string &path, size_t size) {
+    std::ofstream(path, std::ios::binary) << std::string(size, 'x');
+}
+
+// A FIFO with no writer would block an open without O_NONBLOCK for ever, and
+// /dev/zero would be read without end.
+TEST(FileReader, RefusesWhatIsNoRegularFileAtOnce) {
+    Folder folder;
+    ASSERT_EQ(mkfifo(folder.path("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(refusal(folder.path("fifo")), "f: a FIFO, not a regular file");
+    EXPECT_EQ(refusal("/dev/zero"), "f: a device, not a regular file");
+    EXPECT_EQ(refusal(folder.path("")), "f: a folder, not a regular file");
+    EXPECT_EQ(refusal(folder.path("none")), "f: no such file");
+    struct stat status {};
+    EXPECT_EQ(refhost::regularFileProblem("/dev/zero", &status), "a device, not a regular file");
+    EXPECT_EQ(refhost::regularFileProblem(folder.path("fifo"), &status),
+              "a FIFO, not a regular file");
+}
+
+TEST(FileReader, BoundsTheBytesReadNotTheSizeReported) {
+    Folder folder;
+    writeSized(folder.path("file"), largestFile);
+    EXPECT_EQ(readWholeFile(folder.path("file"), "f").size(), largestFile);
+    writeSized(folder.path("file"), largestFile + 1);
+    EXPECT_EQ(refusal(folder.path("file")),
+              "f: 1048577 bytes, more than any file this tool reads (1048576)");
+    // A /proc file says it is empty and is not.
+    struct stat status {};
+    ASSERT_EQ(stat("/proc/self/status", &status), 0);
+    EXPECT_EQ(status.st_size, 0);
+    EXPECT_EQ(readWholeFile("/proc/self/status", "f").rfind("Name:", 0), 0u);
+}
+
+} // namespace
