@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalog/option_values.h"
+#include "checks/check_backend.h"
 #include "command_line/command_line_checks.h"
 #include "command_line/help_text.h"
 #include "command_line/host_options.h"
@@ -51,15 +52,19 @@ std::vector<TakenOption> parseCommandLine(const CommandLine &line, OutportsAudio
             taken.push_back({at, i - at - 1});
             continue;
         }
+        // A refused value is reported where it stands, which in an option file
+        // may be a line after its option's.
+        uint32_t about = i;
         try {
             // After a lone "--" every argument belongs to the library alone.
             if (status == StatusUnknownOption && !line.afterDoubleDash[i] &&
                 takeHostOption(args, &i, host)) {
                 continue;
             }
-            throw status == StatusUnknownOption ? unknownOption(args[i]) : badValue(args, i);
+            throw status == StatusUnknownOption ? unknownOption(args[i])
+                                                : badValue(args, i, &about);
         } catch (const Refusal &error) {
-            throw located(error, line.origins[i]);
+            throw located(error, line.origins[about]);
         }
     }
     return taken;
@@ -110,13 +115,13 @@ int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host,
     Backend backend(backendChoiceOf(host));
     FailingAccess failing(backend.access(), host.failures);
     CallReasons reasons(optionNames(line, taken));
-    TracedAccess traced(failing.access(), &failing, &reasons);
+    // A backend's trace goes out call by call; the built-in engine's after
+    // its state file is unlocked, so that a blocked pager never holds the lock.
+    const bool live = !host.backendPath.empty() && host.expectPath.empty();
+    TracedAccess traced(failing.access(), live ? LiveTrace{&std::cout, host.json} : LiveTrace{},
+                        {&failing, &reasons});
     const OutportsAudioPropertyAccess access = traced.access();
     const Status result = OutportsAudioApplyOptions(&access, options);
-    const ApplyOutcome apply{result, traced.calls(),
-                             result == StatusOk ? ""
-                                                : applyFailure(result, traced.calls(), *options),
-                             reasons.optionsWithoutCalls(), provenanceOf(line, taken, host)};
     // Closing saves what the engine holds (the built-in engine's state file),
     // also after a failed Apply, and lets other runs go on before the output.
     SaveOutcome save;
@@ -127,6 +132,15 @@ int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host,
     }
     save.attempted = !host.statePath.empty() || !save.failure.empty();
     save.saved = save.failure.empty();
+    if (!traced.recordingFailure().empty()) {
+        return reportLostTrace(traced.recordingFailure(), save);
+    }
+    const ApplyOutcome apply{result, traced.calls(),
+                             result == StatusOk
+                                 ? ""
+                                 : applyFailure(result, traced.calls(), *options,
+                                                host.backendPath.empty() ? "" : backend.name()),
+                             live, reasons.optionsWithoutCalls(), provenanceOf(line, taken, host)};
     return host.expectPath.empty() ? reportRun(apply, save, host.json)
                                    : reportComparison(golden, apply, save, host.json);
 }
@@ -158,6 +172,9 @@ int run(uint32_t argc, char *argv[]) {
     case HostAction::ShowState:
         printStateFile(std::cout, host.showStatePath, host.json);
         return exitSuccess;
+    case HostAction::CheckBackend:
+        return checkBackend({host.checkBackendPath, host.checkBackendArgument}, host.probeSizes,
+                            std::cout);
     case HostAction::Apply:
         break;
     }
@@ -181,5 +198,9 @@ int runReportingErrors(int argc, char *argv[]) {
 } // namespace refhost
 
 int main(int argc, char *argv[]) {
-    return refhost::closeOutput(refhost::runReportingErrors(argc, argv));
+    const refhost::StandardStreams streams = refhost::openStandardStreams();
+    if (!streams.open) {
+        return refhost::exitFailure;
+    }
+    return refhost::closeOutput(refhost::runReportingErrors(argc, argv), streams);
 }

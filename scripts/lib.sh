@@ -64,7 +64,7 @@ need_build_deps() {
 # page and completion.
 need_build_tools() {
   need_packages cmake make g++ gcc libgtest-dev libgmock-dev googletest nlohmann-json3-dev pkgconf \
-    mandoc bash-completion
+    mandoc bash-completion strace
 }
 
 # Parallel jobs for builds and ctest: OUTPORTS_AUDIO_JOBS, or every core.

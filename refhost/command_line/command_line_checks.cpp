@@ -41,7 +41,8 @@ std::string missingOptions(uint32_t givenMask, const std::vector<const char *> &
 
 } // namespace
 
-std::string notANumber(const std::vector<std::string> &args, uint32_t index, uint32_t values) {
+std::string notANumber(const std::vector<std::string> &args, uint32_t index, uint32_t values,
+                       uint32_t *at) {
     const std::string &name = args[index];
     for (uint32_t position = 0; position < values && index + 1 + position < args.size();
          ++position) {
@@ -49,6 +50,9 @@ std::string notANumber(const std::vector<std::string> &args, uint32_t index, uin
         const std::string &value = args[index + 1 + position];
         if (kind && !convertsAsNumber(*kind, value)) {
             const bool negative = *kind == ValueKind::Unsigned && isNegativeNumber(value);
+            if (at != nullptr) {
+                *at = index + 1 + position;
+            }
             return name + ": value " + quotedArgument(value) +
                    (negative ? " is not an unsigned number" : " is not a number");
         }
@@ -71,10 +75,10 @@ std::string partialGroup(const OutportsAudioOptions &options) {
 void checkBeforeApply(const CommandLine &line, const std::vector<TakenOption> &taken,
                       const OutportsAudioOptions &options) {
     for (const TakenOption &option : taken) {
-        const std::string message = notANumber(line.args, option.index, option.values);
+        uint32_t at = option.index;
+        const std::string message = notANumber(line.args, option.index, option.values, &at);
         if (!message.empty()) {
-            throw located(Refusal(message, usageLines(line.args[option.index])),
-                          line.origins[option.index]);
+            throw located(Refusal(message, usageLines(line.args[option.index])), line.origins[at]);
         }
     }
     const std::string message = partialGroup(options);

@@ -25,15 +25,17 @@ struct TakenOption {
 // "-Mute: value "abc" is not a number" for the first of the values after the
 // option at args[index] that its conversion reports as no number ("-BassMode:
 // value "-1" is not an unsigned number" for a negative one where the value is
-// unsigned); empty when every value converts.
-std::string notANumber(const std::vector<std::string> &args, uint32_t index, uint32_t values);
+// unsigned); empty when every value converts. *at, when given, becomes the
+// index of that value in args.
+std::string notANumber(const std::vector<std::string> &args, uint32_t index, uint32_t values,
+                       uint32_t *at = nullptr);
 
 // Why a ProLogic IIx or mix-mode group is only partly given, naming the
 // options still missing; empty when no group is.
 std::string partialGroup(const OutportsAudioOptions &options);
 
 // Throws Refusal for the first value that is no number (after the origin
-// of its option, "FILE:LINE: " for a line of an option file), else for a
+// of that value, "FILE:LINE: " for a line of an option file), else for a
 // partly given group.
 void checkBeforeApply(const CommandLine &line, const std::vector<TakenOption> &taken,
                       const OutportsAudioOptions &options);

@@ -122,10 +122,15 @@ void takeState(HostSettings *settings, const std::string &option, const std::str
 }
 
 // FILE[:ARGUMENT]: the argument is everything after the first colon.
-void takeBackend(HostSettings *settings, const std::string &option, const std::string &value) {
+void takeBackendFile(const std::string &option, const std::string &value, std::string *path,
+                     std::string *argument) {
     const size_t colon = value.find(':');
-    settings->backendPath = fileName(option, value, value.substr(0, colon));
-    settings->backendArgument = colon == std::string::npos ? "" : value.substr(colon + 1);
+    *path = fileName(option, value, value.substr(0, colon));
+    *argument = colon == std::string::npos ? "" : value.substr(colon + 1);
+}
+
+void takeBackend(HostSettings *settings, const std::string &option, const std::string &value) {
+    takeBackendFile(option, value, &settings->backendPath, &settings->backendArgument);
 }
 
 void chooseAction(HostSettings *settings, HostAction action, const std::string &option) {
@@ -153,6 +158,15 @@ void takeExpect(HostSettings *settings, const std::string &option, const std::st
 void takeShowState(HostSettings *settings, const std::string &option, const std::string &value) {
     settings->showStatePath = fileName(option, value, value);
     chooseAction(settings, HostAction::ShowState, option);
+}
+
+void takeCheckBackend(HostSettings *settings, const std::string &option, const std::string &value) {
+    takeBackendFile(option, value, &settings->checkBackendPath, &settings->checkBackendArgument);
+    chooseAction(settings, HostAction::CheckBackend, option);
+}
+
+void takeProbeSizes(HostSettings *settings, const std::string &, const std::string &) {
+    settings->probeSizes = true;
 }
 
 void takeListProperties(HostSettings *settings, const std::string &option, const std::string &) {
@@ -188,6 +202,11 @@ const HostOption hostOptions[] = {
      "List every property that Apply can touch: module, name, size, stages, calls, status"},
     {"--show-state", "<FILE>", takeShowState,
      "Print what a --state file holds, decoded; nothing is applied"},
+    {"--check-backend", "<FILE>[:<ARGUMENT>]", takeCheckBackend,
+     "Check the backend in FILE, opened with ARGUMENT, against what the library expects of an "
+     "engine, sending only what Apply sends for the reference lines; exit 1 on a failure"},
+    {"--probe-sizes", "", takeProbeSizes,
+     "With --check-backend, also send payloads one byte too long, which a board should refuse"},
     {"--speakers", "", takeSpeakers,
      "List the speaker configurations of -SpeakerConfig with their codes"},
     {"--help", "", takeHelp, "Print the host and the library options, wrapped to the terminal"},
@@ -203,24 +222,37 @@ bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostS
         return true;
     }
     for (const HostOption &option : hostOptions) {
-        if (text != option.name) {
+        const std::string name = option.name;
+        const bool joined = text.rfind(name + "=", 0) == 0;
+        if (text != name && !joined) {
             continue;
         }
         const bool takesValue = option.usage[0] != '\0';
-        if (takesValue && *index + 1 >= args.size()) {
+        if (joined && !takesValue) {
+            throw Refusal(name + " takes no value", {"usage: " + name});
+        }
+        if (!joined && takesValue && *index + 1 >= args.size()) {
             // text is the option's own name here, so it needs no escaping.
             throw Refusal(text + ": needs 1 value", {"usage: " + text + " " + option.usage});
         }
-        option.handler(settings, text, takesValue ? args[*index + 1] : std::string());
-        *index += takesValue ? 2 : 1;
+        const std::string value = joined       ? text.substr(name.size() + 1)
+                                  : takesValue ? args[*index + 1]
+                                               : std::string();
+        option.handler(settings, name, value);
+        *index += takesValue && !joined ? 2 : 1;
         return true;
     }
     return false;
 }
 
 void checkOneAction(const HostSettings &settings, const std::string &applyingOption) {
-    if (settings.action == HostAction::Help || settings.action == HostAction::Version ||
-        settings.action == HostAction::Apply) {
+    if (settings.action == HostAction::Help || settings.action == HostAction::Version) {
+        return;
+    }
+    if (settings.probeSizes && settings.action != HostAction::CheckBackend) {
+        throw Refusal("--probe-sizes goes with --check-backend");
+    }
+    if (settings.action == HostAction::Apply) {
         return;
     }
     const std::string applying = !applyingOption.empty()       ? applyingOption

@@ -20,7 +20,7 @@ namespace refhost {
 // The highest engine number that a module id can address.
 constexpr int32_t lastEngine = 255;
 
-enum class HostAction { Apply, Help, Speakers, Version, ListProperties, ShowState };
+enum class HostAction { Apply, Help, Speakers, Version, ListProperties, ShowState, CheckBackend };
 
 struct HostSettings {
     int32_t engine = 0;
@@ -32,11 +32,15 @@ struct HostSettings {
     std::string statePath;
     std::string backendPath; // empty: the built-in simulated engine
     std::string backendArgument;
-    std::string expectPath;    // --expect: the golden trace to compare with
-    std::string showStatePath; // --show-state
+    std::string expectPath;       // --expect: the golden trace to compare with
+    std::string showStatePath;    // --show-state
+    std::string checkBackendPath; // --check-backend FILE[:ARGUMENT]
+    std::string checkBackendArgument;
+    bool probeSizes = false; // --probe-sizes: --check-backend sends payloads of wrong sizes
 };
 
-// Takes the host option at args[*index] and moves *index past it and its value;
+// Takes the host option at args[*index] and moves *index past it and its value
+// (the next argument, or the text after "=" in "--engine=1");
 // a lone "--" is taken as well (what follows it is the caller's to know).
 // False, with *index unchanged, when it is none of the host's options; throws
 // Refusal when its value is missing or refused.
@@ -45,7 +49,8 @@ bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostS
 // One action per command line: "--help", then "--version", win over any other
 // wherever they stand; any two others are refused, naming both. Applying is an
 // action too, asked for by applyingOption (the first library option, or empty)
-// or by "--expect". Throws Refusal.
+// or by "--expect". "--probe-sizes" goes with "--check-backend" only. Throws
+// Refusal.
 void checkOneAction(const HostSettings &settings, const std::string &applyingOption);
 
 // The help of each host option, in the order of its table.

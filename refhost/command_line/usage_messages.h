@@ -15,12 +15,18 @@
 namespace refhost {
 
 // text is neither the library's option nor the host's (or a host option after
-// "--"): the names it may have meant, and where to look.
+// "--"): the names it may have meant, and where to look; for "-h" and "-V",
+// the host options they stand for elsewhere; for an option and its values in
+// one argument ("-sf 48000", one line of an option file), a hint to split it.
 Refusal unknownOption(const std::string &text);
 
 // The library refused the option at args[index]: a value is missing, is no
-// number, or was refused; with the option's usage lines.
-Refusal badValue(const std::vector<std::string> &args, uint32_t index);
+// number, or was refused; with the option's usage lines, the value it was
+// when the option takes several, and the nearest keywords for a keyword.
+// *about becomes the index of the argument the message is about: the
+// refused value, or the option itself when its values are missing or the
+// value at fault cannot be told.
+Refusal badValue(const std::vector<std::string> &args, uint32_t index, uint32_t *about);
 
 // "outports-audio: MESSAGE" and each detail line, on standard error.
 void printError(const std::string &message, const std::vector<std::string> &details = {});

@@ -10,7 +10,8 @@
 namespace refhost {
 
 constexpr int exitSuccess = 0;
-// Apply failed, or standard output or standard error could not be written.
+// Apply failed, the trace could not be recorded, or standard output (or a
+// standard error that was open at start) could not be written.
 constexpr int exitFailure = 1;
 // The command line, a host option's value or the state file was refused
 // before anything reached the engine.
@@ -32,8 +33,9 @@ constexpr ExitStatusMeaning exitStatusMeanings[] = {
      "Applied, or help, speakers, version, property list or state printed; with --expect, the "
      "calls and the result matched."},
     {exitFailure, "apply failed, output not written or --expect found a difference",
-     "Apply failed; with --expect, the calls or the result differed; or standard output or "
-     "standard error could not be written."},
+     "Apply failed; with --expect, the calls or the result differed; --check-backend found a "
+     "failure; the trace could not be recorded (out of memory, say), so no result is reported; "
+     "or standard output, or a standard error that was open at start, could not be written."},
     {exitUsage, "usage error (nothing applied)",
      "Usage error: a bad command line, a bad host option value, a value that is no number, a "
      "partly given group, an option file, golden file or backend that cannot be used, or a state "

@@ -14,25 +14,52 @@ std::string hexEscape(uint8_t byte) {
     return std::string("\\x") + digits[byte >> 4] + digits[byte & 0x0F];
 }
 
-// The length of the UTF-8 sequence at text[at], 0 when there is none. Overlong
-// forms are let through: they print as text, never as a control.
+// The well-formed UTF-8 sequences, by their lead byte: how long each is and
+// the range of its second byte, which excludes the overlong forms (E0, F0),
+// the surrogates (ED) and what lies beyond U+10FFFF (F4). Every other byte
+// (80 to C1, F5 to FF) starts no sequence. C2 starts at A0, since U+0080 to
+// U+009F are the C1 controls (CSI among them).
+struct Utf8Lead {
+    uint8_t first;
+    uint8_t last;
+    uint8_t length;
+    uint8_t secondFirst;
+    uint8_t secondLast;
+};
+
+constexpr Utf8Lead utf8Leads[] = {
+    {0xC2, 0xC2, 2, 0xA0, 0xBF}, {0xC3, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF},
+    {0xE1, 0xEC, 3, 0x80, 0xBF}, {0xED, 0xED, 3, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x80, 0xBF},
+    {0xF0, 0xF0, 4, 0x90, 0xBF}, {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
+};
+
+bool isContinuation(uint8_t byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// The length of the well-formed UTF-8 sequence at text[at], 0 when there is
+// none: its lead byte is then shown escaped, and what follows is looked at anew.
 size_t utf8Length(const std::string &text, size_t at) {
     const auto byte = static_cast<uint8_t>(text[at]);
-    const size_t length = byte >= 0xF0 && byte <= 0xF4   ? 4
-                          : byte >= 0xE0                 ? 3
-                          : byte >= 0xC2 && byte <= 0xDF ? 2
-                                                         : 0;
-    if (length == 0 || at + length > text.size()) {
-        return 0;
-    }
-    for (size_t i = 1; i < length; ++i) {
-        if ((static_cast<uint8_t>(text[at + i]) & 0xC0) != 0x80) {
+    for (const Utf8Lead &lead : utf8Leads) {
+        if (byte < lead.first || byte > lead.last) {
+            continue;
+        }
+        if (at + lead.length > text.size()) {
             return 0;
         }
+        const auto second = static_cast<uint8_t>(text[at + 1]);
+        if (second < lead.secondFirst || second > lead.secondLast) {
+            return 0;
+        }
+        for (size_t i = 2; i < lead.length; ++i) {
+            if (!isContinuation(static_cast<uint8_t>(text[at + i]))) {
+                return 0;
+            }
+        }
+        return lead.length;
     }
-    // U+0080 to U+009F are the C1 controls (CSI among them).
-    const bool c1Control = byte == 0xC2 && static_cast<uint8_t>(text[at + 1]) < 0xA0;
-    return c1Control ? 0 : length;
+    return 0;
 }
 
 std::string escapedAscii(uint8_t byte) {

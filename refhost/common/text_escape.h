@@ -11,8 +11,9 @@
 namespace refhost {
 
 // "\n", "\t", "\r", "\\" and "\xHH" for the other control bytes (C0, DEL and
-// the C1 controls), for invalid UTF-8 and for a quote; printable ASCII and
-// UTF-8 text pass unchanged.
+// the C1 controls), for a quote and for each byte of malformed UTF-8 (a bad
+// lead byte, a sequence cut short, an overlong form, a surrogate); printable
+// ASCII and well-formed UTF-8 text pass unchanged.
 std::string escaped(const std::string &text);
 
 // The escaped text in double quotes, as messages show a file name. A text

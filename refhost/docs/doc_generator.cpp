@@ -21,6 +21,7 @@
 #include "catalog/option_keywords.h"
 #include "catalog/option_values.h"
 #include "catalog/property_catalog.h"
+#include "catalog/reference_lines.h"
 #include "command_line/help_text.h"
 #include "command_line/host_options.h"
 #include "common/exit_status.h"
@@ -208,6 +209,35 @@ std::string manLibraryOptions() {
     return page.str();
 }
 
+// A reference line's arguments on text lines of at most 80 bytes, as roff
+// sources keep them; a line ends only between arguments.
+std::string wrappedArguments(const ReferenceLine &line) {
+    std::vector<std::string> words = line.args;
+    if (line.engine != 0) {
+        words.push_back("(on engine " + std::to_string(line.engine) + ")");
+    }
+    std::string text;
+    std::string current;
+    for (const std::string &word : words) {
+        if (!current.empty() && current.size() + 1 + word.size() > 80) {
+            text += current + "\n";
+            current.clear();
+        }
+        current += (current.empty() ? "" : " ") + roffArgument(word);
+    }
+    return text + current + "\n";
+}
+
+// The lines that --check-backend sends, from the table that it walks.
+std::string manReferenceLines() {
+    std::string page;
+    for (const ReferenceLine &line : referenceLines()) {
+        page += std::string(".It Li ") + line.name + "\n" + roffProse(line.description, {}) +
+                ".Bd -ragged -offset indent\n" + wrappedArguments(line) + ".Ed\n";
+    }
+    return page;
+}
+
 // One list item per row of the host option table, in its order.
 std::string manHostOptions() {
     std::string page;
@@ -312,6 +342,7 @@ int generate(const std::string &mode, const std::string &templatePath, const std
         replacements = {{"LIBRARY_OPTIONS", manLibraryOptions()},
                         {"HOST_OPTIONS", manHostOptions()},
                         {"EXIT_STATUSES", manExitStatuses()},
+                        {"REFERENCE_LINES", manReferenceLines()},
                         {"VERSION", version}};
     } else if (mode == "completion") {
         replacements = completionWords();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <dlfcn.h>
+#include <link.h>
 #include <sys/stat.h>
 
 #include "catalog/status_names.h"
@@ -28,7 +29,7 @@ void *loadLibrary(const std::string &path, const std::string &label) {
     if (const auto problem = regularFileProblem(path, &status)) {
         throw Refusal(label + ": " + *problem);
     }
-    void *library = dlopen(loadablePath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
+    void *library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         throw Refusal(label + ": not a shared object that loads here (" + escaped(dlerror()) + ")");
     }
@@ -48,12 +49,84 @@ const char *missingFunction(const OutportsAudioBackend &descriptor) {
     return descriptor.getProperty == nullptr ? "getProperty" : nullptr;
 }
 
-const OutportsAudioBackend *descriptorOf(void *library, const std::string &label) {
-    const auto *descriptor =
-        static_cast<const OutportsAudioBackend *>(dlsym(library, OUTPORTS_AUDIO_BACKEND_SYMBOL));
-    if (descriptor == nullptr) {
+// The backend's own object among those loaded, and the bytes of its
+// descriptor: dlsym may find the symbol in an object the backend depends on,
+// or give an absolute address that lies in no object at all.
+struct DescriptorPlace {
+    const std::string &path; // as dlopen was given it
+    uintptr_t base;          // the object's load bias, where the C library tells it
+    uintptr_t dynamic;       // and its dynamic section
+    uintptr_t first;
+    uintptr_t end;
+    bool inside = false;
+};
+
+bool isBackendObject(const dl_phdr_info &object, const DescriptorPlace &place) {
+#ifdef RTLD_DI_LINKMAP
+    if (object.dlpi_addr != place.base) {
+        return false;
+    }
+    for (ElfW(Half) i = 0; i < object.dlpi_phnum; ++i) {
+        const ElfW(Phdr) &segment = object.dlpi_phdr[i];
+        if (segment.p_type == PT_DYNAMIC) {
+            return object.dlpi_addr + segment.p_vaddr == place.dynamic;
+        }
+    }
+    return false;
+#else
+    // Without dlinfo the object is known by the name that dlopen was given.
+    return object.dlpi_name != nullptr && place.path == object.dlpi_name;
+#endif
+}
+
+int findDescriptorSegment(dl_phdr_info *object, size_t, void *data) {
+    auto &place = *static_cast<DescriptorPlace *>(data);
+    if (!isBackendObject(*object, place)) {
+        return 0;
+    }
+    for (ElfW(Half) i = 0; i < object->dlpi_phnum; ++i) {
+        const ElfW(Phdr) &segment = object->dlpi_phdr[i];
+        const uintptr_t first = object->dlpi_addr + segment.p_vaddr;
+        if (segment.p_type == PT_LOAD && (segment.p_flags & PF_R) != 0 && place.first >= first &&
+            place.end <= first + segment.p_memsz) {
+            place.inside = true;
+        }
+    }
+    return 1;
+}
+
+bool liesInBackend(void *library, const std::string &path, const void *descriptor) {
+    const auto first = reinterpret_cast<uintptr_t>(descriptor);
+    if (first % alignof(OutportsAudioBackend) != 0 ||
+        first > UINTPTR_MAX - sizeof(OutportsAudioBackend)) {
+        return false;
+    }
+    DescriptorPlace place{path, 0, 0, first, first + sizeof(OutportsAudioBackend)};
+#ifdef RTLD_DI_LINKMAP
+    link_map *map = nullptr;
+    if (dlinfo(library, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr) {
+        return false;
+    }
+    place.base = map->l_addr;
+    place.dynamic = reinterpret_cast<uintptr_t>(map->l_ld);
+#else
+    (void)library;
+#endif
+    dl_iterate_phdr(findDescriptorSegment, &place);
+    return place.inside;
+}
+
+const OutportsAudioBackend *descriptorOf(void *library, const std::string &path,
+                                         const std::string &label) {
+    const void *symbol = dlsym(library, OUTPORTS_AUDIO_BACKEND_SYMBOL);
+    if (symbol == nullptr) {
         throw Refusal(label + ": no symbol \"" OUTPORTS_AUDIO_BACKEND_SYMBOL "\"");
     }
+    if (!liesInBackend(library, path, symbol)) {
+        throw Refusal(label + ": the symbol \"" OUTPORTS_AUDIO_BACKEND_SYMBOL
+                              "\" is no descriptor within the backend's loaded segments");
+    }
+    const auto *descriptor = static_cast<const OutportsAudioBackend *>(symbol);
     if (descriptor->interfaceVersion != OUTPORTS_AUDIO_BACKEND_INTERFACE_VERSION) {
         throw Refusal(label + ": backend interface version " +
                       std::to_string(descriptor->interfaceVersion) + ", this tool speaks version " +
@@ -72,9 +145,10 @@ Backend::Backend(const BackendChoice &choice) {
         descriptor_ = &builtinBackend();
     } else {
         label_ = "backend " + quoted(choice.path);
-        library_ = loadLibrary(choice.path, label_);
+        const std::string path = loadablePath(choice.path);
+        library_ = loadLibrary(path, label_);
         try {
-            descriptor_ = descriptorOf(library_, label_);
+            descriptor_ = descriptorOf(library_, path, label_);
         } catch (...) {
             dlclose(library_);
             throw;

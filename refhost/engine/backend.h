@@ -41,6 +41,8 @@ class Backend {
     OutportsAudioPropertyAccess access() const;
     // Ends the session; throws BackendCloseError when the backend reports a failure.
     void close();
+    // The descriptor's name, for messages: "simulated engine", "example file store", ...
+    std::string name() const { return descriptor_->name != nullptr ? descriptor_->name : ""; }
 
   private:
     std::string failure(const char *what, Status status) const;

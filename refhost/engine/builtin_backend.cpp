@@ -41,6 +41,9 @@ Status openSession(const char *argument, void **context) {
     } catch (const std::exception &error) {
         lastFailure = error.what();
         return StatusBadValue;
+    } catch (...) {
+        lastFailure = "an unknown exception";
+        return StatusBadValue;
     }
 }
 
@@ -56,17 +59,20 @@ Status closeSession(void *context) {
     } catch (const std::exception &error) {
         lastFailure = error.what();
         return StatusBadValue;
+    } catch (...) {
+        lastFailure = "an unknown exception";
+        return StatusBadValue;
     }
 }
 
-// No exception may cross Apply, which calls these two: out of memory is a
-// failed call.
+// No exception may cross Apply, which calls these two, nor a C backend that
+// delegates to this one: out of memory is a failed call.
 Status setProperty(uintptr_t context, uint32_t module, uint32_t property, const void *value,
                    uint32_t size) {
     try {
         return sessionOf(context).engine.set(module, property, static_cast<const uint8_t *>(value),
                                              size);
-    } catch (const std::exception &) {
+    } catch (...) {
         return StatusBadParameter;
     }
 }
@@ -75,7 +81,7 @@ Status getProperty(uintptr_t context, uint32_t module, uint32_t property, void *
                    uint32_t size) {
     try {
         return sessionOf(context).engine.get(module, property, static_cast<uint8_t *>(value), size);
-    } catch (const std::exception &) {
+    } catch (...) {
         return StatusBadParameter;
     }
 }

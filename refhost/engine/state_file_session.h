@@ -13,6 +13,7 @@
 
 #include "engine/engine_state_file.h"
 #include "engine/simulated_engine.h"
+#include "files/atomic_writer.h"
 #include "files/file_reader.h"
 
 namespace refhost {
@@ -22,21 +23,20 @@ namespace refhost {
 constexpr off_t largestStateFile = largestFile;
 // How long open() waits for another run to release the file.
 constexpr int lockWaitSeconds = 10;
-// Test-only: when set to a non-empty text, every save fails as if the disk
-// were full, so that the tests can reach that path without a full disk.
-constexpr const char *failSaveVariable = "OUTPORTS_AUDIO_TEST_FAIL_SAVE";
 
 class StateFileSession {
   public:
-    // Resolves path once, following symbolic links, so that the file they
-    // lead to is the one replaced. Refuses, with StateFileError, a target that
-    // exists but is no regular file or cannot be written (no write bit for
-    // anyone, or no write access for this process) and a folder that cannot
-    // take a new file, before it makes the lock file. Then takes an exclusive
-    // flock on "TARGET.lock" beside it (refusing a lock path that is a
-    // symbolic link or no regular file), waiting up to lockWaitSeconds, and
-    // under the lock refuses a file over largestStateFile and a file that does
-    // not hold a state. A missing file is an empty state.
+    // Resolves path once, following symbolic links (followLinks, which
+    // refuses a link planted in a shared folder), so that the file they lead
+    // to is the one replaced. Refuses, with Refusal, a target that exists but
+    // that a save could not replace (checkReplaceable: no regular file, not
+    // writable, another's in a sticky folder, hard-linked) and a folder that
+    // cannot take a new file, before it makes the lock file. Then takes an
+    // exclusive flock on "TARGET.lock" beside it (refusing a lock path that is
+    // a symbolic link or no regular file), waiting up to lockWaitSeconds, and
+    // under the lock checks the target again, removes the temporaries of
+    // killed runs and refuses a file over largestStateFile and a file that
+    // does not hold a state. A missing file is an empty state.
     static StateFileSession open(const std::string &path);
 
     StateFileSession(StateFileSession &&other) noexcept;
@@ -47,11 +47,11 @@ class StateFileSession {
 
     const PropertyStore &loaded() const { return loaded_; }
 
-    // Replaces the target with values: a temporary file in the target's
-    // folder with the target's mode (and its owner and group where this
-    // process may set them), fsync, rename over the target, fsync of the
-    // folder. False with *failure set when any step fails; the target is then
-    // as it was and the temporary file is gone.
+    // Replaces the target with values through the file layer's replaceFile:
+    // the target's mode, and its owner and group where this process may set
+    // them. False with *failure set when the save fails; the target is then as
+    // it was and the temporary file is gone. What could not be kept without
+    // failing the save is told on standard error.
     bool save(const PropertyStore &values, std::string *failure);
 
   private:
@@ -59,12 +59,8 @@ class StateFileSession {
 
     std::string shownPath_; // as the user gave it, for messages
     std::string target_;
-    std::string folder_;
     int lockDescriptor_ = -1;
-    bool existed_ = false;
-    mode_t mode_ = 0;
-    uid_t owner_ = 0;
-    gid_t group_ = 0;
+    KeptAttributes kept_{};
     PropertyStore loaded_;
 };
 

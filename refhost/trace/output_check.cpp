@@ -9,6 +9,9 @@
 #include <cstring>
 #include <iostream>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "common/exit_status.h"
 
 namespace refhost {
@@ -27,19 +30,51 @@ bool closedCleanly(FILE *stream, int *error) {
     return !failedBefore;
 }
 
+bool isClosed(int descriptor) {
+    return fcntl(descriptor, F_GETFD) == -1 && errno == EBADF;
+}
+
+// True when descriptor is open now, on /dev/null. The lower ones are open by
+// then, so open gives this one.
+bool openOnNull(int descriptor) {
+    const int flags = (descriptor == STDIN_FILENO ? O_WRONLY : O_RDONLY) | O_NOCTTY;
+    return open("/dev/null", flags) == descriptor;
+}
+
 } // namespace
 
-int closeOutput(int exitStatus) {
+StandardStreams openStandardStreams() {
+    StandardStreams streams;
+    bool allOpen = true;
+    // Lowest first: open gives the lowest free descriptor.
+    for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+        if (!isClosed(descriptor)) {
+            continue;
+        }
+        streams.outputClosed = streams.outputClosed || descriptor == STDOUT_FILENO;
+        streams.errorClosed = streams.errorClosed || descriptor == STDERR_FILENO;
+        allOpen = openOnNull(descriptor) && allOpen;
+    }
+    streams.open = allOpen;
+    if (!allOpen) {
+        std::fprintf(stderr, "outports-audio: /dev/null: %s\n", std::strerror(errno));
+    }
+    return streams;
+}
+
+int closeOutput(int exitStatus, const StandardStreams &atStart) {
     // std::cout and std::cerr write through stdio (the default synchronised mode).
     std::cout.flush();
     std::cerr.flush();
     int error = 0;
     if (!closedCleanly(stdout, &error)) {
+        // What stands in for a closed standard output refuses writes as a closed one would.
+        error = atStart.outputClosed ? EBADF : error;
         std::fprintf(stderr, "outports-audio: write error%s%s\n", error != 0 ? ": " : "",
                      error != 0 ? std::strerror(error) : "");
         exitStatus = std::max(exitStatus, exitFailure);
     }
-    if (!closedCleanly(stderr, &error)) {
+    if (!closedCleanly(stderr, &error) && !atStart.errorClosed) {
         exitStatus = std::max(exitStatus, exitFailure);
     }
     return exitStatus;

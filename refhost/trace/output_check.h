@@ -8,11 +8,27 @@
 
 namespace refhost {
 
+// What the run found of descriptors 0 to 2 when it started.
+struct StandardStreams {
+    bool open = false; // all three are open now
+    bool outputClosed = false;
+    bool errorClosed = false;
+};
+
+// Opens each of descriptors 0 to 2 that is closed on /dev/null, so that the
+// next file the tool or a backend opens cannot take its place: a state file
+// must not receive the trace. Each is opened in the mode opposite to its use
+// (standard input for writing, the outputs for reading), so that using it
+// still fails as on a closed descriptor. Call it first of all; on failure
+// (no /dev/null) open is false and the run must end.
+StandardStreams openStandardStreams();
+
 // Flushes and closes standard output and standard error. The first failure is
 // reported on standard error while it can still be written, and the exit
-// status becomes at least exitFailure; otherwise exitStatus is returned.
-// Call it last: nothing may be printed afterwards.
-int closeOutput(int exitStatus);
+// status becomes at least exitFailure; otherwise exitStatus is returned. A
+// standard error that was closed at start is no failure: nothing could be
+// read from it anyway. Call it last: nothing may be printed afterwards.
+int closeOutput(int exitStatus, const StandardStreams &atStart);
 
 } // namespace refhost
 

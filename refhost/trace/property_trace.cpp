@@ -3,6 +3,8 @@
 
 #include "trace/property_trace.h"
 
+#include <cstdio>
+#include <exception>
 #include <iomanip>
 #include <sstream>
 
@@ -37,34 +39,67 @@ OutportsAudioPropertyAccess TracedAccess::access() {
             &TracedAccess::getProperty};
 }
 
-void TracedAccess::record(PropertyCall call) {
-    call.injected = faults_ != nullptr && faults_->lastCallInjected();
-    if (call.injected && !call.isWrite) {
-        call.payload.clear(); // nothing was read, whatever the status
-    }
-    if (reasons_ != nullptr) {
-        call.reason = reasons_->next(call.module, call.property, call.isWrite);
-    }
-    calls_.push_back(std::move(call));
-}
-
+// Both functions catch everything: an exception must not unwind through
+// Apply's frames, which are C.
 Status TracedAccess::setProperty(uintptr_t context, uint32_t module, uint32_t property,
-                                 const void *value, uint32_t size) {
+                                 const void *value, uint32_t size) noexcept {
     TracedAccess &self = tracedAccessOf(context);
-    const auto *bytes = static_cast<const uint8_t *>(value);
-    const Status status = self.next_.setProperty(self.next_.context, module, property, value, size);
-    self.record({true, module, property, size, Bytes(bytes, bytes + size), status});
-    return status;
+    if (self.failure_[0] != '\0') {
+        return StatusBadParameter;
+    }
+    try {
+        const auto *bytes = static_cast<const uint8_t *>(value);
+        const Status status =
+            self.next_.setProperty(self.next_.context, module, property, value, size);
+        self.record({true, module, property, size, Bytes(bytes, bytes + size), status});
+        return status;
+    } catch (const std::exception &error) {
+        return self.failed(error.what());
+    } catch (...) {
+        return self.failed("an unknown exception");
+    }
 }
 
 Status TracedAccess::getProperty(uintptr_t context, uint32_t module, uint32_t property, void *value,
-                                 uint32_t size) {
+                                 uint32_t size) noexcept {
     TracedAccess &self = tracedAccessOf(context);
-    auto *bytes = static_cast<uint8_t *>(value);
-    const Status status = self.next_.getProperty(self.next_.context, module, property, value, size);
-    Bytes filled = status == StatusOk ? Bytes(bytes, bytes + size) : Bytes();
-    self.record({false, module, property, size, std::move(filled), status});
-    return status;
+    if (self.failure_[0] != '\0') {
+        return StatusBadParameter;
+    }
+    try {
+        auto *bytes = static_cast<uint8_t *>(value);
+        const Status status =
+            self.next_.getProperty(self.next_.context, module, property, value, size);
+        Bytes filled = status == StatusOk ? Bytes(bytes, bytes + size) : Bytes();
+        self.record({false, module, property, size, std::move(filled), status});
+        return status;
+    } catch (const std::exception &error) {
+        return self.failed(error.what());
+    } catch (...) {
+        return self.failed("an unknown exception");
+    }
+}
+
+void TracedAccess::record(PropertyCall call) {
+    call.injected = notes_.faults != nullptr && notes_.faults->lastCallInjected();
+    if (call.injected && !call.isWrite) {
+        call.payload.clear(); // nothing was read, whatever the status
+    }
+    if (notes_.reasons != nullptr) {
+        call.reason = notes_.reasons->next(call.module, call.property, call.isWrite);
+    }
+    calls_.push_back(std::move(call));
+    if (live_.out == nullptr) {
+        return;
+    }
+    const PropertyCall &last = calls_.back();
+    *live_.out << (live_.json ? traceObject(last, calls_.size()).dump() : traceLine(last)) << '\n'
+               << std::flush;
+}
+
+Status TracedAccess::failed(const char *why) noexcept {
+    std::snprintf(failure_, sizeof failure_, "%s", why[0] != '\0' ? why : "no reason given");
+    return StatusBadParameter;
 }
 
 std::string propertyValueText(uint32_t module, uint32_t property, uint32_t size,

@@ -7,6 +7,7 @@
 #ifndef OUTPORTS_AUDIO_REFHOST_PROPERTY_TRACE_H
 #define OUTPORTS_AUDIO_REFHOST_PROPERTY_TRACE_H
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,31 +31,55 @@ struct PropertyCall {
     CallReason reason{};   // stage 0 when unknown, as in a golden file
 };
 
+// Where the trace goes while the calls happen. With a backend each call is
+// printed and flushed at once, so that a backend that crashes leaves every
+// call before the crash; the built-in engine's trace is printed after the
+// run, once its state file is unlocked (out stays null).
+struct LiveTrace {
+    std::ostream *out = nullptr;
+    bool json = false;
+};
+
+// What the trace adds to each call: whether --fail answered it, and why
+// Apply made it.
+struct CallNotes {
+    const FailingAccess *faults = nullptr;
+    CallReasons *reasons = nullptr;
+};
+
 class TracedAccess {
   public:
-    // faults: the --fail layer that next may be, to mark the answers it
-    // injects; reasons: to tell each call's stage and options. Both optional.
-    explicit TracedAccess(const OutportsAudioPropertyAccess &next,
-                          const FailingAccess *faults = nullptr, CallReasons *reasons = nullptr)
-        : next_(next), faults_(faults), reasons_(reasons) {}
+    // live: where to print each call as it happens. notes: the --fail layer
+    // that next may be, to mark the answers it injects, and the reasons that
+    // tell each call's stage and options; both optional.
+    explicit TracedAccess(const OutportsAudioPropertyAccess &next, LiveTrace live = {},
+                          CallNotes notes = {})
+        : next_(next), live_(live), notes_(notes) {}
 
     // The access record to hand to OutportsAudioApplyOptions; its context is
     // this object, so it must outlive the Apply call.
     OutportsAudioPropertyAccess access();
     const std::vector<PropertyCall> &calls() const { return calls_; }
 
+    // Why a call could not be recorded or printed (out of memory, say), or
+    // empty. Nothing escapes into Apply: from that call on every call answers
+    // StatusBadParameter without reaching the engine, and Apply's result and
+    // the calls are no record of the engine's answers any more.
+    std::string recordingFailure() const { return failure_; }
+
   private:
     static Status setProperty(uintptr_t context, uint32_t module, uint32_t property,
-                              const void *value, uint32_t size);
+                              const void *value, uint32_t size) noexcept;
     static Status getProperty(uintptr_t context, uint32_t module, uint32_t property, void *value,
-                              uint32_t size);
-
+                              uint32_t size) noexcept;
     void record(PropertyCall call);
+    Status failed(const char *why) noexcept;
 
     OutportsAudioPropertyAccess next_;
-    const FailingAccess *faults_;
-    CallReasons *reasons_;
+    LiveTrace live_;
+    CallNotes notes_;
     std::vector<PropertyCall> calls_;
+    char failure_[128] = {}; // kept without allocating, since allocating may be what failed
 };
 
 // A property's value as the trace shows it: module, property number and name,

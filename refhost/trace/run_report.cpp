@@ -11,6 +11,7 @@
 #include "catalog/status_names.h"
 #include "command_line/command_line_checks.h"
 #include "common/exit_status.h"
+#include "common/text_escape.h"
 #include "engine/fault_injection.h"
 
 namespace refhost {
@@ -26,10 +27,11 @@ std::string wordsOf(const std::vector<std::string> &words) {
 
 void printTrace(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
     const std::vector<PropertyCall> &calls = apply.calls;
-    const Status result = apply.result;
-    for (size_t i = 0; i < calls.size(); ++i) {
+    for (size_t i = 0; i < calls.size() && !apply.callsShown; ++i) {
         std::cout << (json ? traceObject(calls[i], i + 1).dump() : traceLine(calls[i])) << '\n';
     }
+    const Status result = apply.result;
+    const std::string &failure = apply.failure;
     if (!json) {
         if (!apply.optionsWithoutCalls.empty()) {
             std::cout << "no call made by: " << wordsOf(apply.optionsWithoutCalls) << '\n';
@@ -44,7 +46,6 @@ void printTrace(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
     }
     summary["optionsWithoutCalls"] = apply.optionsWithoutCalls;
     summary["madeBy"] = provenanceObject(apply.provenance);
-    const std::string &failure = apply.failure;
     std::string message = failure.empty() ? "" : "apply failed: " + failure;
     if (!save.failure.empty()) {
         message += (message.empty() ? "" : "; ") + save.failure;
@@ -76,7 +77,7 @@ nlohmann::ordered_json provenanceObject(const Provenance &provenance) {
 }
 
 std::string applyFailure(Status result, const std::vector<PropertyCall> &calls,
-                         const OutportsAudioOptions &options) {
+                         const OutportsAudioOptions &options, const std::string &backendName) {
     // Apply stops at the failing call, and the last write of the pads gives its
     // result: either way the call that answered the result is the last one.
     if (!calls.empty() && calls.back().status == result) {
@@ -84,7 +85,10 @@ std::string applyFailure(Status result, const std::vector<PropertyCall> &calls,
         const PropertyDescription *description = findProperty(last.module, last.property);
         return "property " + std::to_string(last.property) + " (" +
                (description ? description->name : "?") + ") answered status " +
-               std::to_string(result) + (last.injected ? ", injected by --fail" : "");
+               std::to_string(result) +
+               (last.injected          ? ", injected by --fail"
+                : backendName.empty() ? ""
+                                      : " (backend \"" + escaped(backendName) + "\")");
     }
     // The host refuses partial groups before Apply; a host that does not would
     // learn of them here.
@@ -107,6 +111,16 @@ int reportRun(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
         exitStatus = exitNotSaved;
     }
     return exitStatus;
+}
+
+int reportLostTrace(const std::string &recordingFailure, const SaveOutcome &save) {
+    std::cout.flush();
+    std::cerr << "outports-audio: the trace could not be recorded: " << recordingFailure << '\n';
+    if (!save.failure.empty()) {
+        std::cerr << "outports-audio: " << save.failure << '\n';
+        return exitNotSaved;
+    }
+    return exitFailure;
 }
 
 } // namespace refhost

@@ -37,7 +37,8 @@ nlohmann::ordered_json provenanceObject(const Provenance &provenance);
 struct ApplyOutcome {
     Status result;
     std::vector<PropertyCall> calls;
-    std::string failure;                          // why Apply failed; empty on StatusOk
+    std::string failure;     // why Apply failed; empty on StatusOk
+    bool callsShown = false; // printed as they happened (LiveTrace)
     std::vector<std::string> optionsWithoutCalls; // given options that brought about no call
     Provenance provenance;
 };
@@ -50,13 +51,19 @@ struct SaveOutcome {
 };
 
 // Why Apply answered result: the failing call, which is the last one, or the
-// partly given group.
+// partly given group. A refused property names the backend that answered, by
+// its descriptor's name, when backendName is not empty.
 std::string applyFailure(Status result, const std::vector<PropertyCall> &calls,
-                         const OutportsAudioOptions &options);
+                         const OutportsAudioOptions &options, const std::string &backendName = "");
 
 // Prints everything and gives the exit status: exitNotSaved over exitFailure
 // over exitSuccess.
 int reportRun(const ApplyOutcome &apply, const SaveOutcome &save, bool json);
+
+// A run whose trace could not be recorded (TracedAccess::recordingFailure):
+// it reports no result, since the calls Apply saw were not all the engine's
+// answers, and fails with exitFailure, or exitNotSaved after a failed save.
+int reportLostTrace(const std::string &recordingFailure, const SaveOutcome &save);
 
 } // namespace refhost
 

@@ -146,6 +146,10 @@ const TraceCase traceCases[] = {
      {"-I2S16bit", "1", "-I2SAlign", "0"},
      {read(4199, StatusOk, "05000000 00000000")},
      afterOpening({"get 0x1B 4199 8", "set 0x1B 4199 00000000 00000001"})},
+    {"I2s16bitAloneWritesTheFormat",
+     {"-I2S16bit", "1"},
+     {read(4199, StatusOk, "05000000 00000000")},
+     afterOpening({"get 0x1B 4199 8", "set 0x1B 4199 05000000 00000001"})},
     {"I2sReadFailureSendsRecordFormat",
      {"-I2SClockInvert", "0"},
      {read(4199, 9, "AAAAAAAA")},
@@ -330,6 +334,31 @@ INSTANTIATE_TEST_SUITE_P(Stages, ApplyTrace, testing::ValuesIn(traceCases),
                          [](const testing::TestParamInfo<TraceCase> &info) {
                              return std::string(info.param.name);
                          });
+
+// Apply takes a ProLogic IIx given-mask of 0 or 0x7FF only: a bit beyond the
+// eleven members makes no complete group, even beside all eleven.
+TEST(ApplyGroup, AProLogicMaskWithABitBeyond0x7FFIsRefused) {
+    const std::vector<const char *> wholeGroup = {
+        "-PL2XOn",          "1", "-PL2XAutoEX",         "1",  "-PL2XAutoBalance", "1",
+        "-PL2XShelfFilter", "1", "-PL2XRsPolarity",     "1",  "-PL2XPanorama",    "1",
+        "-PL2XCenterWidth", "5", "-PL2XInvertedMatrix", "1",  "-PL2XDimension",   "4",
+        "-PL2XMode",        "2", "-PL2XPCMScaleFactor", "100"};
+    const struct {
+        std::vector<const char *> args;
+        uint32_t extraBits;
+    } cases[] = {{wholeGroup, 0x800}, {wholeGroup, 0x80000000}, {{"-ltrt"}, 0x800}};
+    for (const auto &row : cases) {
+        SCOPED_TRACE(testing::Message() << "extra bits " << std::hex << row.extraBits);
+        OutportsAudioOptions options = parsedOptions(row.args);
+        options.pl2xGivenMask |= row.extraBits;
+        FakeEngine engine;
+
+        EXPECT_EQ(OutportsAudioApplyOptions(&engine.access(), &options), StatusBadState);
+        for (const std::string &call : engine.trace()) {
+            EXPECT_EQ(call.find(" 4195 "), std::string::npos) << call;
+        }
+    }
+}
 
 } // namespace
 } // namespace outports_audio_test

@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "       Force Enable/Disable of I2S output pads"}},
         UsageCase{
             {"-ChannelVolume", "12", "0"},
-            {"outports-audio: -ChannelVolume: values \"12\" \"0\" refused",
+            {"outports-audio: -ChannelVolume: first value \"12\" refused",
              "usage: -ChannelVolume <int_channel> <int_volume>",
              "       Set the volume in dB(range -48...24) for a given channel(range 0...11)"}},
         UsageCase{
@@ -150,10 +150,12 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"-Loudness", "1"}, {"outports-audio: unknown option \"-Loudness\"", tryHelp}},
         // "-HDMISelect" takes no value, so the "0" after it is an argument of its own.
         UsageCase{{"-HDMISelect", "0"}, {"outports-audio: unknown option \"0\"", tryHelp}},
-        UsageCase{{"-h"}, {"outports-audio: unknown option \"-h\"", tryHelp}},
-        UsageCase{
-            {"-help"},
-            {"outports-audio: unknown option \"-help\"", "did you mean \"--help\"?", tryHelp}},
+        UsageCase{{"-h"},
+                  {"outports-audio: unknown option \"-h\"",
+                   "host options begin with \"--\": did you mean \"--help\"?"}},
+        UsageCase{{"-help"},
+                  {"outports-audio: unknown option \"-help\"",
+                   "host options begin with \"--\": did you mean \"--help\"?"}},
         UsageCase{{"help"}, {"outports-audio: unknown option \"help\"", tryHelp}},
         // An argument cannot write to the terminal through a message.
         UsageCase{{"-Vol\x1b[31mume\n", "1"},
@@ -164,6 +166,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "usage: -Volume <value>",
                    "       Sets the volume in dB (range -48...24) for all channels"}},
         // A long argument is shown by its first 64 bytes and its length.
+        UsageCase{{"-" + std::string(63, 'A')},
+                  {"outports-audio: unknown option \"-" + std::string(63, 'A') + "\"", tryHelp}},
+        UsageCase{{"-" + std::string(64, 'A')},
+                  {"outports-audio: unknown option \"-" + std::string(63, 'A') + "\"... (65 bytes)",
+                   tryHelp}},
         UsageCase{
             {"-" + std::string(299, 'A')},
             {"outports-audio: unknown option \"-" + std::string(63, 'A') + "\"... (300 bytes)",

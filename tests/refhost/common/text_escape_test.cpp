@@ -33,4 +33,40 @@ TEST(Escaped, ShowsControlsAndBrokenUtf8AsEscapesAndKeepsText) {
     EXPECT_EQ(refhost::quoted("a\n"), "\"a\\n\"");
 }
 
+// Each byte of a malformed sequence is escaped; what follows it is looked at
+// anew, so the text after a broken sequence still shows as text.
+TEST(Escaped, EveryMalformedUtf8SequenceIsEscaped) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        // Bytes that lead no sequence: continuations, C0 and C1 (which could only
+        // lead overlong forms), F5 to FF.
+        {"\x80", "\\x80"},
+        {"\xbf", "\\xbf"},
+        {"\xc0\xaf", "\\xc0\\xaf"}, // an overlong "/"
+        {"\xc1\xbf", "\\xc1\\xbf"},
+        {"\xf5\x9b\x9b", "\\xf5\\x9b\\x9b"}, // would be CSI on many terminals
+        {"\xf8\x88\x80\x80\x80", "\\xf8\\x88\\x80\\x80\\x80"},
+        {"\xfe\xff", "\\xfe\\xff"},
+        // Overlong forms, surrogates and what lies beyond U+10FFFF.
+        {"\xe0\x80\xaf", "\\xe0\\x80\\xaf"},
+        {"\xe0\x9f\xbf", "\\xe0\\x9f\\xbf"},
+        {"\xf0\x8f\xbf\xbf", "\\xf0\\x8f\\xbf\\xbf"},
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"}, // U+D800
+        {"\xed\xbf\xbf", "\\xed\\xbf\\xbf"}, // U+DFFF
+        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+        // Sequences cut short, at the end and before other text.
+        {"\xe2\x82x", "\\xe2\\x82x"},
+        {"\xf0\x9f\x8e", "\\xf0\\x9f\\x8e"},
+        {"\xf0\x9f\x8e\xc3\xa9", "\\xf0\\x9f\\x8e\xc3\xa9"},
+        {"\xe2\x1b[2J", "\\xe2\\x1b[2J"},
+        // The edges that are well formed pass unchanged.
+        {"\xc2\xa0 \xdf\xbf", "\xc2\xa0 \xdf\xbf"},
+        {"\xe0\xa0\x80 \xed\x9f\xbf \xee\x80\x80 \xef\xbf\xbf",
+         "\xe0\xa0\x80 \xed\x9f\xbf \xee\x80\x80 \xef\xbf\xbf"},
+        {"\xf0\x90\x80\x80 \xf4\x8f\xbf\xbf", "\xf0\x90\x80\x80 \xf4\x8f\xbf\xbf"},
+    };
+    for (const auto &[text, shown] : cases) {
+        EXPECT_EQ(refhost::escaped(text), shown);
+    }
+}
+
 } // namespace

@@ -6,9 +6,13 @@
 // cannot be used is refused before anything is applied.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <regex>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
+#include <sys/resource.h>
 
 #include "backend_files.h"
 #include "harness/every_option.h"
@@ -105,8 +109,15 @@ INSTANTIATE_TEST_SUITE_P(
                                   "\": no symbol \"outports_audio_backend\""},
                     LoadErrorCase{"wrongVersion", wrongVersionBackend,
                                   "\": backend interface version 2, this tool speaks version 1"},
+                    LoadErrorCase{"noSetProperty", noSetPropertyBackend,
+                                  "\": the descriptor has no setProperty function"},
+                    LoadErrorCase{"absoluteDescriptor", absoluteDescriptorBackend,
+                                  "\": the symbol \"outports_audio_backend\" is no descriptor "
+                                  "within the backend's loaded segments"},
+                    // The backend's own words are escaped like everything echoed.
                     LoadErrorCase{"openRefused", refusingOpenBackend,
-                                  "\": open refused with status 1234: no board answers"}),
+                                  "\": open refused with status 1234: no board "
+                                  "answers\\x1b[2J\\xf5\\x9b\\x9b\n"}),
     [](const testing::TestParamInfo<LoadErrorCase> &info) { return info.param.name; });
 
 TEST(Backend, TheExampleNamesWhyItsInnerBackendCannotBeUsed) {
@@ -142,6 +153,47 @@ TEST(Backend, AFailedCloseIsReportedAfterTheTrace) {
     EXPECT_EQ(run.outLines().back(), "result: StatusOk (6)");
     EXPECT_EQ(run.err, "outports-audio: backend \"" + std::string(failingCloseBackend) +
                            "\": close failed with status 9 (StatusBadValue): no board answers\n");
+}
+
+TEST(Backend, WithJsonAFailedCloseIsNotSaved) {
+    const ToolRun run = runTool({"--json", "--backend", failingCloseBackend, "-ltrt"});
+    EXPECT_EQ(run.exitStatus, 3);
+    ASSERT_FALSE(run.outLines().empty());
+    const nlohmann::json result = nlohmann::json::parse(run.outLines().back());
+    EXPECT_EQ(result["saved"], false) << run.out;
+    EXPECT_NE(result["message"].get<std::string>().find("close failed with status 9"),
+              std::string::npos);
+}
+
+// The trace goes out call by call: a backend that crashes in its third call
+// leaves the two before it, as text and as JSON.
+TEST(Backend, ACrashLeavesEveryCallBeforeItOnStandardOutput) {
+    rlimit core{};
+    getrlimit(RLIMIT_CORE, &core);
+    core.rlim_cur = 0; // the crash is expected: no core file
+    setrlimit(RLIMIT_CORE, &core);
+    for (const bool json : {false, true}) {
+        SCOPED_TRACE(json ? "json" : "text");
+        Args args = {"--backend", crashingCallBackend, "-SPDIF", "c", "-ltrt"};
+        if (json) {
+            args.insert(args.begin(), "--json");
+        }
+        const ToolRun run = runTool(args);
+        EXPECT_EQ(run.exitStatus, 128 + SIGSEGV);
+        const std::vector<std::string> lines = run.outLines();
+        ASSERT_EQ(lines.size(), 2u) << run.out;
+        if (json) {
+            EXPECT_EQ(nlohmann::json::parse(lines[0])["property"], 4200);
+            EXPECT_EQ(nlohmann::json::parse(lines[1])["property"], 4217);
+            EXPECT_EQ(nlohmann::json::parse(lines[1])["call"], 2);
+        } else {
+            const std::regex padding(" +");
+            EXPECT_EQ(std::regex_replace(lines[0], padding, " ").find("set engine 0 4200 "), 0u)
+                << lines[0];
+            EXPECT_EQ(std::regex_replace(lines[1], padding, " ").find("get engine 0 4217 "), 0u)
+                << lines[1];
+        }
+    }
 }
 
 TEST(Backend, StateBelongsToTheBuiltInEngine) {

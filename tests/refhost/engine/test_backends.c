@@ -2,21 +2,43 @@
 /* SPDX-FileCopyrightText: 2026 The outports_audio authors */
 
 /*
- * Backends that go wrong in one way each, for the load-error tests; built once
- * per variant: NO_DESCRIPTOR, WRONG_VERSION, REFUSING_OPEN, FAILING_CLOSE.
+ * Backends that go wrong in one way each, for the load-error and trace tests;
+ * built once per variant: NO_DESCRIPTOR, WRONG_VERSION, REFUSING_OPEN,
+ * FAILING_CLOSE, NO_SET_PROPERTY, ABSOLUTE_DESCRIPTOR (the descriptor symbol
+ * is an address in no object), CRASHING_CALL (a SIGSEGV in the third property
+ * call) and OPENING_A_FILE (open refuses when the file it opens gets one of
+ * descriptors 0 to 2, as a backend's log would).
  */
+#include <fcntl.h>
+#include <signal.h>
 #include <stddef.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "outports_audio_backend.h"
 
 static int session;
+
+#if defined(REFUSING_OPEN)
+/* A text that would drive the terminal if it were printed as it is. */
+static const char *failure = "no board answers\x1b[2J\xf5\x9b\x9b";
+#else
+static const char *failure = "no board answers";
+#endif
 
 static Status openSession(const char *argument, void **context) {
     (void)argument;
     *context = &session;
 #if defined(REFUSING_OPEN)
     return 1234;
+#elif defined(OPENING_A_FILE)
+    const int file = open("/dev/null", O_RDONLY);
+    if (file >= 0 && file <= STDERR_FILENO) {
+        failure = "the file it opened took a standard descriptor";
+        return StatusBadState;
+    }
+    close(file);
+    return StatusOk;
 #else
     return StatusOk;
 #endif
@@ -31,16 +53,31 @@ static Status closeSession(void *context) {
 #endif
 }
 
+/* Past its ASan handler, if any, as a crash in the board's code would end the run. */
+static void crashInThirdCall(void) {
+#if defined(CRASHING_CALL)
+    static int calls;
+    if (++calls == 3) {
+        signal(SIGSEGV, SIG_DFL);
+        raise(SIGSEGV);
+    }
+#endif
+}
+
 /* An engine that has no output configuration and reads 0 everywhere else. */
+#if !defined(NO_SET_PROPERTY)
 static Status setProperty(uintptr_t context, uint32_t moduleId, uint32_t propertyId,
                           const void *value, uint32_t size) {
     (void)context, (void)moduleId, (void)propertyId, (void)value, (void)size;
+    crashInThirdCall();
     return StatusOk;
 }
+#endif
 
 static Status getProperty(uintptr_t context, uint32_t moduleId, uint32_t propertyId, void *value,
                           uint32_t size) {
     (void)context, (void)moduleId;
+    crashInThirdCall();
     if (propertyId == 4217) {
         return StatusNoCurrentValue;
     }
@@ -49,10 +86,15 @@ static Status getProperty(uintptr_t context, uint32_t moduleId, uint32_t propert
 }
 
 static const char *failureText(void) {
-    return "no board answers";
+    return failure;
 }
 
-#if defined(NO_DESCRIPTOR)
+#if defined(ABSOLUTE_DESCRIPTOR)
+/* The symbol names an address, not an object of this library. */
+__asm__(".globl outports_audio_backend\n\t.set outports_audio_backend, 0x1000");
+/* The functions stay in use through a descriptor of another name. */
+OUTPORTS_AUDIO_BACKEND_EXPORT const OutportsAudioBackend some_other_name = {
+#elif defined(NO_DESCRIPTOR)
 OUTPORTS_AUDIO_BACKEND_EXPORT const OutportsAudioBackend some_other_name = {
 #else
 OUTPORTS_AUDIO_BACKEND_EXPORT const OutportsAudioBackend outports_audio_backend = {
@@ -65,7 +107,11 @@ OUTPORTS_AUDIO_BACKEND_EXPORT const OutportsAudioBackend outports_audio_backend 
     "test backend",
     openSession,
     closeSession,
+#if defined(NO_SET_PROPERTY)
+    NULL,
+#else
     setProperty,
+#endif
     getProperty,
     failureText,
 };

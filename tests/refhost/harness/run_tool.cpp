@@ -38,13 +38,16 @@ std::vector<char *> pointersTo(std::vector<std::string> &texts) {
 }
 
 pid_t spawn(std::vector<std::string> words, std::vector<std::string> environment,
-            const std::string &outPath, const std::string &errPath) {
+            const std::string &outPath, const std::string &errPath, int closed = -1) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (closed >= 0) {
+        posix_spawn_file_actions_addclose(&actions, closed);
+    }
     std::vector<char *> argv = pointersTo(words);
     std::vector<char *> envp = pointersTo(environment);
     pid_t child = 0;
@@ -58,29 +61,27 @@ pid_t spawn(std::vector<std::string> words, std::vector<std::string> environment
 
 int waitFor(pid_t child) {
     int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+    if (waitpid(child, &status, 0) != child) {
         throw std::runtime_error("outports-audio did not run to its end");
     }
-    return WEXITSTATUS(status);
+    // As a shell gives it: 128 and the number of the signal that ended it.
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
 }
 
-std::vector<std::string> toolWords(const std::vector<std::string> &args) {
-    std::vector<std::string> words(std::begin(toolCommand), std::end(toolCommand));
+template <size_t length>
+std::vector<std::string> toolWords(const char *const (&command)[length],
+                                   const std::vector<std::string> &args) {
+    std::vector<std::string> words(std::begin(command), std::end(command));
     words.insert(words.end(), args.begin(), args.end());
     return words;
 }
 
-} // namespace
-
-std::vector<std::string> ToolRun::outLines() const {
-    return linesOf(out);
-}
-std::vector<std::string> ToolRun::errLines() const {
-    return linesOf(err);
+std::vector<std::string> toolWords(const std::vector<std::string> &args) {
+    return toolWords(toolCommand, args);
 }
 
-ToolRun runTool(const std::vector<std::string> &args, const std::vector<std::string> &environment,
-                const std::string &outputPath) {
+ToolRun runWords(const std::vector<std::string> &words, const std::vector<std::string> &environment,
+                 const std::string &outputPath) {
     ScratchFolder scratch;
     // The given entries replace the test's own of the same name.
     std::vector<std::string> fullEnvironment = environment;
@@ -96,10 +97,53 @@ ToolRun runTool(const std::vector<std::string> &args, const std::vector<std::str
         }
     }
     const std::string outPath = outputPath.empty() ? scratch.path("stdout") : outputPath;
-    const int exitStatus =
-        waitFor(spawn(toolWords(args), fullEnvironment, outPath, scratch.path("stderr")));
+    const int exitStatus = waitFor(spawn(words, fullEnvironment, outPath, scratch.path("stderr")));
     return {exitStatus, outputPath.empty() ? readFile(outPath) : "",
             readFile(scratch.path("stderr"))};
+}
+
+} // namespace
+
+std::vector<std::string> ToolRun::outLines() const {
+    return linesOf(out);
+}
+std::vector<std::string> ToolRun::errLines() const {
+    return linesOf(err);
+}
+
+ToolRun runTool(const std::vector<std::string> &args, const std::vector<std::string> &environment,
+                const std::string &outputPath) {
+    return runWords(toolWords(args), environment, outputPath);
+}
+
+ToolRun runToolWithClosed(const std::vector<std::string> &args, int descriptor) {
+    ScratchFolder scratch;
+    std::vector<std::string> environment;
+    for (char **entry = environ; *entry != nullptr; ++entry) {
+        environment.push_back(*entry);
+    }
+    const std::string outPath = scratch.path("stdout");
+    const std::string errPath = scratch.path("stderr");
+    const int exitStatus =
+        waitFor(spawn(toolWords(args), environment, outPath, errPath, descriptor));
+    return {exitStatus, readFile(outPath), readFile(errPath)};
+}
+
+ToolRun runTestSeamsTool(const std::vector<std::string> &args,
+                         const std::vector<std::string> &environment) {
+    return runWords(toolWords(testSeamsToolCommand, args), environment, "");
+}
+
+ToolRun runWrappedTool(const std::vector<std::string> &wrapper,
+                       const std::vector<std::string> &args) {
+    std::vector<std::string> words = wrapper;
+    const std::vector<std::string> tool = toolWords(args);
+    words.insert(words.end(), tool.begin(), tool.end());
+    return runWords(words, {}, "");
+}
+
+bool toolRunsUnderAnEmulator() {
+    return toolRunsUnderEmulator;
 }
 
 int startTool(const std::vector<std::string> &args, const std::string &outPath,

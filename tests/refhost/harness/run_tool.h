@@ -9,7 +9,7 @@
 #include <vector>
 
 struct ToolRun {
-    int exitStatus;
+    int exitStatus; // 128 and the signal's number for a run that a signal ended
     std::string out;
     std::string err;
     std::vector<std::string> outLines() const;
@@ -18,9 +18,30 @@ struct ToolRun {
 
 // environment: extra "NAME=value" entries on top of the test's own.
 // outputPath: where standard output goes instead of ToolRun::out (left empty).
+// A run ended by a signal has 128 plus its number as exitStatus, as a shell
+// shows it.
 ToolRun runTool(const std::vector<std::string> &args,
                 const std::vector<std::string> &environment = {},
                 const std::string &outputPath = "");
+
+// The tool built with the test seams (harness/test_seams.cpp), whose saves do
+// what OUTPORTS_AUDIO_TEST_SAVE in environment says.
+ToolRun runTestSeamsTool(const std::vector<std::string> &args,
+                         const std::vector<std::string> &environment);
+
+// The tool started by another program, such as setpriv or strace: wrapper's
+// words come first, then the tool's command line.
+ToolRun runWrappedTool(const std::vector<std::string> &wrapper,
+                       const std::vector<std::string> &args);
+
+// True in a cross build, where the tool runs under an emulator: a test that
+// watches its system calls or runs it as another user has nothing to watch
+// or cannot reach the build there.
+bool toolRunsUnderAnEmulator();
+
+// The tool started with one of descriptors 0 to 2 closed (what the other two
+// received is in out and err).
+ToolRun runToolWithClosed(const std::vector<std::string> &args, int descriptor);
 
 // Starts the tool without waiting, standard output and error into the given
 // files; waitForTool gives its exit status.

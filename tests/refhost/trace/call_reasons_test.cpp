@@ -73,7 +73,7 @@ Applied apply(const Args &args) {
     const OutportsAudioPropertyAccess engineAccess{reinterpret_cast<uintptr_t>(&engine), engineSet,
                                                    engineGet};
     CallReasons reasons(names);
-    TracedAccess traced(engineAccess, nullptr, &reasons);
+    TracedAccess traced(engineAccess, {}, {nullptr, &reasons});
     const OutportsAudioPropertyAccess access = traced.access();
     const Status result = OutportsAudioApplyOptions(&access, &options);
     return {result, traced.calls(), reasons.optionsWithoutCalls()};

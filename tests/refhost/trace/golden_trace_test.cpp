@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
+#include "backend_files.h"
 #include "harness/run_tool.h"
 
 namespace {
@@ -220,6 +223,49 @@ TEST_F(Golden, AnApplyFailureThatTheGoldenFileExpectedMatches) {
     record({"--fail", "4193", "-Volume", "0"});
     const ToolRun run = runTool(withExpect(path, {"--fail", "4193", "-Volume", "0"}));
     EXPECT_EQ(run.exitStatus, 0) << run.out;
+}
+
+// A call differs by its status alone, and by its size alone: the failed read
+// of 4217 (call 2) carries no payload that would differ too.
+TEST_F(Golden, EachCallsStatusAndSizeAreCompared) {
+    record({"-SPDIF", "c", "-ltrt"});
+    const std::string recorded = readFile(path);
+    const struct {
+        std::string from;
+        std::string to;
+        std::string differs;
+    } cases[] = {
+        {"\"status\":6,\"statusName\":\"StatusOk\"", "\"status\":9,\"statusName\":\"StatusOk\"",
+         "call 1 differs"},
+        {"\"size\":24,\"payload\":\"\"", "\"size\":23,\"payload\":\"\"", "call 2 differs"},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.to);
+        std::string text = recorded;
+        ASSERT_NE(text.find(row.from), std::string::npos) << text;
+        text.replace(text.find(row.from), row.from.size(), row.to);
+        writeFile(path, text);
+        const ToolRun run = runTool(withExpect(path, {"-SPDIF", "c", "-ltrt"}));
+        EXPECT_EQ(run.exitStatus, 1) << run.out;
+        EXPECT_NE(run.out.find(row.differs), std::string::npos) << run.out;
+    }
+}
+
+// A state that may be lost matters more than the comparison, and more than
+// output lost to a full disk.
+TEST_F(Golden, AFailedSaveIsExitStatus3AlsoWhenStandardOutputIsFull) {
+    const Args args = {"--backend", failingCloseBackend, "-ltrt"};
+    record(args);
+    const ToolRun run = runTool(withExpect(path, args));
+    EXPECT_EQ(run.exitStatus, 3) << run.err;
+    EXPECT_NE(run.out.find("same as "), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("close failed with status 9"), std::string::npos) << run.err;
+    if (access("/dev/full", W_OK) != 0) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    const ToolRun full = runTool(withExpect(path, args), {}, "/dev/full");
+    EXPECT_EQ(full.exitStatus, 3) << full.err;
+    EXPECT_NE(full.err.find("write error"), std::string::npos) << full.err;
 }
 
 TEST(GoldenDamage, IsAUsageErrorNamingTheLine) {

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
+// Only with --probe-sizes: each property that Apply touches, written with the
+// payload Apply made and one byte more, and read with a buffer one byte too
+// large, should be refused. An engine that takes them hides a host's size
+// mistakes, so an accepted one is a warning. Apply's own payloads are sent
+// again afterwards, so that the board ends where the line left it.
+#include "checks/checks.h"
+
+namespace refhost {
+namespace {
+
+void probeWrite(const OutportsAudioPropertyAccess &engine, const PropertyCall &written,
+                CheckRun *run) {
+    Bytes longer = written.payload;
+    longer.push_back(0);
+    const auto size = static_cast<uint32_t>(longer.size());
+    const Status status =
+        engine.setProperty(engine.context, written.module, written.property, longer.data(), size);
+    const std::string label = propertyLabel(written.module, written.property) + ": a write of " +
+                              std::to_string(size) + " bytes";
+    if (status == StatusOk) {
+        run->warn(label + " is accepted");
+    } else {
+        run->pass(label + " is refused with " + statusText(status));
+    }
+}
+
+void probeRead(const OutportsAudioPropertyAccess &engine, const PropertyDescription &description,
+               CheckRun *run) {
+    const uint32_t module = moduleFor(description, 0);
+    const PropertyCall read = readAt(engine, module, description.property, description.size + 1);
+    const std::string label = propertyLabel(module, description.property) + ": a read of " +
+                              std::to_string(read.size) + " bytes";
+    if (read.status == StatusOk) {
+        run->warn(label + " is answered");
+    } else {
+        run->pass(label + " is refused with " + statusText(read.status));
+    }
+}
+
+} // namespace
+
+void checkWrongSizes(CheckRun *run) {
+    Backend backend(run->choice);
+    const OutportsAudioPropertyAccess engine = backend.access();
+    const ReferenceLine &line = referenceLine("every-option");
+    const AppliedLine applied = applyReferenceLine(engine, line, true);
+    for (const PropertyCall &written : lastWrites(applied.calls)) {
+        probeWrite(engine, written, run);
+    }
+    for (const PropertyDescription &description : propertyCatalog()) {
+        for (const PropertyUse &use : description.uses) {
+            if (!use.isWrite) {
+                probeRead(engine, description, run);
+                break;
+            }
+        }
+    }
+    applyReferenceLine(engine, line, true);
+    backend.close();
+}
+
+} // namespace refhost

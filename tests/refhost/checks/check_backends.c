@@ -1,0 +1,140 @@
+/* SPDX-License-Identifier: MIT */
+/* SPDX-FileCopyrightText: 2026 The outports_audio authors */
+
+/*
+ * A small in-memory engine for the --check-backend tests, which every check
+ * passes, built once more per variant that breaks one thing a check looks for:
+ *   EMPTY_AT_BOOT    no sample frequency until one is written (reads from boot)
+ *   REFUSING_VOLUME  refuses every write of the volume, 4193 (writes accepted,
+ *                    reference lines)
+ *   FORGETFUL_READS  answers reads of the output configuration with zeros (read back)
+ *   SHARED_ENGINES   one store for every engine (engines independent)
+ *   ONE_ENGINE       refuses every call to engine 1 (warnings only)
+ */
+#include <stdint.h>
+#include <string.h>
+
+#include "outports_audio_backend.h"
+
+enum { slots = 64, largest = 64 };
+
+struct Slot {
+    uint32_t module;
+    uint32_t property;
+    uint32_t size;
+    uint8_t bytes[largest];
+};
+
+/* The tool opens one session at a time; each starts from boot. */
+static struct Slot store[slots];
+static uint32_t used;
+
+static uint32_t engineModule(uint32_t module) {
+#if defined(SHARED_ENGINES)
+    return (module & 0xFFu) == 0x1Bu ? 0x1Bu : module;
+#else
+    return module;
+#endif
+}
+
+static struct Slot *slotOf(uint32_t module, uint32_t property, int create) {
+    for (uint32_t i = 0; i < used; ++i) {
+        if (store[i].module == module && store[i].property == property) {
+            return &store[i];
+        }
+    }
+    if (!create || used == slots) {
+        return NULL;
+    }
+    store[used].module = module;
+    store[used].property = property;
+    return &store[used++];
+}
+
+static void boot(uint32_t module, uint32_t property, uint32_t word) {
+    struct Slot *slot = slotOf(module, property, 1);
+    slot->size = sizeof word;
+    memcpy(slot->bytes, &word, sizeof word);
+}
+
+static Status openSession(const char *argument, void **context) {
+    (void)argument;
+    used = 0;
+    for (uint32_t engine = 0; engine < 2; ++engine) {
+        const uint32_t module = engineModule((engine << 8) | 0x1Bu);
+#if !defined(EMPTY_AT_BOOT)
+        boot(module, 4176, 48000);
+#endif
+        boot(module, 4179, 1);
+    }
+    *context = store;
+    return StatusOk;
+}
+
+static Status closeSession(void *context) {
+    (void)context;
+    return StatusOk;
+}
+
+static int refused(uint32_t moduleId, uint32_t propertyId) {
+    (void)propertyId;
+#if defined(ONE_ENGINE)
+    if (moduleId == 0x11Bu) {
+        return 1;
+    }
+#endif
+#if defined(REFUSING_VOLUME)
+    if (propertyId == 4193) {
+        return 1;
+    }
+#endif
+    (void)moduleId;
+    return 0;
+}
+
+static Status setProperty(uintptr_t context, uint32_t moduleId, uint32_t propertyId,
+                          const void *value, uint32_t size) {
+    (void)context;
+    if (refused(moduleId, propertyId)) {
+        return StatusBadValue;
+    }
+    struct Slot *slot = slotOf(engineModule(moduleId), propertyId, 1);
+    if (slot == NULL || size > largest) {
+        return StatusBadParameter;
+    }
+    slot->size = size;
+    memcpy(slot->bytes, value, size);
+    return StatusOk;
+}
+
+static Status getProperty(uintptr_t context, uint32_t moduleId, uint32_t propertyId, void *value,
+                          uint32_t size) {
+    (void)context;
+    const struct Slot *slot = slotOf(engineModule(moduleId), propertyId, 0);
+    if (refused(moduleId, 0)) {
+        return StatusBadValue;
+    }
+    if (slot == NULL) {
+        return StatusNoCurrentValue;
+    }
+    if (slot->size != size) {
+        return StatusBadParameter;
+    }
+    memcpy(value, slot->bytes, size);
+#if defined(FORGETFUL_READS)
+    if (propertyId == 4217) {
+        memset(value, 0, size);
+    }
+#endif
+    return StatusOk;
+}
+
+OUTPORTS_AUDIO_BACKEND_EXPORT const OutportsAudioBackend outports_audio_backend = {
+    OUTPORTS_AUDIO_BACKEND_INTERFACE_VERSION,
+    "check test engine",
+    openSession,
+    closeSession,
+    setProperty,
+    getProperty,
+    NULL,
+};

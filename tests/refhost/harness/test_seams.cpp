@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
+// A double of the file layer's one write, linked only into
+// outports-audio-test-seams, so that the tests reach a failed or interrupted
+// save as any user and under an emulator, and the shipped tool has no such
+// switch. OUTPORTS_AUDIO_TEST_SAVE says what a write does:
+//   "full"    fails as on a full disk (ENOSPC), before writing anything;
+//   "killed"  writes half of its bytes, then the run is killed (SIGKILL);
+//   unset     writes, as the real one does.
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include <unistd.h>
+
+#include "files/file_write.h"
+
+namespace refhost {
+namespace {
+
+bool writeEverything(int descriptor, const char *data, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t written = write(descriptor, data + done, size - done);
+        if (written < 0 && errno != EINTR) {
+            return false;
+        }
+        done += written > 0 ? static_cast<std::size_t>(written) : 0;
+    }
+    return true;
+}
+
+} // namespace
+
+bool writeAll(int descriptor, const char *data, std::size_t size) {
+    const char *behaviour = std::getenv("OUTPORTS_AUDIO_TEST_SAVE");
+    if (behaviour != nullptr && std::strcmp(behaviour, "full") == 0) {
+        errno = ENOSPC;
+        return false;
+    }
+    if (behaviour != nullptr && std::strcmp(behaviour, "killed") == 0) {
+        if (writeEverything(descriptor, data, size / 2)) {
+            std::raise(SIGKILL);
+        }
+        return false;
+    }
+    return writeEverything(descriptor, data, size);
+}
+
+} // namespace refhost

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
+// The traced property functions as Apply calls them: a live trace holds each
+// call before the next one starts, and nothing thrown below them or by their
+// own recording reaches Apply.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <new>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "outports_audio.h"
+#include "trace/property_trace.h"
+
+namespace {
+
+// An engine that answers everything and notes what the live trace held when
+// each call arrived; it throws at call number throwAt (from 1), if any.
+struct WatchingEngine {
+    const std::ostringstream *live = nullptr;
+    size_t throwAt = 0;
+    std::vector<std::string> seen;
+
+    Status call() {
+        seen.push_back(live != nullptr ? live->str() : "");
+        if (seen.size() == throwAt) {
+            throw std::bad_alloc();
+        }
+        return StatusOk;
+    }
+    static Status set(uintptr_t context, uint32_t, uint32_t, const void *, uint32_t) {
+        return reinterpret_cast<WatchingEngine *>(context)->call();
+    }
+    static Status get(uintptr_t context, uint32_t, uint32_t property, void *value, uint32_t size) {
+        const Status status = reinterpret_cast<WatchingEngine *>(context)->call();
+        std::fill_n(static_cast<uint8_t *>(value), size, 0);
+        return property == 4217 ? static_cast<Status>(StatusNoCurrentValue) : status;
+    }
+    OutportsAudioPropertyAccess access() {
+        return {reinterpret_cast<uintptr_t>(this), &WatchingEngine::set, &WatchingEngine::get};
+    }
+};
+
+struct FullBuffer : std::streambuf {
+    int overflow(int) override { return traits_type::eof(); }
+};
+
+OutportsAudioOptions ltrt() {
+    OutportsAudioOptions options;
+    EXPECT_EQ(OutportsAudioInitOptions(&options), StatusOk);
+    char name[] = "-ltrt";
+    char *argv[] = {nullptr, name};
+    uint32_t next = 1;
+    EXPECT_EQ(OutportsAudioParseOptions(2, argv, &next, &options), StatusOk);
+    options.engineIndex = 0;
+    return options;
+}
+
+Status applyThrough(refhost::TracedAccess &traced) {
+    OutportsAudioOptions options = ltrt();
+    const OutportsAudioPropertyAccess access = traced.access();
+    return OutportsAudioApplyOptions(&access, &options);
+}
+
+TEST(TracedAccess, ALiveTraceHoldsEachCallBeforeTheNextOneStarts) {
+    for (const bool json : {false, true}) {
+        std::ostringstream live;
+        WatchingEngine engine;
+        engine.live = &live;
+        refhost::TracedAccess traced(engine.access(), {&live, json});
+        EXPECT_EQ(applyThrough(traced), StatusOk);
+        ASSERT_EQ(engine.seen.size(), 4u);
+        for (size_t i = 0; i < engine.seen.size(); ++i) {
+            EXPECT_EQ(std::count(engine.seen[i].begin(), engine.seen[i].end(), '\n'),
+                      static_cast<long>(i))
+                << engine.seen[i];
+        }
+        EXPECT_EQ(traced.recordingFailure(), "");
+    }
+}
+
+// Past a failure the engine hears nothing more, and the run learns why.
+TEST(TracedAccess, NothingThrownReachesApply) {
+    WatchingEngine throwing;
+    throwing.throwAt = 2;
+    refhost::TracedAccess tracedEngine(throwing.access());
+    EXPECT_NE(applyThrough(tracedEngine), StatusOk);
+    EXPECT_EQ(throwing.seen.size(), 2u);
+    EXPECT_EQ(tracedEngine.calls().size(), 1u);
+    EXPECT_EQ(tracedEngine.recordingFailure(), std::bad_alloc().what());
+
+    // The trace's own printing fails, on a stream that throws when it does.
+    FullBuffer full;
+    std::ostream live(&full);
+    live.exceptions(std::ios::badbit);
+    WatchingEngine engine;
+    refhost::TracedAccess tracedPrinting(engine.access(), {&live, false});
+    EXPECT_NE(applyThrough(tracedPrinting), StatusOk);
+    EXPECT_EQ(engine.seen.size(), 1u);
+    EXPECT_NE(tracedPrinting.recordingFailure(), "");
+}
+
+} // namespace
