@@ -135,12 +135,15 @@ int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host,
     if (!traced.recordingFailure().empty()) {
         return reportLostTrace(traced.recordingFailure(), save);
     }
-    const ApplyOutcome apply{result, traced.calls(),
+    const ApplyOutcome apply{result,
+                             traced.calls(),
                              result == StatusOk
                                  ? ""
                                  : applyFailure(result, traced.calls(), *options,
                                                 host.backendPath.empty() ? "" : backend.name()),
-                             live, reasons.optionsWithoutCalls(), provenanceOf(line, taken, host)};
+                             live,
+                             reasons.optionsWithoutCalls(),
+                             provenanceOf(line, taken, host)};
     return host.expectPath.empty() ? reportRun(apply, save, host.json)
                                    : reportComparison(golden, apply, save, host.json);
 }

@@ -86,7 +86,7 @@ std::string applyFailure(Status result, const std::vector<PropertyCall> &calls,
         return "property " + std::to_string(last.property) + " (" +
                (description ? description->name : "?") + ") answered status " +
                std::to_string(result) +
-               (last.injected          ? ", injected by --fail"
+               (last.injected         ? ", injected by --fail"
                 : backendName.empty() ? ""
                                       : " (backend \"" + escaped(backendName) + "\")");
     }

@@ -37,8 +37,8 @@ nlohmann::ordered_json provenanceObject(const Provenance &provenance);
 struct ApplyOutcome {
     Status result;
     std::vector<PropertyCall> calls;
-    std::string failure;     // why Apply failed; empty on StatusOk
-    bool callsShown = false; // printed as they happened (LiveTrace)
+    std::string failure;                          // why Apply failed; empty on StatusOk
+    bool callsShown = false;                      // printed as they happened (LiveTrace)
     std::vector<std::string> optionsWithoutCalls; // given options that brought about no call
     Provenance provenance;
 };
