@@ -25,6 +25,7 @@
 #include "engine/engine_state_file.h"
 #include "engine/fault_injection.h"
 #include "engine/simulated_engine.h"
+#include "trace/call_reasons.h"
 #include "trace/golden_trace.h"
 #include "trace/output_check.h"
 #include "trace/property_list.h"
@@ -73,17 +74,44 @@ std::vector<TakenOption> parseCommandLine(const CommandLine &line, OutportsAudio
     return taken;
 }
 
-int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host) {
+// The library options as they reached Parse, each name with its values, and
+// the names alone, for the trace's reasons.
+Provenance provenanceOf(const CommandLine &line, const std::vector<TakenOption> &taken,
+                        const HostSettings &host) {
+    Provenance provenance;
+    for (const TakenOption &option : taken) {
+        for (uint32_t k = 0; k <= option.values; ++k) {
+            provenance.libraryOptions.push_back(line.args[option.index + k]);
+        }
+    }
+    provenance.engine = host.engine;
+    provenance.failures = host.failures;
+    return provenance;
+}
+
+std::vector<std::string> optionNames(const CommandLine &line,
+                                     const std::vector<TakenOption> &taken) {
+    std::vector<std::string> names;
+    for (const TakenOption &option : taken) {
+        names.push_back(line.args[option.index]);
+    }
+    return names;
+}
+
+int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host,
+                        const CommandLine &line, const std::vector<TakenOption> &taken) {
     // Everything that can be refused is refused before the engine sees a call:
     // the golden file, the backend, and the built-in engine's state file.
     const GoldenTrace golden =
         host.expectPath.empty() ? GoldenTrace{} : loadGoldenTrace(host.expectPath);
     Backend backend(backendChoiceOf(host));
     FailingAccess failing(backend.access(), host.failures);
+    CallReasons reasons(optionNames(line, taken));
     // A backend's trace goes out call by call; the built-in engine's after
     // its state file is unlocked, so that a blocked pager never holds the lock.
     const bool live = !host.backendPath.empty() && host.expectPath.empty();
-    TracedAccess traced(failing.access(), live ? LiveTrace{&std::cout, host.json} : LiveTrace{});
+    TracedAccess traced(failing.access(), live ? LiveTrace{&std::cout, host.json} : LiveTrace{},
+                        {&failing, &reasons});
     const OutportsAudioPropertyAccess access = traced.access();
     const Status result = OutportsAudioApplyOptions(&access, options);
     const size_t applyCalls = traced.calls().size();
@@ -109,14 +137,17 @@ int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host)
     }
     const std::vector<PropertyCall> applied(traced.calls().begin(),
                                             traced.calls().begin() + applyCalls);
-    const ApplyOutcome apply{result, traced.calls(),
+    const ApplyOutcome apply{result,
+                             traced.calls(),
                              result == StatusOk
                                  ? ""
                                  : applyFailure(result, applied, *options,
                                                 host.backendPath.empty() ? "" : backend.name()),
-                             live};
+                             live,
+                             reasons.optionsWithoutCalls(),
+                             provenanceOf(line, taken, host)};
     if (!host.expectPath.empty()) {
-        return reportComparison(golden, apply, save);
+        return reportComparison(golden, apply, save, host.json);
     }
     const int status = reportRun(apply, save, host.json);
     return host.verify ? std::max(status, printVerifyReport(verify, host.json)) : status;
@@ -160,7 +191,7 @@ int run(uint32_t argc, char *argv[]) {
         break;
     }
     checkBeforeApply(line, taken, options);
-    return applyThroughBackend(&options, host);
+    return applyThroughBackend(&options, host, line, taken);
 }
 
 int runReportingErrors(int argc, char *argv[]) {

@@ -49,8 +49,10 @@ bool readAndPrint(const HostSettings &host, const std::vector<Read> &reads, int 
         const uint32_t module = moduleOfProperty(*read.description, host.engine);
         const PropertyRead answer = readProperty(access, module, *read.description, read.index);
         allAnswered = allAnswered && answer.status == StatusOk;
-        std::cout << (host.json ? readObject(module, *read.description, read.index, answer)
-                                : readLine(module, *read.description, read.index, answer))
+        const bool injected = failing.lastCallInjected();
+        std::cout << (host.json
+                          ? readObject(module, *read.description, read.index, answer, injected)
+                          : readLine(module, *read.description, read.index, answer, injected))
                   << '\n'
                   << std::flush;
     }
@@ -68,7 +70,7 @@ bool readAndPrint(const HostSettings &host, const std::vector<Read> &reads, int 
 // A failed read fills no payload: its index is shown on its own, so that one
 // can tell which channel did not answer.
 std::string readLine(uint32_t module, const PropertyDescription &description, uint32_t index,
-                     const PropertyRead &read) {
+                     const PropertyRead &read, bool injected) {
     std::string line =
         propertyValueText(module, description.property, description.size, read.payload);
     if (read.status == StatusOk) {
@@ -77,11 +79,11 @@ std::string readLine(uint32_t module, const PropertyDescription &description, ui
     if (isIndexed(description)) {
         line += std::string("  ") + indexName(description) + "=" + std::to_string(index);
     }
-    return line + "  -> " + statusName(read.status);
+    return line + "  -> " + statusName(read.status) + (injected ? " (injected)" : "");
 }
 
 std::string readObject(uint32_t module, const PropertyDescription &description, uint32_t index,
-                       const PropertyRead &read) {
+                       const PropertyRead &read, bool injected) {
     nlohmann::ordered_json object = {{"type", "read"}};
     object.update(
         propertyValueObject(module, description.property, description.size, read.payload));
@@ -90,6 +92,7 @@ std::string readObject(uint32_t module, const PropertyDescription &description, 
     }
     object["status"] = read.status;
     object["statusName"] = statusName(read.status);
+    object["injected"] = injected;
     return object.dump();
 }
 

@@ -16,10 +16,11 @@
 namespace refhost {
 
 // One read as printed: a line of text, or a JSON object of type "read".
+// injected: --fail answered it, not the engine.
 std::string readLine(uint32_t module, const PropertyDescription &description, uint32_t index,
-                     const PropertyRead &read);
+                     const PropertyRead &read, bool injected);
 std::string readObject(uint32_t module, const PropertyDescription &description, uint32_t index,
-                       const PropertyRead &read);
+                       const PropertyRead &read, bool injected);
 
 // Each read of host.reads, in order. Exit status 1 when one answers other
 // than StatusOk; 3, as after Apply, when the backend's close fails.

@@ -3,6 +3,7 @@
 
 #include "catalog/property_catalog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -68,7 +69,8 @@ std::vector<PropertyUse> writtenIn(uint32_t stage) {
 std::vector<PropertyDescription> buildCatalog() {
     constexpr uint32_t word = 4;
     return {
-        engineProperty(4200, "opening write", word, single("value", word), writtenIn(1)),
+        engineProperty(4200, "opening write", word, single("value", word),
+                       {{1, set, R::Checked, true}}),
         engineProperty(4217, "output configuration", 24,
                        {{"outputMode", 0, 4, F::Hex},
                         {"dualMode", 4, 4, F::DualMode},
@@ -76,9 +78,9 @@ std::vector<PropertyDescription> buildCatalog() {
                         {"lfe", 12, 1, F::Unsigned},
                         {"downmixMode", 16, 4, F::DownmixMode},
                         {"speakerConfig", 20, 4, F::Speakers}},
-                       {{2, get, R::ChoosesPath}, {2, set, R::Checked}}),
+                       {{2, get, R::ChoosesPath, true}, {2, set, R::Checked}}),
         engineProperty(4176, "sample frequency", word, single("sampleFrequency", word),
-                       {{3, get, R::Checked}, {19, get, R::Checked}, {26, get, R::Checked}}),
+                       {{3, get, R::Checked, true}, {19, get, R::Checked}, {26, get, R::Checked}}),
         engineProperty(4178, "clock set-up", 20,
                        {{"word0", 0, 4, F::Unsigned},
                         {"sampleFrequency", 4, 4, F::Unsigned},
@@ -276,7 +278,7 @@ DecodedField decodeField(const PayloadField &field, const uint8_t *payload) {
     } else {
         text = std::to_string(value);
     }
-    return {field.name, text, true, value};
+    return {field.name, text, true, value, field.format == F::Address};
 }
 
 } // namespace
@@ -378,6 +380,21 @@ std::vector<DecodedField> decodePayload(uint32_t module, uint32_t property,
         fields.push_back(decodeField(field, payload.data()));
     }
     return fields;
+}
+
+std::vector<uint8_t> withoutAddresses(uint32_t module, uint32_t property,
+                                      const std::vector<uint8_t> &payload) {
+    std::vector<uint8_t> bytes = payload;
+    const PropertyDescription *description = findProperty(module, property);
+    if (description == nullptr || bytes.size() != description->size) {
+        return bytes;
+    }
+    for (const PayloadField &field : description->fields) {
+        if (field.format == F::Address) {
+            std::fill_n(bytes.begin() + field.offset, field.size, 0);
+        }
+    }
+    return bytes;
 }
 
 } // namespace refhost

@@ -60,12 +60,14 @@ enum class StatusRule {
     IsResult,    // the status, whatever it is, is Apply's result
 };
 
-// One way Apply calls a property: in which stage, read or write, and how its
-// status counts.
+// One way Apply calls a property: in which stage, read or write, how its
+// status counts, and whether every Apply makes the call, whatever options it
+// was given (otherwise the options of its stage bring it about).
 struct PropertyUse {
     uint32_t stage;
     bool isWrite;
     StatusRule rule;
+    bool everyApply = false;
 };
 
 // The field by which a payload names its own index (4193's channel, 4001's
@@ -127,12 +129,19 @@ struct DecodedField {
     std::string text;
     bool isNumber;
     uint64_t number;
+    bool isAddress = false; // differs from run to run
 };
 
 // The fields of a payload; empty when the property is unknown or the size is
 // not the one its layout describes.
 std::vector<DecodedField> decodePayload(uint32_t module, uint32_t property,
                                         const std::vector<uint8_t> &payload);
+
+// The payload with its address fields as zeros: the coefficient table that
+// 4211 points to lies wherever the loader put the library, a new place in
+// every run. Unchanged when the property is unknown or the size is not its own.
+std::vector<uint8_t> withoutAddresses(uint32_t module, uint32_t property,
+                                      const std::vector<uint8_t> &payload);
 
 } // namespace refhost
 

@@ -7,11 +7,11 @@
 #define OUTPORTS_AUDIO_REFHOST_HOST_OPTIONS_H
 
 #include <cstdint>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "common/injected_failure.h"
 #include "common/refusal.h"
 #include "outports_audio.h"
 
@@ -44,9 +44,9 @@ struct HostSettings {
     int32_t engine = 0;
     bool json = false;
     HostAction action = HostAction::Apply;
-    std::string actionOption;            // the option that chose action
-    std::string otherAction;             // the first option that asked for another action
-    std::map<uint32_t, Status> failures; // property -> status the engine answers
+    std::string actionOption;              // the option that chose action
+    std::string otherAction;               // the first option that asked for another action
+    std::vector<InjectedFailure> failures; // --fail, in command-line order
     std::string statePath;
     std::string backendPath; // empty: the built-in simulated engine
     std::string backendArgument;

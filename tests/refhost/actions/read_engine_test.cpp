@@ -161,7 +161,8 @@ TEST(GetProperty, FailAnswersInPlaceOfTheEngine) {
     const ToolRun run = runTool({"--fail", "4176=38", "--get", "4176", "--get", "4179"});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.outLines().size(), 2u);
-    EXPECT_NE(run.outLines()[0].find("[4]  -> StatusBadParameter"), std::string::npos) << run.out;
+    EXPECT_NE(run.outLines()[0].find("[4]  -> StatusBadParameter (injected)"), std::string::npos)
+        << run.out;
     EXPECT_NE(run.outLines()[1].find("masterClockFactor=1"), std::string::npos) << run.out;
 }
 

@@ -301,7 +301,8 @@ TEST(StateFile, ASaveThatFailsAfterApplyIsReportedWithItsOwnStatus) {
         runTestSeamsTool({"--json", "--state", path, "--fail", "1102", "-CenterUp", "1"}, fullDisk);
     EXPECT_EQ(both.exitStatus, 3);
     EXPECT_EQ(json::parse(both.outLines().back())["message"],
-              "apply failed: property 1102 (centre boost) answered status 9; " + notSaved);
+              "apply failed: property 1102 (centre boost) answered status 9, injected by --fail; " +
+                  notSaved);
 
     EXPECT_EQ(readFile(path), before);
     std::vector<std::string> entries = folder.entries();
