@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "backend_files.h"
-#include "catalog/reference_lines.h"
-#include "harness/every_option.h"
 #include "harness/run_tool.h"
 
 namespace {
@@ -138,12 +136,6 @@ TEST(CheckBackend, WrongSizesAreProbedOnlyWhenAskedAndOnlyWarn) {
 TEST(CheckBackend, IsAnActionOfItsOwnAndTakesTheEqualsForm) {
     EXPECT_EQ(runTool({"--check-backend", simulatedBackend, "-ltrt"}).exitStatus, 2);
     EXPECT_EQ(runTool({std::string("--check-backend=") + simulatedBackend}).exitStatus, 0);
-}
-
-// The tests' line with every option is the tool's own reference line.
-TEST(CheckBackend, TheEveryOptionReferenceLineIsTheTestsLine) {
-    EXPECT_EQ(refhost::referenceLine("every-option").args, everyOption);
-    EXPECT_EQ(refhost::referenceLine("every-option-engine-1").args, everyOption);
 }
 
 } // namespace

@@ -86,7 +86,7 @@ TEST(Trace, EnginesZeroTo255AreAcceptedAndEachAddressesItsOwnModule) {
 }
 
 TEST(Trace, EveryPropertyOfAFullCommandLineHasANameAndDecodedFields) {
-    const ToolRun run = runTool(everyOption);
+    const ToolRun run = runTool(everyOption());
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     const std::vector<std::string> lines = wordLines(run.out);
     EXPECT_EQ(countContaining(lines, " ? "), 0u) << run.out;

@@ -47,12 +47,12 @@ TEST(Backend, TheExampleBackendGivesTheBuiltInEnginesTraceAndState) {
     const std::string golden = scratch.path("golden.jsonl");
     for (int run = 0; run < 2; ++run) { // the second run reads what the first one wrote
         const ToolRun builtIn =
-            runTool(withOptions({"--json", "--state", builtInState}, everyOption));
+            runTool(withOptions({"--json", "--state", builtInState}, everyOption()));
         ASSERT_EQ(builtIn.exitStatus, 0) << builtIn.err;
         writeFile(golden, builtIn.out);
         const ToolRun example = runTool(
             withOptions({"--expect", golden, "--backend", exampleInFrontOfSimulated(exampleState)},
-                        everyOption));
+                        everyOption()));
         EXPECT_EQ(example.exitStatus, 0) << example.out;
         // The example logs each call: one line per call, between open and close.
         EXPECT_EQ(example.errLines().size(), builtIn.outLines().size() - 1 + 2);

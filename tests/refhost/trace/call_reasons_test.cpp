@@ -82,7 +82,7 @@ Applied apply(const Args &args) {
 // Each option of the full command line with its values, by name.
 std::vector<Args> eachOption() {
     std::vector<Args> options;
-    for (const std::string &word : everyOption) {
+    for (const std::string &word : everyOption()) {
         const bool isName = word[0] == '-' && stageOpenedBy(word) != 0;
         if (isName) {
             options.push_back({word});
@@ -198,7 +198,7 @@ TEST(OptionTable, TheFullCommandLineMakesEveryUseOfTheCatalogue) {
             listed.insert({description.property, use.isWrite, use.stage});
         }
     }
-    const Applied applied = apply(everyOption);
+    const Applied applied = apply(everyOption());
     ASSERT_EQ(applied.result, StatusOk);
     std::set<Use> made;
     for (const PropertyCall &call : applied.calls) {

@@ -43,7 +43,7 @@ TEST(PropertyList, NamesExactlyTheCallsOfAFullCommandLineInStageOrder) {
     for (const std::string engine : {"0", "1"}) {
         const ToolRun list = runTool({"--engine", engine, "--list-properties", "--json"});
         Args args = {"--engine", engine, "--json"};
-        args.insert(args.end(), everyOption.begin(), everyOption.end());
+        args.insert(args.end(), everyOption().begin(), everyOption().end());
         const ToolRun trace = runTool(args);
         ASSERT_EQ(list.exitStatus, 0) << list.err;
         ASSERT_EQ(trace.exitStatus, 0) << trace.err;
@@ -99,7 +99,7 @@ TEST(StateView, ShowsWhatTheToolSavedDecodedAndAppliesNothing) {
     ScratchFolder scratch;
     const std::string state = scratch.path("state.json");
     Args args = {"--state", state};
-    args.insert(args.end(), everyOption.begin(), everyOption.end());
+    args.insert(args.end(), everyOption().begin(), everyOption().end());
     ASSERT_EQ(runTool(args).exitStatus, 0);
     const std::string saved = readFile(state);
 
