@@ -38,9 +38,8 @@ void checkBootReads(CheckRun *run) {
     for (const PropertyDescription &description : propertyCatalog()) {
         for (const PropertyUse &use : description.uses) {
             if (!use.isWrite) {
-                const uint32_t module = moduleFor(description, 0);
-                judgeRead(use.rule, readAt(engine, module, description.property, description.size),
-                          run);
+                judgeRead(use.rule,
+                          readValue(engine, moduleOfProperty(description, 0), description), run);
                 break; // one read per property: the first stage's rule decides
             }
         }

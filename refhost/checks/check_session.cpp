@@ -4,10 +4,10 @@
 #include "checks/check_session.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 #include "catalog/status_names.h"
+#include "engine/property_read.h"
 
 namespace refhost {
 namespace {
@@ -15,33 +15,6 @@ namespace {
 // What fills a read's buffer before the engine answers: a value no payload
 // of the catalogue is likely to hold in every byte.
 constexpr uint8_t readPattern = 0xA5;
-
-// The field of a payload that names its own index. A small table of the
-// check's own until the catalogue says it.
-struct IndexField {
-    uint32_t property;
-    const char *field;
-};
-const IndexField indexFields[] = {
-    {4193, "channel"}, {4001, "gpio"}, {4389, "selector"}, {4397, "selector"}};
-
-const PayloadField *indexFieldOf(uint32_t module, uint32_t property) {
-    const PropertyDescription *description = findProperty(module, property);
-    if (description == nullptr) {
-        return nullptr;
-    }
-    for (const IndexField &row : indexFields) {
-        if (row.property != property) {
-            continue;
-        }
-        for (const PayloadField &field : description->fields) {
-            if (std::strcmp(field.name, row.field) == 0) {
-                return &field;
-            }
-        }
-    }
-    return nullptr;
-}
 
 // Passes each call on to the engine and keeps it with the engine's status.
 class RecordingAccess {
@@ -84,11 +57,38 @@ class RecordingAccess {
     bool acceptWrites_;
 };
 
-PropertyCall readInto(const OutportsAudioPropertyAccess &engine, uint32_t module, uint32_t property,
-                      Bytes buffer) {
-    const uint32_t size = static_cast<uint32_t>(buffer.size());
-    const Status status = engine.getProperty(engine.context, module, property, buffer.data(), size);
-    return {false, module, property, size, status == StatusOk ? buffer : Bytes(), status};
+// The value a write goes to: its property, and the index an indexed one names.
+struct WrittenValue {
+    uint32_t module;
+    uint32_t property;
+    uint32_t index;
+};
+
+WrittenValue valueOf(const PropertyCall &write) {
+    const PropertyDescription *description = findProperty(write.module, write.property);
+    const bool indexed = description != nullptr && isIndexed(*description) &&
+                         write.payload.size() == description->size;
+    return {write.module, write.property,
+            indexed ? indexOfPayload(*description, write.payload.data()) : 0};
+}
+
+// The last write of each value that same tells apart, in the order of first writes.
+template <typename Same>
+std::vector<PropertyCall> lastWritesBy(const std::vector<PropertyCall> &calls, Same same) {
+    std::vector<PropertyCall> writes;
+    for (const PropertyCall &call : calls) {
+        if (!call.isWrite) {
+            continue;
+        }
+        const auto kept = std::find_if(writes.begin(), writes.end(),
+                                       [&](const PropertyCall &write) { return same(write, call); });
+        if (kept == writes.end()) {
+            writes.push_back(call);
+        } else {
+            *kept = call;
+        }
+    }
+    return writes;
 }
 
 } // namespace
@@ -118,36 +118,39 @@ AppliedLine applyReferenceLine(const OutportsAudioPropertyAccess &engine, const 
 }
 
 std::vector<PropertyCall> lastWrites(const std::vector<PropertyCall> &calls) {
-    std::vector<PropertyCall> writes;
-    for (const PropertyCall &call : calls) {
-        if (!call.isWrite) {
-            continue;
-        }
-        const auto same = std::find_if(writes.begin(), writes.end(), [&](const PropertyCall &kept) {
-            return kept.module == call.module && kept.property == call.property;
-        });
-        if (same == writes.end()) {
-            writes.push_back(call);
-        } else {
-            *same = call;
-        }
-    }
-    return writes;
+    return lastWritesBy(calls, [](const PropertyCall &a, const PropertyCall &b) {
+        return a.module == b.module && a.property == b.property;
+    });
 }
 
-PropertyCall readLike(const OutportsAudioPropertyAccess &engine, const PropertyCall &written) {
-    Bytes buffer(written.size, readPattern);
-    const PayloadField *index = indexFieldOf(written.module, written.property);
-    if (index != nullptr && index->offset + index->size <= written.payload.size()) {
-        std::copy_n(written.payload.begin() + index->offset, index->size,
-                    buffer.begin() + index->offset);
+std::vector<PropertyCall> lastWritesOfEachIndex(const std::vector<PropertyCall> &calls) {
+    return lastWritesBy(calls, [](const PropertyCall &a, const PropertyCall &b) {
+        const WrittenValue one = valueOf(a);
+        const WrittenValue other = valueOf(b);
+        return one.module == other.module && one.property == other.property &&
+               one.index == other.index;
+    });
+}
+
+PropertyCall readValue(const OutportsAudioPropertyAccess &engine, uint32_t module,
+                       const PropertyDescription &description, uint32_t index) {
+    const PropertyRead read = readProperty(engine, module, description, index, readPattern);
+    return {false, module, description.property, description.size, read.payload, read.status};
+}
+
+PropertyCall readBack(const OutportsAudioPropertyAccess &engine, const PropertyCall &written) {
+    const PropertyDescription *description = findProperty(written.module, written.property);
+    if (description == nullptr) {
+        return readAt(engine, written.module, written.property, written.size);
     }
-    return readInto(engine, written.module, written.property, buffer);
+    return readValue(engine, written.module, *description, valueOf(written).index);
 }
 
 PropertyCall readAt(const OutportsAudioPropertyAccess &engine, uint32_t module, uint32_t property,
                     uint32_t size) {
-    return readInto(engine, module, property, Bytes(size, readPattern));
+    Bytes buffer(size, readPattern);
+    const Status status = engine.getProperty(engine.context, module, property, buffer.data(), size);
+    return {false, module, property, size, status == StatusOk ? buffer : Bytes(), status};
 }
 
 bool untouchedByRead(const PropertyCall &read) {
@@ -170,14 +173,19 @@ std::string silentEngine(const AppliedLine &applied, int32_t engine) {
     return moduleName(module) + " does not answer: Apply made no call to it";
 }
 
-uint32_t moduleFor(const PropertyDescription &description, int32_t engine) {
-    return description.onEngine ? engineModuleIdOf(engine) : description.moduleId;
-}
-
 std::string propertyLabel(uint32_t module, uint32_t property) {
     const PropertyDescription *description = findProperty(module, property);
     return std::to_string(property) + (description ? std::string(" ") + description->name : "") +
            " on " + moduleName(module);
+}
+
+std::string valueLabel(const PropertyCall &written) {
+    const std::string label = propertyLabel(written.module, written.property);
+    const PropertyDescription *description = findProperty(written.module, written.property);
+    if (description == nullptr || !isIndexed(*description)) {
+        return label;
+    }
+    return label + ", " + indexName(*description) + " " + std::to_string(valueOf(written).index);
 }
 
 std::string fieldDifferences(const PropertyCall &written, const PropertyCall &read) {

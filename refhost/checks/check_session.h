@@ -50,14 +50,21 @@ AppliedLine applyReferenceLine(const OutportsAudioPropertyAccess &engine, const 
 
 // The last payload written to each property, in the order of first writes.
 std::vector<PropertyCall> lastWrites(const std::vector<PropertyCall> &calls);
+// The same for each value an engine keeps: each index of a property whose
+// payload names its own index (a channel, a GPIO, a pin) has its own.
+std::vector<PropertyCall> lastWritesOfEachIndex(const std::vector<PropertyCall> &calls);
 
-// Reads the property that written went to, at written's size. For a property
-// whose payload names its own index (a channel, a GPIO, a pin), the index is
-// placed in the buffer first, as the tool does for its reads; every other
-// byte holds a pattern, so that an answer that writes nothing shows.
-PropertyCall readLike(const OutportsAudioPropertyAccess &engine, const PropertyCall &written);
+// The tool's read of description's property at index (readProperty), every
+// byte but the index holding a pattern, so that an answer that writes nothing
+// shows.
+PropertyCall readValue(const OutportsAudioPropertyAccess &engine, uint32_t module,
+                       const PropertyDescription &description, uint32_t index = 0);
 
-// A read at size, its buffer filled with the pattern.
+// The read of the value that written went to: its property, at the index its
+// payload names.
+PropertyCall readBack(const OutportsAudioPropertyAccess &engine, const PropertyCall &written);
+
+// A read at size, any size, its buffer filled with the pattern.
 PropertyCall readAt(const OutportsAudioPropertyAccess &engine, uint32_t module, uint32_t property,
                     uint32_t size);
 
@@ -70,11 +77,11 @@ bool untouchedByRead(const PropertyCall &read);
 // Empty when it answered.
 std::string silentEngine(const AppliedLine &applied, int32_t engine);
 
-// The module that a property of the catalogue is on, for engine.
-uint32_t moduleFor(const PropertyDescription &description, int32_t engine);
-
 // "4193 volume on engine 0", for the lines of the checks.
 std::string propertyLabel(uint32_t module, uint32_t property);
+
+// The same with the index of an indexed property: "4193 volume on engine 0, channel 3".
+std::string valueLabel(const PropertyCall &written);
 
 // "channel 11 gain: written 0x..., read 0x..." for the fields that differ.
 std::string fieldDifferences(const PropertyCall &written, const PropertyCall &read);

@@ -20,7 +20,7 @@ void compareEngineZero(const OutportsAudioPropertyAccess &engine,
         if (!isEngineModule(written.module) || written.status != StatusOk) {
             continue;
         }
-        const PropertyCall read = readLike(engine, written);
+        const PropertyCall read = readBack(engine, written);
         if (read.status != StatusOk) {
             continue; // write-only: the read-back check warns of it
         }

@@ -29,7 +29,7 @@ void probeWrite(const OutportsAudioPropertyAccess &engine, const PropertyCall &w
 
 void probeRead(const OutportsAudioPropertyAccess &engine, const PropertyDescription &description,
                CheckRun *run) {
-    const uint32_t module = moduleFor(description, 0);
+    const uint32_t module = moduleOfProperty(description, 0);
     const PropertyCall read = readAt(engine, module, description.property, description.size + 1);
     const std::string label = propertyLabel(module, description.property) + ": a read of " +
                               std::to_string(read.size) + " bytes";

@@ -6,8 +6,8 @@
 namespace refhost {
 
 PropertyRead readProperty(const OutportsAudioPropertyAccess &access, uint32_t module,
-                          const PropertyDescription &description, uint32_t index) {
-    Bytes buffer(description.size, 0);
+                          const PropertyDescription &description, uint32_t index, uint8_t fill) {
+    Bytes buffer(description.size, fill);
     if (isIndexed(description)) {
         placeIndex(description, index, buffer.data());
     }

@@ -21,11 +21,13 @@ struct PropertyRead {
     Bytes payload; // what the engine filled in; empty unless StatusOk
 };
 
-// Reads description's property on module. The buffer holds zeros on entry,
-// and for an indexed property index in its index field; index is not looked
-// at for any other.
+// Reads description's property on module. The buffer holds fill in every
+// byte on entry, and for an indexed property index in its index field; index
+// is not looked at for any other. --check-backend fills with a pattern, so
+// that an answer that writes nothing shows.
 PropertyRead readProperty(const OutportsAudioPropertyAccess &access, uint32_t module,
-                          const PropertyDescription &description, uint32_t index = 0);
+                          const PropertyDescription &description, uint32_t index = 0,
+                          uint8_t fill = 0);
 
 // The indexes a read of every value of description's property goes through:
 // those of its catalogue row for an indexed property, else the one read.

@@ -99,6 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenBackend{"forgetfulReads", checkForgetfulReadsBackend,
                       "FAIL read back: 4217 output configuration on engine 0 reads back other "
                       "bytes: outputMode written 0x91, read 0x00"},
+        BrokenBackend{"oneValueEach", checkOneValueEachBackend,
+                      "FAIL read back: 4193 volume on engine 0, channel 0 reads back other bytes: "
+                      "channel written 0, read 11"},
         BrokenBackend{"sharedEngines", checkSharedEnginesBackend,
                       "FAIL engines independent: 4217 output configuration on engine 0 holds what "
                       "engine 1 was given"}),

@@ -3,11 +3,14 @@
 
 /*
  * A small in-memory engine for the --check-backend tests, which every check
- * passes, built once more per variant that breaks one thing a check looks for:
+ * passes, built once more per variant that breaks one thing a check looks for.
+ * Like a board's engine it keeps one value per channel, GPIO and RClkOut
+ * selector, which the first word of those payloads names.
  *   EMPTY_AT_BOOT    no sample frequency until one is written (reads from boot)
  *   REFUSING_VOLUME  refuses every write of the volume, 4193 (writes accepted,
  *                    reference lines)
  *   FORGETFUL_READS  answers reads of the output configuration with zeros (read back)
+ *   ONE_VALUE_EACH   keeps one value per property, the last channel's (read back)
  *   SHARED_ENGINES   one store for every engine (engines independent)
  *   ONE_ENGINE       refuses every call to engine 1 (warnings only)
  */
@@ -16,11 +19,12 @@
 
 #include "outports_audio_backend.h"
 
-enum { slots = 64, largest = 64 };
+enum { slots = 192, largest = 64 };
 
 struct Slot {
     uint32_t module;
     uint32_t property;
+    uint32_t index; /* 0 for a property with one value */
     uint32_t size;
     uint8_t bytes[largest];
 };
@@ -37,9 +41,24 @@ static uint32_t engineModule(uint32_t module) {
 #endif
 }
 
-static struct Slot *slotOf(uint32_t module, uint32_t property, int create) {
+/* Volume (4193), GPIO (4001), MClk on RClkOut (4389) and RClkOut pin (4397). */
+static uint32_t indexOf(uint32_t property, const void *payload, uint32_t size) {
+    uint32_t index = 0;
+    const int indexed = property == 4193 || property == 4001 || property == 4389 || property == 4397;
+#if defined(ONE_VALUE_EACH)
+    if (indexed) {
+        return 0;
+    }
+#endif
+    if (indexed && size >= sizeof index) {
+        memcpy(&index, payload, sizeof index);
+    }
+    return index;
+}
+
+static struct Slot *slotOf(uint32_t module, uint32_t property, uint32_t index, int create) {
     for (uint32_t i = 0; i < used; ++i) {
-        if (store[i].module == module && store[i].property == property) {
+        if (store[i].module == module && store[i].property == property && store[i].index == index) {
             return &store[i];
         }
     }
@@ -48,11 +67,12 @@ static struct Slot *slotOf(uint32_t module, uint32_t property, int create) {
     }
     store[used].module = module;
     store[used].property = property;
+    store[used].index = index;
     return &store[used++];
 }
 
 static void boot(uint32_t module, uint32_t property, uint32_t word) {
-    struct Slot *slot = slotOf(module, property, 1);
+    struct Slot *slot = slotOf(module, property, 0, 1);
     slot->size = sizeof word;
     memcpy(slot->bytes, &word, sizeof word);
 }
@@ -98,7 +118,8 @@ static Status setProperty(uintptr_t context, uint32_t moduleId, uint32_t propert
     if (refused(moduleId, propertyId)) {
         return StatusBadValue;
     }
-    struct Slot *slot = slotOf(engineModule(moduleId), propertyId, 1);
+    struct Slot *slot =
+        slotOf(engineModule(moduleId), propertyId, indexOf(propertyId, value, size), 1);
     if (slot == NULL || size > largest) {
         return StatusBadParameter;
     }
@@ -110,7 +131,8 @@ static Status setProperty(uintptr_t context, uint32_t moduleId, uint32_t propert
 static Status getProperty(uintptr_t context, uint32_t moduleId, uint32_t propertyId, void *value,
                           uint32_t size) {
     (void)context;
-    const struct Slot *slot = slotOf(engineModule(moduleId), propertyId, 0);
+    const struct Slot *slot =
+        slotOf(engineModule(moduleId), propertyId, indexOf(propertyId, value, size), 0);
     if (refused(moduleId, 0)) {
         return StatusBadValue;
     }
