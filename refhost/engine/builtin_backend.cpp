@@ -29,76 +29,94 @@ BuiltinSession &sessionOf(uintptr_t context) {
     return *reinterpret_cast<BuiltinSession *>(context);
 }
 
-Status openSession(const char *argument, void **context) {
+// Keeps a failure's text where text points, when it points anywhere.
+void keep(std::string *text, const char *what) noexcept {
+    if (text == nullptr) {
+        return;
+    }
     try {
-        auto session = std::make_unique<BuiltinSession>();
-        if (argument[0] != '\0') {
-            // Checked, locked and loaded here, before anything is applied.
-            session->state.emplace(StateFileSession::open(argument));
-            session->engine.load(session->state->loaded());
-        }
-        *context = session.release();
-        return StatusOk;
-    } catch (const std::exception &error) {
-        lastFailure = error.what();
-        return StatusBadValue;
+        *text = what;
     } catch (...) {
-        lastFailure = "an unknown exception";
-        return StatusBadValue;
+        text->clear(); // no memory for the text: the status alone tells
     }
 }
 
-Status openReadOnly(const char *argument, void **context) {
+// Runs call and answers its status. No exception may cross Apply, which calls
+// the property functions, nor a C backend that delegates to this one: an
+// exception, out of memory included, answers failed instead, and its text is
+// kept in *text when text is given.
+template <typename Call>
+Status answerOf(Call call, Status failed, std::string *text) noexcept {
     try {
-        auto session = std::make_unique<BuiltinSession>();
-        if (argument[0] != '\0') {
-            session->engine.load(readStateFile(argument));
-        }
-        *context = session.release();
-        return StatusOk;
+        return call();
     } catch (const std::exception &error) {
-        lastFailure = error.what();
-        return StatusBadValue;
+        keep(text, error.what());
+    } catch (...) {
+        keep(text, "an unknown exception");
     }
+    return failed;
+}
+
+// A new session, with argument's state file, if it names one, given to load.
+template <typename Load>
+Status openWith(const char *argument, void **context, Load load) {
+    return answerOf(
+        [&] {
+            auto session = std::make_unique<BuiltinSession>();
+            if (argument[0] != '\0') {
+                load(*session, argument);
+            }
+            *context = session.release();
+            return Status{StatusOk};
+        },
+        StatusBadValue, &lastFailure);
+}
+
+Status openSession(const char *argument, void **context) {
+    return openWith(argument, context, [](BuiltinSession &session, const char *path) {
+        // Checked, locked and loaded here, before anything is applied.
+        session.state.emplace(StateFileSession::open(path));
+        session.engine.load(session.state->loaded());
+    });
+}
+
+Status openReadOnly(const char *argument, void **context) {
+    return openWith(argument, context, [](BuiltinSession &session, const char *path) {
+        session.engine.load(readStateFile(path));
+    });
 }
 
 // What Apply wrote before a failure stays in the engine, so it is saved too.
 // Freeing the session releases the state file's lock.
 Status closeSession(void *context) {
     const std::unique_ptr<BuiltinSession> session(static_cast<BuiltinSession *>(context));
-    try {
-        if (session->state && !session->state->save(session->engine.values(), &lastFailure)) {
-            return StatusBadValue;
-        }
-        return StatusOk;
-    } catch (const std::exception &error) {
-        lastFailure = error.what();
-        return StatusBadValue;
-    } catch (...) {
-        lastFailure = "an unknown exception";
-        return StatusBadValue;
-    }
+    return answerOf(
+        [&] {
+            const bool saved =
+                !session->state || session->state->save(session->engine.values(), &lastFailure);
+            return Status{saved ? StatusOk : StatusBadValue};
+        },
+        StatusBadValue, &lastFailure);
 }
 
-// No exception may cross Apply, which calls these two, nor a C backend that
-// delegates to this one: out of memory is a failed call.
 Status setProperty(uintptr_t context, uint32_t module, uint32_t property, const void *value,
                    uint32_t size) {
-    try {
-        return sessionOf(context).engine.set(module, property, static_cast<const uint8_t *>(value),
-                                             size);
-    } catch (...) {
-        return StatusBadParameter;
-    }
+    return answerOf(
+        [&] {
+            return sessionOf(context).engine.set(module, property,
+                                                 static_cast<const uint8_t *>(value), size);
+        },
+        StatusBadParameter, nullptr);
 }
 
 Status getProperty(uintptr_t context, uint32_t module, uint32_t property, void *value,
                    uint32_t size) {
-    try {
-        return sessionOf(context).engine.get(module, property, static_cast<uint8_t *>(value), size);
-    } catch (...) {
-        return StatusBadParameter;
-    }
+    return answerOf(
+        [&] {
+            return sessionOf(context).engine.get(module, property, static_cast<uint8_t *>(value),
+                                                 size);
+        },
+        StatusBadParameter, nullptr);
 }
 
 const char *failureText() {
