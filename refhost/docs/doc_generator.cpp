@@ -22,6 +22,7 @@
 #include "catalog/option_values.h"
 #include "catalog/property_catalog.h"
 #include "catalog/reference_lines.h"
+#include "catalog/status_names.h"
 #include "command_line/help_text.h"
 #include "command_line/host_options.h"
 #include "common/exit_status.h"
@@ -283,6 +284,35 @@ std::string valueCases() {
     return cases;
 }
 
+// The host options whose value is a property, the calls it answers and a
+// status ("--fail <PROPERTY>[:get|:set][=<STATUS>]"), and those calls, as
+// their usage names them.
+struct FailureForm {
+    std::vector<std::string> options;
+    std::vector<std::string> calls;
+};
+
+FailureForm failureForm() {
+    FailureForm form;
+    for (const HostOptionHelp &option : hostOptionHelp()) {
+        const std::string &usage = option.usage;
+        if (usage.rfind("<PROPERTY>", 0) != 0 || usage.find("=<STATUS>") == std::string::npos) {
+            continue;
+        }
+        form.options.push_back(option.name);
+        const size_t open = usage.find("[:");
+        const size_t close = usage.find(']', open);
+        if (open == std::string::npos || close == std::string::npos) {
+            continue;
+        }
+        std::istringstream calls(usage.substr(open + 1, close - open - 1)); // ":get|:set"
+        for (std::string call; std::getline(calls, call, '|');) {
+            form.calls.push_back(call.substr(1));
+        }
+    }
+    return form;
+}
+
 Replacements completionWords() {
     std::vector<std::string> library;
     for (const OptionDescription &option : libraryOptions()) {
@@ -294,12 +324,16 @@ Replacements completionWords() {
     }
     std::string keywordCases;
     for (const OptionKeywords &row : optionKeywords()) {
-        keywordCases += "      " + row.option + ") words='" + joined(row.keywords, " ") + "' ;;\n";
+        keywordCases += "      " + row.option + ") candidates='" + joined(row.keywords, " ") + "' ;;\n";
     }
+    const FailureForm failure = failureForm();
     return {{"HOST_OPTIONS", joined(hostOptionNames(), " ")},
             {"LIBRARY_OPTIONS", joined(library, " ")},
             {"FILE_OPTIONS", joined(hostFileOptionNames(), "|")},
             {"PROPERTY_OPTIONS", joined(hostPropertyOptionNames(), "|")},
+            {"FAILURE_OPTIONS", joined(failure.options, "|")},
+            {"FAILURE_CALLS", joined(failure.calls, " ")},
+            {"STATUS_NAMES", joined(statusNames(), " ")},
             {"PROPERTIES", joined(properties, " ")},
             {"KEYWORD_CASES", keywordCases},
             {"VALUE_CASES", valueCases()}};

@@ -24,25 +24,54 @@ fail() {
   failures=$((failures + 1))
 }
 
-# expect WORDS... == EXPECTED: completes the last of WORDS and compares the
-# sorted candidates with the sorted EXPECTED words.
+# complete LINE WORD...: a Tab at the end of LINE, which bash broke into the
+# WORDs; prints the sorted candidates on one line.
+complete_line() {
+  COMP_LINE=$1
+  shift
+  COMP_WORDS=("$@")
+  COMP_CWORD=$(($# - 1))
+  COMP_POINT=${#COMP_LINE}
+  COMPREPLY=()
+  _outports_audio outports-audio "${COMP_WORDS[-1]}" "${COMP_WORDS[-2]:-}"
+  printf '%s\n' "${COMPREPLY[@]}" | sort | xargs
+}
+
+# compare LINE ACTUAL EXPECTED...: the candidates against the sorted EXPECTED words.
+compare() {
+  local line=$1 actual=$2 expected
+  shift 2
+  expected=$(printf '%s\n' "$@" | sort | xargs)
+  [ "$actual" = "$expected" ] || fail "$line<Tab>: got '$actual', expected '$expected'"
+}
+
+# expect WORDS... == EXPECTED: completes the last of WORDS, with a space
+# between each two.
 expect() {
-  local words=() expected
+  local words=()
   while [ "$1" != "==" ]; do
     words+=("$1")
     shift
   done
   shift
-  COMP_WORDS=("${words[@]}")
-  COMP_CWORD=$((${#words[@]} - 1))
-  COMP_LINE="${words[*]}"
-  COMP_POINT=${#COMP_LINE}
-  COMPREPLY=()
-  _outports_audio outports-audio "${words[-1]}" "${words[-2]:-}"
-  local actual
-  actual=$(printf '%s\n' "${COMPREPLY[@]}" | sort | xargs)
-  expected=$(printf '%s\n' "$@" | sort | xargs)
-  [ "$actual" = "$expected" ] || fail "${words[*]}<Tab>: got '$actual', expected '$expected'"
+  compare "${words[*]}" "$(complete_line "${words[*]}" "${words[@]}")" "$@"
+}
+
+# expect_typed LINE == EXPECTED: LINE as typed, broken into words as bash
+# breaks it, at blanks and around each run of ":" and "=".
+expect_typed() {
+  local line=$1 words=() word
+  shift 2
+  for word in $line; do
+    while [[ $word =~ ^([^:=]*)([:=]+)(.*)$ ]]; do
+      [ -n "${BASH_REMATCH[1]}" ] && words+=("${BASH_REMATCH[1]}")
+      words+=("${BASH_REMATCH[2]}")
+      word=${BASH_REMATCH[3]}
+    done
+    [ -n "$word" ] && words+=("$word")
+  done
+  [[ $line == *" " ]] && words+=("")
+  compare "$line" "$(complete_line "$line" "${words[@]}")" "$@"
 }
 
 expect outports-audio -SP == -SPDIF -SPDIF16BitDownsample -SPDIFPad
@@ -67,6 +96,17 @@ mapfile -t properties < <("$@" --list-properties --json | sed -n 's/.*"property"
   fail "--list-properties gave ${#properties[@]} properties"
 expect outports-audio --fail "" == "${properties[@]}"
 expect outports-audio --get "" == "${properties[@]}"
+
+# --fail PROPERTY[:get|:set][=STATUS]: bash breaks the word at ":" and "=",
+# and each candidate is what follows the last break.
+statuses=(StatusOk StatusUnknownOption StatusBadValue StatusBadState StatusBadParameter
+  StatusNoCurrentValue)
+expect_typed "outports-audio --fail 4193:" == get set
+expect_typed "outports-audio --fail 4193:s" == set
+expect_typed "outports-audio --fail 4193=" == "${statuses[@]}"
+expect_typed "outports-audio --fail 4193:get=StatusNo" == StatusNoCurrentValue
+expect_typed "outports-audio --fail 4193:set=StatusBadValue -SP" == -SPDIF -SPDIF16BitDownsample -SPDIFPad
+expect_typed "outports-audio --fail 4193=9 --engine " ==
 
 # Every option name: the host's and the library's.
 mapfile -t options < <(COLUMNS=200 "$@" --help | sed -n 's/^  \(-[^ ]*\).*/\1/p')
