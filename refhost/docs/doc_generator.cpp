@@ -324,13 +324,21 @@ Replacements completionWords() {
     }
     std::string keywordCases;
     for (const OptionKeywords &row : optionKeywords()) {
-        keywordCases += "      " + row.option + ") candidates='" + joined(row.keywords, " ") + "' ;;\n";
+        keywordCases +=
+            "      " + row.option + ") candidates='" + joined(row.keywords, " ") + "' ;;\n";
     }
     const FailureForm failure = failureForm();
+    std::vector<std::string> propertyOptions;
+    for (const std::string &name : hostPropertyOptionNames()) {
+        if (std::find(failure.options.begin(), failure.options.end(), name) ==
+            failure.options.end()) {
+            propertyOptions.push_back(name);
+        }
+    }
     return {{"HOST_OPTIONS", joined(hostOptionNames(), " ")},
             {"LIBRARY_OPTIONS", joined(library, " ")},
             {"FILE_OPTIONS", joined(hostFileOptionNames(), "|")},
-            {"PROPERTY_OPTIONS", joined(hostPropertyOptionNames(), "|")},
+            {"PROPERTY_OPTIONS", joined(propertyOptions, "|")},
             {"FAILURE_OPTIONS", joined(failure.options, "|")},
             {"FAILURE_CALLS", joined(failure.calls, " ")},
             {"STATUS_NAMES", joined(statusNames(), " ")},
