@@ -80,8 +80,9 @@ std::vector<PropertyCall> lastWritesBy(const std::vector<PropertyCall> &calls, S
         if (!call.isWrite) {
             continue;
         }
-        const auto kept = std::find_if(writes.begin(), writes.end(),
-                                       [&](const PropertyCall &write) { return same(write, call); });
+        const auto kept =
+            std::find_if(writes.begin(), writes.end(),
+                         [&](const PropertyCall &write) { return same(write, call); });
         if (kept == writes.end()) {
             writes.push_back(call);
         } else {

@@ -2,9 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
 // What Apply wrote for the line with every option reads back the same, in
-// the same session: each channel, GPIO and pin that it wrote, at its index. An engine may keep some properties write-only: a read
-// that answers a failure is a warning; a read that answers other bytes is a
-// failure, since the library and --verify take a read for what the engine holds.
+// the same session: each channel, GPIO and pin that it wrote, at its index.
+// An engine may keep some properties write-only: a read that answers a
+// failure is a warning; a read that answers other bytes is a failure, since
+// the library and --verify take a read for what the engine holds.
 #include "checks/checks.h"
 
 namespace refhost {

@@ -45,8 +45,7 @@ void keep(std::string *text, const char *what) noexcept {
 // the property functions, nor a C backend that delegates to this one: an
 // exception, out of memory included, answers failed instead, and its text is
 // kept in *text when text is given.
-template <typename Call>
-Status answerOf(Call call, Status failed, std::string *text) noexcept {
+template <typename Call> Status answerOf(Call call, Status failed, std::string *text) noexcept {
     try {
         return call();
     } catch (const std::exception &error) {
@@ -58,8 +57,7 @@ Status answerOf(Call call, Status failed, std::string *text) noexcept {
 }
 
 // A new session, with argument's state file, if it names one, given to load.
-template <typename Load>
-Status openWith(const char *argument, void **context, Load load) {
+template <typename Load> Status openWith(const char *argument, void **context, Load load) {
     return answerOf(
         [&] {
             auto session = std::make_unique<BuiltinSession>();

@@ -44,7 +44,8 @@ static uint32_t engineModule(uint32_t module) {
 /* Volume (4193), GPIO (4001), MClk on RClkOut (4389) and RClkOut pin (4397). */
 static uint32_t indexOf(uint32_t property, const void *payload, uint32_t size) {
     uint32_t index = 0;
-    const int indexed = property == 4193 || property == 4001 || property == 4389 || property == 4397;
+    const int indexed =
+        property == 4193 || property == 4001 || property == 4389 || property == 4397;
 #if defined(ONE_VALUE_EACH)
     if (indexed) {
         return 0;
