@@ -9,21 +9,18 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "catalog/option_values.h"
 #include "catalog/reference_lines.h"
-#include "outports_audio.h"
 #include "support/counts.h"
 
 namespace {
 
 TEST(ReferenceLines, EveryOptionNamesEachOptionOfTheLibraryOnce) {
-    const OptionDescription *table = nullptr;
-    uint32_t count = 0;
-    ASSERT_EQ(OutportsAudioGetOptionsDescription(&table, &count), StatusOk);
-    std::set<std::string> libraryNames;
-    for (uint32_t row = 0; row < count; ++row) {
-        libraryNames.insert(table[row].name);
-    }
+    // The tool's option names, which option_values_test checks against the library's.
+    const std::vector<std::string> known = refhost::knownOptionNames();
+    const std::set<std::string> libraryNames(known.begin(), known.end());
     std::set<std::string> named;
     size_t names = 0;
     for (const std::string &word : refhost::referenceLine("every-option").args) {
