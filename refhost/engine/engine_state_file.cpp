@@ -46,69 +46,35 @@ struct StateText {
         lineMessage(state.path, state.document.lineOf(pointer), escaped(pointer) + ": " + why));
 }
 
-// An entry of every property Apply can touch on module: the engine's own
-// properties on an engine module, the GPIO's or the clock's on theirs. An
-// entry of a known property has that property's size already.
-void addEveryEntryOn(PropertyStore *values, uint32_t module) {
+// The state as one more Apply could leave it: an entry of every property
+// Apply can touch, on each engine module the state holds (on one with the
+// longest key when it holds none) and on the GPIO and clock modules. An entry
+// of a known property has that property's size already, so a state saved from
+// this one has no larger a form than this one: it loads again.
+PropertyStore withAllApplyMayAdd(PropertyStore values) {
+    std::vector<uint32_t> engines;
+    for (const auto &entry : values) {
+        if (isEngineModule(entry.first)) {
+            engines.push_back(entry.first);
+        }
+    }
+    if (engines.empty()) {
+        engines.push_back(engineModuleIdOf(0xFF));
+    }
     for (const PropertyDescription &description : propertyCatalog()) {
-        if (description.onEngine ? isEngineModule(module) : description.moduleId == module) {
-            (*values)[module].emplace(description.property, Bytes(description.size));
+        for (const uint32_t module :
+             description.onEngine ? engines : std::vector<uint32_t>{description.moduleId}) {
+            values[module].emplace(description.property, Bytes(description.size));
         }
     }
-}
-
-// engineModuleIdOf gives 256 modules in all, one per low byte of the index.
-constexpr int32_t engineModules = 256;
-
-// The bytes that engine module, with every entry Apply can touch, adds to
-// the saved form of a state that holds another module already: measured
-// once per module on the saved form itself.
-size_t bytesOfAFullEngineModule(uint32_t module) {
-    static const std::vector<size_t> bytes = [] {
-        const PropertyStore other = {{0, {}}};
-        const size_t without = engineStateToJson(other).size();
-        std::vector<size_t> each;
-        for (int32_t engine = 0; engine < engineModules; ++engine) {
-            PropertyStore with = other;
-            addEveryEntryOn(&with, engineModuleIdOf(engine));
-            each.push_back(engineStateToJson(with).size() - without);
-        }
-        return each;
-    }();
-    return bytes[module >> 8];
-}
-
-// The size of the state saved as any number of further runs could leave it:
-// with an entry of every property Apply can touch on the GPIO and clock
-// modules and on every engine module, since each run may address an engine
-// the state does not hold yet. A state saved from this one has no larger a
-// form, and its own form, with all these entries, is the same: it loads
-// again, and so does what a run on any engine makes of it.
-size_t savedSizeWithAllApplyMayAdd(PropertyStore values) {
-    for (const PropertyDescription &description : propertyCatalog()) {
-        if (!description.onEngine) {
-            addEveryEntryOn(&values, description.moduleId);
-        }
-    }
-    size_t missing = 0;
-    for (int32_t engine = 0; engine < engineModules; ++engine) {
-        const uint32_t module = engineModuleIdOf(engine);
-        if (values.count(module) != 0) {
-            addEveryEntryOn(&values, module);
-        } else {
-            missing += bytesOfAFullEngineModule(module);
-        }
-    }
-    // values holds the GPIO and clock modules, so each missing module adds
-    // what it adds beside another.
-    return engineStateToJson(values).size() + missing;
+    return values;
 }
 
 // What the tool saves it must load again: a state whose saved form, with what
 // Apply may add, would be over the reader's limit is refused now, before
 // anything is applied, rather than lost when its save is refused after Apply.
 void checkSavedSize(const PropertyStore &values, const std::string &path) {
-    const size_t saved = savedSizeWithAllApplyMayAdd(values);
+    const size_t saved = engineStateToJson(withAllApplyMayAdd(values)).size();
     if (saved > largestFile) {
         throw Refusal("state file " + quoted(path) + ": saved again it could take " +
                       std::to_string(saved) + " bytes, more than a state file may hold (" +

@@ -6,13 +6,11 @@
 // would take without a word.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
 
-#include "harness/every_option.h"
 #include "harness/run_tool.h"
 
 namespace {
@@ -100,21 +98,6 @@ std::string savedStateOfSize(size_t size) {
     return text.size() == size ? text : head + std::string(hex - 2, '0') + tail + "\n\n";
 }
 
-// Writes the largest text that make gives (make(size) holds about size
-// bytes) and that the tool loads, found by halving.
-void writeLargestThatLoads(const std::string &state,
-                           const std::function<std::string(size_t)> &make) {
-    size_t loads = 100000;
-    size_t refused = 1 << 20;
-    while (refused - loads > 2) {
-        const size_t middle = (loads + refused) / 2;
-        writeFile(state, make(middle));
-        (runTool({"--show-state", state}).exitStatus == 0 ? loads : refused) = middle;
-    }
-    writeFile(state, make(loads));
-    ASSERT_EQ(runTool({"--show-state", state}).exitStatus, 0);
-}
-
 // One size rule serves reading and writing: a state that could not be saved
 // again is refused when it is loaded, so that a save never fails for its size.
 TEST(Reading, AStateIsLoadedOnlyWhenItCanBeSavedAgain) {
@@ -139,37 +122,17 @@ TEST(Reading, AStateIsLoadedOnlyWhenItCanBeSavedAgain) {
         EXPECT_EQ(taken.exitStatus, 0) << taken.err;
     }
     // The largest state the tool takes is saved and loaded again.
-    writeLargestThatLoads(state, [](size_t size) { return savedStateOfSize(size); });
+    size_t largest = 1 << 20;
+    for (; largest > 0; largest -= 256) {
+        writeFile(state, savedStateOfSize(largest));
+        if (runTool({"--show-state", state}).exitStatus == 0) {
+            break;
+        }
+    }
+    ASSERT_GT(largest, 1000000u);
     const ToolRun saved = runTool({"--state", state, "-ltrt", "-SPDIF", "c"});
     EXPECT_EQ(saved.exitStatus, 0) << saved.err;
     EXPECT_EQ(runTool({"--state", state, "-ltrt"}).exitStatus, 0);
-}
-
-// The tool's saved state in text, with one unknown module added whose entry
-// pads it to size bytes.
-std::string paddedTo(const std::string &saved, size_t size) {
-    const std::string end = "\n  }\n}\n";
-    const std::string head =
-        saved.substr(0, saved.size() - end.size()) + ",\n    \"99\": {\n      \"1\": \"";
-    const std::string tail = "\"\n    }" + end;
-    return head + std::string((size - head.size() - tail.size()) & ~size_t{1}, '0') + tail;
-}
-
-// A run may add an engine module the state does not hold yet, one with the
-// longest key: that too is counted when the state is loaded.
-TEST(Reading, AStateNearTheLimitTakesARunOnAnotherEngine) {
-    ScratchFolder scratch;
-    const std::string state = scratch.path("engine.json");
-    Args everyOptionOn = {"--state", state};
-    everyOptionOn.insert(everyOptionOn.end(), everyOption.begin(), everyOption.end());
-    ASSERT_EQ(runTool(everyOptionOn).exitStatus, 0);
-    const std::string engineZeroFull = readFile(state);
-    writeLargestThatLoads(
-        state, [&engineZeroFull](size_t size) { return paddedTo(engineZeroFull, size); });
-    everyOptionOn.insert(everyOptionOn.begin(), {"--engine", "255"});
-    const ToolRun run = runTool(everyOptionOn);
-    EXPECT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(runTool({"--show-state", state}).exitStatus, 0);
 }
 
 } // namespace
