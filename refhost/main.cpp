@@ -5,10 +5,14 @@
 // of the library should, applies it to an audio engine (the built-in simulated
 // one, or a board's through a backend) and prints the property traffic that
 // Apply sent.
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "actions/engine_choice.h"
+#include "actions/read_engine.h"
+#include "actions/verify.h"
 #include "catalog/option_values.h"
 #include "checks/check_backend.h"
 #include "command_line/command_line_checks.h"
@@ -21,6 +25,7 @@
 #include "engine/engine_state_file.h"
 #include "engine/fault_injection.h"
 #include "engine/simulated_engine.h"
+#include "trace/call_reasons.h"
 #include "trace/golden_trace.h"
 #include "trace/output_check.h"
 #include "trace/property_list.h"
@@ -69,31 +74,54 @@ std::vector<TakenOption> parseCommandLine(const CommandLine &line, OutportsAudio
     return taken;
 }
 
-// --state names the built-in engine's file; a backend takes its own after ":".
-BackendChoice backendChoiceOf(const HostSettings &host) {
-    if (host.backendPath.empty()) {
-        return {"", host.statePath};
+// The library options as they reached Parse, each name with its values, and
+// the names alone, for the trace's reasons.
+Provenance provenanceOf(const CommandLine &line, const std::vector<TakenOption> &taken,
+                        const HostSettings &host) {
+    Provenance provenance;
+    for (const TakenOption &option : taken) {
+        for (uint32_t k = 0; k <= option.values; ++k) {
+            provenance.libraryOptions.push_back(line.args[option.index + k]);
+        }
     }
-    if (!host.statePath.empty()) {
-        throw Refusal("--state is the simulated engine's file; with --backend, give the "
-                      "backend its argument after \":\"");
-    }
-    return {host.backendPath, host.backendArgument};
+    provenance.engine = host.engine;
+    provenance.failures = host.failures;
+    return provenance;
 }
 
-int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host) {
+std::vector<std::string> optionNames(const CommandLine &line,
+                                     const std::vector<TakenOption> &taken) {
+    std::vector<std::string> names;
+    for (const TakenOption &option : taken) {
+        names.push_back(line.args[option.index]);
+    }
+    return names;
+}
+
+int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host,
+                        const CommandLine &line, const std::vector<TakenOption> &taken) {
     // Everything that can be refused is refused before the engine sees a call:
     // the golden file, the backend, and the built-in engine's state file.
     const GoldenTrace golden =
         host.expectPath.empty() ? GoldenTrace{} : loadGoldenTrace(host.expectPath);
     Backend backend(backendChoiceOf(host));
     FailingAccess failing(backend.access(), host.failures);
+    CallReasons reasons(optionNames(line, taken));
     // A backend's trace goes out call by call; the built-in engine's after
     // its state file is unlocked, so that a blocked pager never holds the lock.
     const bool live = !host.backendPath.empty() && host.expectPath.empty();
-    TracedAccess traced(failing.access(), live ? LiveTrace{&std::cout, host.json} : LiveTrace{});
+    TracedAccess traced(failing.access(), live ? LiveTrace{&std::cout, host.json} : LiveTrace{},
+                        {&failing, &reasons});
     const OutportsAudioPropertyAccess access = traced.access();
     const Status result = OutportsAudioApplyOptions(&access, options);
+    const size_t applyCalls = traced.calls().size();
+    // Before close, which ends the engine's session; the reads join the trace.
+    VerifyReport verify;
+    if (host.verify) {
+        const std::vector<PropertyCall> written = traced.calls();
+        traced.markVerifyReads();
+        verify = verifyWrites(access, written);
+    }
     // Closing saves what the engine holds (the built-in engine's state file),
     // also after a failed Apply, and lets other runs go on before the output.
     SaveOutcome save;
@@ -107,14 +135,22 @@ int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host)
     if (!traced.recordingFailure().empty()) {
         return reportLostTrace(traced.recordingFailure(), save);
     }
-    const ApplyOutcome apply{result, traced.calls(),
+    const std::vector<PropertyCall> applied(traced.calls().begin(),
+                                            traced.calls().begin() + applyCalls);
+    const ApplyOutcome apply{result,
+                             traced.calls(),
                              result == StatusOk
                                  ? ""
-                                 : applyFailure(result, traced.calls(), *options,
+                                 : applyFailure(result, applied, *options,
                                                 host.backendPath.empty() ? "" : backend.name()),
-                             live};
-    return host.expectPath.empty() ? reportRun(apply, save, host.json)
-                                   : reportComparison(golden, apply, save);
+                             live,
+                             reasons.optionsWithoutCalls(),
+                             provenanceOf(line, taken, host)};
+    if (!host.expectPath.empty()) {
+        return reportComparison(golden, apply, save, host.json);
+    }
+    const int status = reportRun(apply, save, host.json);
+    return host.verify ? std::max(status, printVerifyReport(verify, host.json)) : status;
 }
 
 int run(uint32_t argc, char *argv[]) {
@@ -144,6 +180,10 @@ int run(uint32_t argc, char *argv[]) {
     case HostAction::ShowState:
         printStateFile(std::cout, host.showStatePath, host.json);
         return exitSuccess;
+    case HostAction::Get:
+        return getProperties(host);
+    case HostAction::Dump:
+        return dumpProperties(host);
     case HostAction::CheckBackend:
         return checkBackend({host.checkBackendPath, host.checkBackendArgument}, host.probeSizes,
                             std::cout);
@@ -151,7 +191,7 @@ int run(uint32_t argc, char *argv[]) {
         break;
     }
     checkBeforeApply(line, taken, options);
-    return applyThroughBackend(&options, host);
+    return applyThroughBackend(&options, host, line, taken);
 }
 
 int runReportingErrors(int argc, char *argv[]) {

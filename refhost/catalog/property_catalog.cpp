@@ -3,11 +3,13 @@
 
 #include "catalog/property_catalog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <iomanip>
 #include <sstream>
+#include <stdexcept>
 
 #include "outports_audio.h"
 
@@ -35,6 +37,26 @@ PropertyDescription engineProperty(uint32_t property, const char *name, uint32_t
     return {property, true, 0, name, size, std::move(fields), std::move(uses)};
 }
 
+// The row of a property whose payload names its own index in its field
+// number field; --dump reads the indexes first to first + count - 1.
+PropertyDescription indexedBy(PropertyDescription description, size_t field, uint32_t first,
+                              uint32_t count) {
+    const PayloadField &index = description.fields.at(field);
+    if (index.size != sizeof(uint32_t)) {
+        throw std::logic_error("an index field is a 32-bit word");
+    }
+    description.index = {index.offset, index.size, first, count};
+    return description;
+}
+
+constexpr uint32_t outputChannels =
+    sizeof(OutportsAudioOptions::channelVolume) / sizeof(ChannelVolumeEntry);
+// GPIO numbers are not limited; --dump reads those of one bank.
+constexpr uint32_t dumpedGpios = 32;
+// RClkOut pins 0 to 3, named by the selector pin + 8.
+constexpr uint32_t firstRclkOutSelector = 8;
+constexpr uint32_t rclkOutPins = 4;
+
 constexpr bool get = false;
 constexpr bool set = true;
 using R = StatusRule;
@@ -47,7 +69,8 @@ std::vector<PropertyUse> writtenIn(uint32_t stage) {
 std::vector<PropertyDescription> buildCatalog() {
     constexpr uint32_t word = 4;
     return {
-        engineProperty(4200, "opening write", word, single("value", word), writtenIn(1)),
+        engineProperty(4200, "opening write", word, single("value", word),
+                       {{1, set, R::Checked, true}}),
         engineProperty(4217, "output configuration", 24,
                        {{"outputMode", 0, 4, F::Hex},
                         {"dualMode", 4, 4, F::DualMode},
@@ -55,9 +78,9 @@ std::vector<PropertyDescription> buildCatalog() {
                         {"lfe", 12, 1, F::Unsigned},
                         {"downmixMode", 16, 4, F::DownmixMode},
                         {"speakerConfig", 20, 4, F::Speakers}},
-                       {{2, get, R::ChoosesPath}, {2, set, R::Checked}}),
+                       {{2, get, R::ChoosesPath, true}, {2, set, R::Checked}}),
         engineProperty(4176, "sample frequency", word, single("sampleFrequency", word),
-                       {{3, get, R::Checked}, {19, get, R::Checked}, {26, get, R::Checked}}),
+                       {{3, get, R::Checked, true}, {19, get, R::Checked}, {26, get, R::Checked}}),
         engineProperty(4178, "clock set-up", 20,
                        {{"word0", 0, 4, F::Unsigned},
                         {"sampleFrequency", 4, 4, F::Unsigned},
@@ -104,13 +127,14 @@ std::vector<PropertyDescription> buildCatalog() {
                         {"delay7", 28, 4, F::Unsigned},
                         FIELD(ChannelDelaySettings, sampleFrequency, F::Unsigned)},
                        writtenIn(19)),
-        {4001,
-         false,
-         gpioModuleId,
-         "GPIO",
-         sizeof(GpioSetting),
-         {FIELD(GpioSetting, gpio, F::Unsigned), FIELD(GpioSetting, level, F::Unsigned)},
-         {{20, set, R::Checked}, {21, set, R::Checked}}},
+        indexedBy({4001,
+                   false,
+                   gpioModuleId,
+                   "GPIO",
+                   sizeof(GpioSetting),
+                   {FIELD(GpioSetting, gpio, F::Unsigned), FIELD(GpioSetting, level, F::Unsigned)},
+                   {{20, set, R::Checked}, {21, set, R::Checked}}},
+                  0, 0, dumpedGpios),
         engineProperty(4211, "custom downmix", sizeof(CustomDownmixSettings),
                        {FIELD(CustomDownmixSettings, channelAssignment, F::Speakers),
                         FIELD(CustomDownmixSettings, coefficients, F::Address)},
@@ -135,26 +159,29 @@ std::vector<PropertyDescription> buildCatalog() {
                        writtenIn(24)),
         engineProperty(1101, "post-processing downmix", 1, single("ppDownMix", 1), writtenIn(25)),
         // The master clock on an RClkOut pin: the selector is the pin + 8.
-        {4389,
-         false,
-         clockModuleId,
-         "MClk on RClkOut",
-         8,
-         {{"selector", 0, 4, F::Unsigned}, {"frequency", 4, 4, F::Unsigned}},
-         writtenIn(26)},
-        {4397,
-         false,
-         clockModuleId,
-         "RClkOut pin",
-         12,
-         {{"selector", 0, 4, F::Unsigned},
-          {"enable", 4, 4, F::Unsigned},
-          {"pin", 8, 4, F::Unsigned}},
-         writtenIn(26)},
-        engineProperty(4193, "volume", sizeof(ChannelVolumeEntry),
-                       {FIELD(ChannelVolumeEntry, channel, F::Unsigned),
-                        FIELD(ChannelVolumeEntry, gain, F::Gain)},
-                       writtenIn(27)),
+        indexedBy({4389,
+                   false,
+                   clockModuleId,
+                   "MClk on RClkOut",
+                   8,
+                   {{"selector", 0, 4, F::Unsigned}, {"frequency", 4, 4, F::Unsigned}},
+                   writtenIn(26)},
+                  0, firstRclkOutSelector, rclkOutPins),
+        indexedBy({4397,
+                   false,
+                   clockModuleId,
+                   "RClkOut pin",
+                   12,
+                   {{"selector", 0, 4, F::Unsigned},
+                    {"enable", 4, 4, F::Unsigned},
+                    {"pin", 8, 4, F::Unsigned}},
+                   writtenIn(26)},
+                  0, firstRclkOutSelector, rclkOutPins),
+        indexedBy(engineProperty(4193, "volume", sizeof(ChannelVolumeEntry),
+                                 {FIELD(ChannelVolumeEntry, channel, F::Unsigned),
+                                  FIELD(ChannelVolumeEntry, gain, F::Gain)},
+                                 writtenIn(27)),
+                  0, 0, outputChannels),
         engineProperty(4182, "bypass I2S", 1, single("bypassI2s", 1), writtenIn(28)),
         engineProperty(4183, "bypass SPDIF", 1, single("bypassSpdif", 1), writtenIn(29)),
         engineProperty(4181, "output pads", 9,
@@ -251,7 +278,7 @@ DecodedField decodeField(const PayloadField &field, const uint8_t *payload) {
     } else {
         text = std::to_string(value);
     }
-    return {field.name, text, true, value};
+    return {field.name, text, true, value, field.format == F::Address};
 }
 
 } // namespace
@@ -293,13 +320,40 @@ const PropertyDescription *findProperty(uint32_t module, uint32_t property) {
     return nullptr;
 }
 
-bool isKnownProperty(uint32_t property) {
-    for (const PropertyDescription &description : propertyCatalog()) {
-        if (description.property == property) {
-            return true;
+const char *indexName(const PropertyDescription &description) {
+    for (const PayloadField &field : description.fields) {
+        if (isIndexed(description) && field.offset == description.index.offset) {
+            return field.name;
         }
     }
-    return false;
+    return nullptr;
+}
+
+// Index fields are 32-bit words in the processor's byte order (indexedBy).
+uint32_t indexOfPayload(const PropertyDescription &description, const uint8_t *payload) {
+    return static_cast<uint32_t>(
+        readNumber(payload + description.index.offset, description.index.size));
+}
+
+void placeIndex(const PropertyDescription &description, uint32_t index, uint8_t *payload) {
+    std::memcpy(payload + description.index.offset, &index, description.index.size);
+}
+
+bool isKnownProperty(uint32_t property) {
+    return findPropertyNumber(property) != nullptr;
+}
+
+const PropertyDescription *findPropertyNumber(uint32_t property) {
+    for (const PropertyDescription &description : propertyCatalog()) {
+        if (description.property == property) {
+            return &description;
+        }
+    }
+    return nullptr;
+}
+
+uint32_t moduleOfProperty(const PropertyDescription &description, int32_t engineIndex) {
+    return description.onEngine ? engineModuleIdOf(engineIndex) : description.moduleId;
 }
 
 std::string moduleName(uint32_t module) {
@@ -326,6 +380,21 @@ std::vector<DecodedField> decodePayload(uint32_t module, uint32_t property,
         fields.push_back(decodeField(field, payload.data()));
     }
     return fields;
+}
+
+std::vector<uint8_t> withoutAddresses(uint32_t module, uint32_t property,
+                                      const std::vector<uint8_t> &payload) {
+    std::vector<uint8_t> bytes = payload;
+    const PropertyDescription *description = findProperty(module, property);
+    if (description == nullptr || bytes.size() != description->size) {
+        return bytes;
+    }
+    for (const PayloadField &field : description->fields) {
+        if (field.format == F::Address) {
+            std::fill_n(bytes.begin() + field.offset, field.size, 0);
+        }
+    }
+    return bytes;
 }
 
 } // namespace refhost

@@ -60,12 +60,26 @@ enum class StatusRule {
     IsResult,    // the status, whatever it is, is Apply's result
 };
 
-// One way Apply calls a property: in which stage, read or write, and how its
-// status counts.
+// One way Apply calls a property: in which stage, read or write, how its
+// status counts, and whether every Apply makes the call, whatever options it
+// was given (otherwise the options of its stage bring it about).
 struct PropertyUse {
     uint32_t stage;
     bool isWrite;
     StatusRule rule;
+    bool everyApply = false;
+};
+
+// The field by which a payload names its own index (4193's channel, 4001's
+// GPIO, the RClkOut selector of 4389 and 4397): the engine keeps one value
+// per index. size 0: the property has one value.
+struct IndexField {
+    uint32_t offset = 0;
+    uint32_t size = 0;
+    // The indexes that --dump reads, first to first + count - 1; a read of
+    // one property may name any index.
+    uint32_t first = 0;
+    uint32_t count = 0;
 };
 
 struct PropertyDescription {
@@ -76,7 +90,19 @@ struct PropertyDescription {
     uint32_t size; // the payload size the fields describe
     std::vector<PayloadField> fields;
     std::vector<PropertyUse> uses; // in stage order
+    IndexField index{};
 };
+
+constexpr bool isIndexed(const PropertyDescription &description) {
+    return description.index.size != 0;
+}
+// The name of the index field ("channel", "gpio", "selector"); null when the
+// property has one value.
+const char *indexName(const PropertyDescription &description);
+// The index that a payload of the property's size names.
+uint32_t indexOfPayload(const PropertyDescription &description, const uint8_t *payload);
+// Places index in the index field of a payload of the property's size.
+void placeIndex(const PropertyDescription &description, uint32_t index, uint8_t *payload);
 
 // Every property that Apply can touch, in the order of its first stage.
 const std::vector<PropertyDescription> &propertyCatalog();
@@ -88,6 +114,10 @@ bool statusRuleIsChecked(StatusRule rule);
 // The description of a property as addressed on module; null when unknown.
 const PropertyDescription *findProperty(uint32_t module, uint32_t property);
 bool isKnownProperty(uint32_t property);
+// A property number names one row of the catalogue, whatever its module; null when unknown.
+const PropertyDescription *findPropertyNumber(uint32_t property);
+// The module that description's property is addressed on when engineIndex is configured.
+uint32_t moduleOfProperty(const PropertyDescription &description, int32_t engineIndex);
 
 // "engine 0", "GPIO module 2", "clock module 43", or "module 0x1234".
 std::string moduleName(uint32_t module);
@@ -99,12 +129,19 @@ struct DecodedField {
     std::string text;
     bool isNumber;
     uint64_t number;
+    bool isAddress = false; // differs from run to run
 };
 
 // The fields of a payload; empty when the property is unknown or the size is
 // not the one its layout describes.
 std::vector<DecodedField> decodePayload(uint32_t module, uint32_t property,
                                         const std::vector<uint8_t> &payload);
+
+// The payload with its address fields as zeros: the coefficient table that
+// 4211 points to lies wherever the loader put the library, a new place in
+// every run. Unchanged when the property is unknown or the size is not its own.
+std::vector<uint8_t> withoutAddresses(uint32_t module, uint32_t property,
+                                      const std::vector<uint8_t> &payload);
 
 } // namespace refhost
 

@@ -5,7 +5,9 @@
 #ifndef OUTPORTS_AUDIO_REFHOST_CATALOG_STATUS_NAMES_H
 #define OUTPORTS_AUDIO_REFHOST_CATALOG_STATUS_NAMES_H
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "outports_audio.h"
 
@@ -13,6 +15,13 @@ namespace refhost {
 
 // "StatusOk", "StatusBadValue", ...; "status N" for values the library does not name.
 std::string statusName(Status status);
+
+// The status a name stands for: "StatusBadValue" or "BadValue", in any case;
+// none for a name the library does not give.
+std::optional<Status> statusNamed(const std::string &name);
+
+// Every name, in the order of the status values.
+std::vector<std::string> statusNames();
 
 } // namespace refhost
 

@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "catalog/property_catalog.h"
+#include "catalog/status_names.h"
 #include "common/text_escape.h"
 
 namespace refhost {
@@ -56,22 +58,48 @@ void takeEngine(HostSettings *settings, const std::string &option, const std::st
     settings->engine = static_cast<int32_t>(engine);
 }
 
-// PROPERTY[=STATUS]: a property that the library uses, and any 32-bit status.
+// A status by number (any 32-bit one) or by the library's name for it.
+bool statusIn(const std::string &text, Status *status) {
+    if (const std::optional<Status> named = statusNamed(text)) {
+        *status = *named;
+        return true;
+    }
+    long long number = 0;
+    if (!numberIn(text, 0, std::numeric_limits<uint32_t>::max(), &number)) {
+        return false;
+    }
+    *status = static_cast<Status>(number);
+    return true;
+}
+
+// PROPERTY[:get|:set][=STATUS]: a property that the library uses, the calls
+// of it that fail (both without a direction), and the status they answer.
 void takeFailure(HostSettings *settings, const std::string &option, const std::string &value) {
     const size_t equals = value.find('=');
+    const std::string target = value.substr(0, equals);
+    const size_t colon = target.find(':');
     long long property = 0;
-    long long status = StatusBadValue;
-    if (!numberIn(value.substr(0, equals), 0, std::numeric_limits<uint32_t>::max(), &property) ||
+    if (!numberIn(target.substr(0, colon), 0, std::numeric_limits<uint32_t>::max(), &property) ||
         !isKnownProperty(static_cast<uint32_t>(property))) {
         throw Refusal(option + ": value " + quotedArgument(value) +
                           " refused: no property that Apply uses",
                       {"the properties that Apply can touch: outports-audio --list-properties"});
     }
-    if (equals != std::string::npos &&
-        !numberIn(value.substr(equals + 1), 0, std::numeric_limits<uint32_t>::max(), &status)) {
-        refuse(option, value);
+    InjectedFailure failure{static_cast<uint32_t>(property), FailedCalls::Both, StatusBadValue};
+    const std::string calls = colon == std::string::npos ? "" : target.substr(colon + 1);
+    if (calls == "get" || calls == "set") {
+        failure.calls = calls == "get" ? FailedCalls::Get : FailedCalls::Set;
+    } else if (colon != std::string::npos) {
+        refuse(option, value, ": after \":\" comes get or set");
     }
-    settings->failures[static_cast<uint32_t>(property)] = static_cast<Status>(status);
+    if (equals != std::string::npos && !statusIn(value.substr(equals + 1), &failure.status)) {
+        std::string names;
+        for (const std::string &name : statusNames()) {
+            names += (names.empty() ? "" : ", ") + name;
+        }
+        refuse(option, value, ": a status is a number or one of " + names);
+    }
+    settings->failures.push_back(failure);
 }
 
 // A file name that begins with "-" is most likely an option that took the
@@ -123,6 +151,36 @@ void chooseAction(HostSettings *settings, HostAction action, const std::string &
     }
 }
 
+// PROPERTY[:INDEX]: a property of the catalogue; the index, any 32-bit
+// number, only for a property whose payload names its own index.
+void takeGet(HostSettings *settings, const std::string &option, const std::string &value) {
+    const size_t colon = value.find(':');
+    long long property = 0;
+    long long index = 0;
+    const PropertyDescription *description =
+        numberIn(value.substr(0, colon), 0, std::numeric_limits<uint32_t>::max(), &property)
+            ? findPropertyNumber(static_cast<uint32_t>(property))
+            : nullptr;
+    if (description == nullptr) {
+        throw Refusal(option + ": value " + quotedArgument(value) +
+                          " refused: no property that Apply uses",
+                      {"the properties that Apply can touch: outports-audio --list-properties"});
+    }
+    if (colon != std::string::npos && !isIndexed(*description)) {
+        refuse(option, value,
+               ": property " + std::to_string(property) + " (" + description->name +
+                   ") has one value, and no index");
+    }
+    if (colon != std::string::npos &&
+        !numberIn(value.substr(colon + 1), 0, std::numeric_limits<uint32_t>::max(), &index)) {
+        refuse(option, value,
+               std::string(": the index is a ") + indexName(*description) + " number");
+    }
+    settings->reads.push_back({static_cast<uint32_t>(property), colon != std::string::npos,
+                               static_cast<uint32_t>(index)});
+    chooseAction(settings, HostAction::Get, option);
+}
+
 void takeExpect(HostSettings *settings, const std::string &option, const std::string &value) {
     settings->expectPath = fileName(option, value, value);
 }
@@ -130,6 +188,13 @@ void takeExpect(HostSettings *settings, const std::string &option, const std::st
 void takeShowState(HostSettings *settings, const std::string &option, const std::string &value) {
     settings->showStatePath = fileName(option, value, value);
     chooseAction(settings, HostAction::ShowState, option);
+}
+
+void takeDump(HostSettings *settings, const std::string &option, const std::string &) {
+    chooseAction(settings, HostAction::Dump, option);
+}
+void takeVerify(HostSettings *settings, const std::string &, const std::string &) {
+    settings->verify = true;
 }
 
 void takeCheckBackend(HostSettings *settings, const std::string &option, const std::string &value) {
@@ -160,8 +225,9 @@ void takeVersion(HostSettings *settings, const std::string &option, const std::s
 const HostOption hostOptions[] = {
     {"--engine", "<N>", takeEngine, "Configure audio engine N, 0 to 255 (default 0)"},
     {"--json", "", takeJson, "Print the trace and the result as JSON Lines"},
-    {"--fail", "<PROPERTY>[=<STATUS>]", takeFailure,
-     "Answer every call of PROPERTY with STATUS (default 9) instead of the engine"},
+    {"--fail", "<PROPERTY>[:get|:set][=<STATUS>]", takeFailure,
+     "Answer the reads, the writes or every call of PROPERTY with STATUS, a number or a name "
+     "(default StatusBadValue), instead of the engine; the trace marks them injected"},
     {"--state", "<FILE>", takeState,
      "Load the simulated engine's property values from FILE before applying, save them after"},
     {"--backend", "<FILE>[:<ARGUMENT>]", takeBackend,
@@ -169,6 +235,16 @@ const HostOption hostOptions[] = {
      "instead of the simulated engine"},
     {"--expect", "<FILE>", takeExpect,
      "Compare the calls and the result with a trace saved by --json; exit 1 when they differ"},
+    {"--verify", "", takeVerify,
+     "After Apply, read back every property it wrote that the engine answers reads of; "
+     "exit 1 when one differs"},
+    {"--get", "<PROPERTY>[:<INDEX>]", takeGet,
+     "Read PROPERTY of the engine and print it decoded; nothing is applied. INDEX chooses the "
+     "channel, GPIO or RClkOut selector of a property that keeps one value per index (default: "
+     "each index that --dump reads)"},
+    {"--dump", "", takeDump,
+     "Read every property of the catalogue from the engine, each index of an indexed one, and "
+     "print them decoded; nothing is applied"},
     {"--list-properties", "", takeListProperties,
      "List every property that Apply can touch: module, name, size, stages, calls, status"},
     {"--show-state", "<FILE>", takeShowState,
@@ -223,6 +299,14 @@ void checkOneAction(const HostSettings &settings, const std::string &applyingOpt
     if (settings.probeSizes && settings.action != HostAction::CheckBackend) {
         throw Refusal("--probe-sizes goes with --check-backend");
     }
+    if (settings.verify && settings.action != HostAction::Apply) {
+        throw Refusal("--verify reads back what Apply wrote; it does not go with " +
+                      settings.actionOption);
+    }
+    if (settings.verify && !settings.expectPath.empty()) {
+        throw Refusal("--verify and --expect: compare a run with a golden trace, or verify it; "
+                      "give one");
+    }
     if (settings.action == HostAction::Apply) {
         return;
     }
@@ -255,6 +339,16 @@ std::vector<std::string> hostFileOptionNames() {
     std::vector<std::string> names;
     for (const HostOption &option : hostOptions) {
         if (std::string(option.usage).rfind("<FILE>", 0) == 0) {
+            names.push_back(option.name);
+        }
+    }
+    return names;
+}
+
+std::vector<std::string> hostPropertyOptionNames() {
+    std::vector<std::string> names;
+    for (const HostOption &option : hostOptions) {
+        if (std::string(option.usage).rfind("<PROPERTY>", 0) == 0) {
             names.push_back(option.name);
         }
     }

@@ -7,11 +7,11 @@
 #define OUTPORTS_AUDIO_REFHOST_HOST_OPTIONS_H
 
 #include <cstdint>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "common/injected_failure.h"
 #include "common/refusal.h"
 #include "outports_audio.h"
 
@@ -20,21 +20,41 @@ namespace refhost {
 // The highest engine number that a module id can address.
 constexpr int32_t lastEngine = 255;
 
-enum class HostAction { Apply, Help, Speakers, Version, ListProperties, ShowState, CheckBackend };
+enum class HostAction {
+    Apply,
+    Help,
+    Speakers,
+    Version,
+    ListProperties,
+    ShowState,
+    Get,
+    Dump,
+    CheckBackend
+};
+
+// One --get: a property of the catalogue, and for an indexed one the index
+// to read, or every index of its catalogue row when none is given.
+struct PropertyRequest {
+    uint32_t property;
+    bool hasIndex;
+    uint32_t index;
+};
 
 struct HostSettings {
     int32_t engine = 0;
     bool json = false;
     HostAction action = HostAction::Apply;
-    std::string actionOption;            // the option that chose action
-    std::string otherAction;             // the first option that asked for another action
-    std::map<uint32_t, Status> failures; // property -> status the engine answers
+    std::string actionOption;              // the option that chose action
+    std::string otherAction;               // the first option that asked for another action
+    std::vector<InjectedFailure> failures; // --fail, in command-line order
     std::string statePath;
     std::string backendPath; // empty: the built-in simulated engine
     std::string backendArgument;
-    std::string expectPath;       // --expect: the golden trace to compare with
-    std::string showStatePath;    // --show-state
-    std::string checkBackendPath; // --check-backend FILE[:ARGUMENT]
+    std::string expectPath;             // --expect: the golden trace to compare with
+    std::string showStatePath;          // --show-state
+    std::vector<PropertyRequest> reads; // --get, in command-line order
+    bool verify = false;                // --verify: read back what Apply wrote
+    std::string checkBackendPath;       // --check-backend FILE[:ARGUMENT]
     std::string checkBackendArgument;
     bool probeSizes = false; // --probe-sizes: --check-backend sends payloads of wrong sizes
 };
@@ -49,7 +69,8 @@ bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostS
 // One action per command line: "--help", then "--version", win over any other
 // wherever they stand; any two others are refused, naming both. Applying is an
 // action too, asked for by applyingOption (the first library option, or empty)
-// or by "--expect". "--probe-sizes" goes with "--check-backend" only. Throws
+// or by "--expect". "--verify" goes with applying only, and not with
+// "--expect"; "--probe-sizes" goes with "--check-backend" only. Throws
 // Refusal.
 void checkOneAction(const HostSettings &settings, const std::string &applyingOption);
 
@@ -64,6 +85,8 @@ std::vector<HostOptionHelp> hostOptionHelp();
 std::vector<std::string> hostOptionNames();
 // The host options whose value is a file: "--state", "--expect", ...
 std::vector<std::string> hostFileOptionNames();
+// The host options whose value begins with a property number: "--fail", "--get".
+std::vector<std::string> hostPropertyOptionNames();
 
 } // namespace refhost
 

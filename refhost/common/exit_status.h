@@ -10,8 +10,9 @@
 namespace refhost {
 
 constexpr int exitSuccess = 0;
-// Apply failed, the trace could not be recorded, or standard output (or a
-// standard error that was open at start) could not be written.
+// Apply failed, --verify or --get found what it did not expect, the trace
+// could not be recorded, or standard output (or a standard error that was
+// open at start) could not be written.
 constexpr int exitFailure = 1;
 // The command line, a host option's value or the state file was refused
 // before anything reached the engine.
@@ -30,11 +31,13 @@ struct ExitStatusMeaning {
 
 constexpr ExitStatusMeaning exitStatusMeanings[] = {
     {exitSuccess, "applied",
-     "Applied, or help, speakers, version, property list or state printed; with --expect, the "
-     "calls and the result matched."},
-    {exitFailure, "apply failed, output not written or --expect found a difference",
-     "Apply failed; with --expect, the calls or the result differed; --check-backend found a "
-     "failure; the trace could not be recorded (out of memory, say), so no result is reported; "
+     "Applied, or help, speakers, version, property list, state or what the engine answered "
+     "printed; with --expect, the calls and the result matched."},
+    {exitFailure,
+     "apply, --get, --verify, --expect or --check-backend failed, or output not written",
+     "Apply failed; with --expect, the calls or the result differed; with --verify, a value "
+     "read back differed; a read of --get was not answered with StatusOk; --check-backend found "
+     "a failure; the trace could not be recorded (out of memory, say), so no result is reported; "
      "or standard output, or a standard error that was open at start, could not be written."},
     {exitUsage, "usage error (nothing applied)",
      "Usage error: a bad command line, a bad host option value, a value that is no number, a "

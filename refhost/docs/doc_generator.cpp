@@ -299,6 +299,7 @@ Replacements completionWords() {
     return {{"HOST_OPTIONS", joined(hostOptionNames(), " ")},
             {"LIBRARY_OPTIONS", joined(library, " ")},
             {"FILE_OPTIONS", joined(hostFileOptionNames(), "|")},
+            {"PROPERTY_OPTIONS", joined(hostPropertyOptionNames(), "|")},
             {"PROPERTIES", joined(properties, " ")},
             {"KEYWORD_CASES", keywordCases},
             {"VALUE_CASES", valueCases()}};

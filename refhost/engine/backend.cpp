@@ -142,7 +142,7 @@ const OutportsAudioBackend *descriptorOf(void *library, const std::string &path,
 
 Backend::Backend(const BackendChoice &choice) {
     if (choice.path.empty()) {
-        descriptor_ = &builtinBackend();
+        descriptor_ = choice.readOnly ? &builtinReadOnlyBackend() : &builtinBackend();
     } else {
         label_ = "backend " + quoted(choice.path);
         const std::string path = loadablePath(choice.path);

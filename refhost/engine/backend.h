@@ -20,6 +20,10 @@ namespace refhost {
 struct BackendChoice {
     std::string path;
     std::string argument;
+    // Only reads follow (--get, --dump): the built-in engine reads its state
+    // file without the lock and saves nothing. A loaded backend is opened as
+    // for Apply; what it does with its argument is its own.
+    bool readOnly = false;
 };
 
 // A backend's close failed after Apply: what the engine holds may be lost.

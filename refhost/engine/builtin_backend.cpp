@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/engine_state_file.h"
+#include "engine/read_only_state.h"
 #include "engine/simulated_engine.h"
 #include "engine/state_file_session.h"
 
@@ -43,6 +44,20 @@ Status openSession(const char *argument, void **context) {
         return StatusBadValue;
     } catch (...) {
         lastFailure = "an unknown exception";
+        return StatusBadValue;
+    }
+}
+
+Status openReadOnly(const char *argument, void **context) {
+    try {
+        auto session = std::make_unique<BuiltinSession>();
+        if (argument[0] != '\0') {
+            session->engine.load(readStateFile(argument));
+        }
+        *context = session.release();
+        return StatusOk;
+    } catch (const std::exception &error) {
+        lastFailure = error.what();
         return StatusBadValue;
     }
 }
@@ -100,10 +115,24 @@ const OutportsAudioBackend builtin = {
     failureText,
 };
 
+const OutportsAudioBackend builtinReadOnly = {
+    OUTPORTS_AUDIO_BACKEND_INTERFACE_VERSION,
+    "simulated engine",
+    openReadOnly,
+    closeSession, // a session without a state file saves nothing
+    setProperty,
+    getProperty,
+    failureText,
+};
+
 } // namespace
 
 const OutportsAudioBackend &builtinBackend() {
     return builtin;
+}
+
+const OutportsAudioBackend &builtinReadOnlyBackend() {
+    return builtinReadOnly;
 }
 
 } // namespace refhost

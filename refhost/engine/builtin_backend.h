@@ -14,6 +14,9 @@ namespace refhost {
 // Its argument is the --state file: open loads it, close saves it. With ""
 // the engine starts freshly booted and keeps nothing.
 const OutportsAudioBackend &builtinBackend();
+// The same engine for runs that only read it (--get, --dump): open reads the
+// --state file as --show-state does, without its lock, and close saves nothing.
+const OutportsAudioBackend &builtinReadOnlyBackend();
 
 } // namespace refhost
 

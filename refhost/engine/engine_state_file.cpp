@@ -50,10 +50,13 @@ struct StateText {
 // Apply can touch, on each engine module the state holds (on one with the
 // longest key when it holds none) and on the GPIO and clock modules. An entry
 // of a known property has that property's size already, so a state saved from
-// this one has no larger a form than this one: it loads again.
+// this one has no larger a form than this one: it loads again. Each indexed
+// property is filled up to the most indexes the engine keeps, with the longest
+// keys: runs after runs may add new GPIOs, and the state at that bound is the
+// largest that any of them can save.
 PropertyStore withAllApplyMayAdd(PropertyStore values) {
     std::vector<uint32_t> engines;
-    for (const auto &entry : values) {
+    for (const auto &entry : values.lastWrites) {
         if (isEngineModule(entry.first)) {
             engines.push_back(entry.first);
         }
@@ -64,7 +67,15 @@ PropertyStore withAllApplyMayAdd(PropertyStore values) {
     for (const PropertyDescription &description : propertyCatalog()) {
         for (const uint32_t module :
              description.onEngine ? engines : std::vector<uint32_t>{description.moduleId}) {
-            values[module].emplace(description.property, Bytes(description.size));
+            values.lastWrites[module].emplace(description.property, Bytes(description.size));
+            if (!isIndexed(description)) {
+                continue;
+            }
+            auto &indexes = values.perIndex[module][description.property];
+            for (uint32_t key = std::numeric_limits<uint32_t>::max();
+                 indexes.size() < mostIndexesKept; --key) {
+                indexes.emplace(key, Bytes(description.size));
+            }
         }
     }
     return values;
@@ -117,18 +128,127 @@ std::map<uint32_t, Bytes> propertiesFromJson(const json &properties, uint32_t mo
     return values;
 }
 
+// perIndex: {"MODULE": {"PROPERTY": {"INDEX": "payload"}}}, for properties
+// whose payload names its own index; each payload names the index it is under.
+std::map<uint32_t, Bytes> indexesFromJson(const json &indexes, const PropertyDescription &property,
+                                          const StateText &state, const std::string &pointer) {
+    if (!indexes.is_object()) {
+        refuseEntry(state, pointer, "expected an object of indexes");
+    }
+    if (indexes.size() > mostIndexesKept) {
+        refuseEntry(state, pointer,
+                    std::to_string(indexes.size()) + " indexes; the engine keeps at most " +
+                        std::to_string(mostIndexesKept));
+    }
+    std::map<uint32_t, Bytes> values;
+    for (const auto &[key, payload] : indexes.items()) {
+        uint32_t index = 0;
+        Bytes bytes;
+        if (!numberOfKey(key, &index)) {
+            refuseEntry(state, pointer + "/" + key, "not an index");
+        }
+        if (!payload.is_string() || !bytesFromHex(payload.get<std::string>(), &bytes)) {
+            refuseEntry(state, pointer + "/" + key, "expected a text of hex byte pairs");
+        }
+        if (bytes.size() != property.size) {
+            refuseEntry(state, pointer + "/" + key,
+                        std::to_string(bytes.size()) + " bytes; property " +
+                            std::to_string(property.property) + " (" + property.name + ") has " +
+                            std::to_string(property.size));
+        }
+        if (indexOfPayload(property, bytes.data()) != index) {
+            refuseEntry(state, pointer + "/" + key,
+                        std::string("the payload names ") + indexName(property) + " " +
+                            std::to_string(indexOfPayload(property, bytes.data())));
+        }
+        values[index] = bytes;
+    }
+    return values;
+}
+
+IndexedValues perIndexFromJson(const json &member, const StateText &state) {
+    if (!member.is_object()) {
+        refuseEntry(state, "/perIndex", "expected an object of modules");
+    }
+    IndexedValues values;
+    for (const auto &[moduleKey, properties] : member.items()) {
+        const std::string modulePointer = "/perIndex/" + moduleKey;
+        uint32_t module = 0;
+        if (!numberOfKey(moduleKey, &module)) {
+            refuseEntry(state, modulePointer, "not a module number");
+        }
+        if (!properties.is_object()) {
+            refuseEntry(state, modulePointer, "expected an object of properties");
+        }
+        for (const auto &[propertyKey, indexes] : properties.items()) {
+            const std::string pointer = modulePointer + "/" + propertyKey;
+            uint32_t property = 0;
+            if (!numberOfKey(propertyKey, &property)) {
+                refuseEntry(state, pointer, "not a property number");
+            }
+            const PropertyDescription *description = findProperty(module, property);
+            if (description == nullptr || !isIndexed(*description)) {
+                refuseEntry(state, pointer,
+                            "no property of " + moduleName(module) +
+                                " that keeps a value per index");
+            }
+            values[module][property] = indexesFromJson(indexes, *description, state, pointer);
+        }
+    }
+    return values;
+}
+
+// The tool saves an indexed property's last write both under "modules" and
+// under its index: a file in which the two disagree was edited, and which of
+// them the engine held is not known.
+void checkLastWritesAmongIndexes(const PropertyStore &values, const StateText &state) {
+    for (const auto &[module, properties] : values.perIndex) {
+        for (const auto &[property, indexes] : properties) {
+            const std::string pointer =
+                "/perIndex/" + std::to_string(module) + "/" + std::to_string(property);
+            const auto lastWrites = values.lastWrites.find(module);
+            if (lastWrites == values.lastWrites.end() || lastWrites->second.count(property) == 0) {
+                refuseEntry(state, pointer, "no last write of the property under /modules");
+            }
+            const Bytes &lastWrite = lastWrites->second.at(property);
+            const PropertyDescription &description = *findProperty(module, property);
+            const auto index = indexes.find(indexOfPayload(description, lastWrite.data()));
+            if (index == indexes.end() || index->second != lastWrite) {
+                refuseEntry(state, pointer,
+                            "the last write under /modules is not among the indexes");
+            }
+        }
+    }
+}
+
 } // namespace
 
 std::string engineStateToJson(const PropertyStore &values) {
     json modules = json::object();
-    for (const auto &[module, properties] : values) {
+    for (const auto &[module, properties] : values.lastWrites) {
         json entries = json::object();
         for (const auto &[property, bytes] : properties) {
             entries[std::to_string(property)] = hexOf(bytes);
         }
         modules[std::to_string(module)] = entries;
     }
-    return json{{"modules", modules}}.dump(2) + "\n";
+    json document = {{"modules", modules}};
+    // Beside "modules", which keeps each property's last write, so that a
+    // tool that knows no per-index values still loads the file.
+    json perIndex = json::object();
+    for (const auto &[module, properties] : values.perIndex) {
+        for (const auto &[property, indexes] : properties) {
+            json entries = json::object();
+            for (const auto &[index, bytes] : indexes) {
+                entries[std::to_string(index)] = hexOf(bytes);
+            }
+            perIndex[std::to_string(module)][std::to_string(property)] = entries;
+        }
+    }
+    if (!perIndex.empty()) {
+        document["perIndex"] = perIndex;
+    }
+    return document.dump(2) + "\n";
 }
 
 PropertyStore engineStateFromJson(const std::string &text, const std::string &path) {
@@ -145,7 +265,12 @@ PropertyStore engineStateFromJson(const std::string &text, const std::string &pa
         if (!numberOfKey(key, &module)) {
             refuseEntry(state, "/modules/" + key, "not a module number");
         }
-        values[module] = propertiesFromJson(properties, module, state, "/modules/" + key);
+        values.lastWrites[module] =
+            propertiesFromJson(properties, module, state, "/modules/" + key);
+    }
+    if (document.contains("perIndex")) {
+        values.perIndex = perIndexFromJson(document["perIndex"], state);
+        checkLastWritesAmongIndexes(values, state);
     }
     checkSavedSize(values, path);
     return values;

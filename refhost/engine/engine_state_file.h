@@ -4,10 +4,15 @@
 // The --state file: the simulated engine's stored property values as JSON, so
 // that consecutive runs of the reference host see what earlier runs wrote.
 //
-//     {"modules": {"27": {"4176": "80bb0000", "4217": "21000000..."}}}
+//     {"modules": {"27": {"4176": "80bb0000", "4193": "0b000000..."}},
+//      "perIndex": {"27": {"4193": {"0": "00000000...", "11": "0b000000..."}}}}
 //
-// Keys are decimal module and property numbers; each value is the payload as
-// the engine stored it, two lower-case hex digits per byte in memory order.
+// Keys are decimal module, property and index numbers; each value is the
+// payload as the engine stored it, two lower-case hex digits per byte in
+// memory order. "modules" holds the last write of each property; "perIndex",
+// written only when the engine holds per-index values, holds each index of a
+// property whose payload names its own index. Other top-level members are
+// ignored, as a tool that knows no "perIndex" ignores that one.
 #ifndef OUTPORTS_AUDIO_REFHOST_ENGINE_STATE_FILE_H
 #define OUTPORTS_AUDIO_REFHOST_ENGINE_STATE_FILE_H
 

@@ -3,6 +3,8 @@
 
 #include "engine/fault_injection.h"
 
+#include "catalog/status_names.h"
+
 namespace refhost {
 
 OutportsAudioPropertyAccess FailingAccess::access() {
@@ -10,33 +12,42 @@ OutportsAudioPropertyAccess FailingAccess::access() {
             &FailingAccess::getProperty};
 }
 
-bool FailingAccess::fails(uint32_t property, Status *status) const {
-    const auto found = failures_.find(property);
-    if (found == failures_.end()) {
-        return false;
+const InjectedFailure *FailingAccess::failureOf(uint32_t property, bool isWrite) const {
+    for (auto failure = failures_.rbegin(); failure != failures_.rend(); ++failure) {
+        if (failureHits(*failure, property, isWrite)) {
+            return &*failure;
+        }
     }
-    *status = found->second;
-    return true;
+    return nullptr;
 }
 
 Status FailingAccess::setProperty(uintptr_t context, uint32_t module, uint32_t property,
                                   const void *value, uint32_t size) {
-    const FailingAccess &self = *reinterpret_cast<const FailingAccess *>(context);
-    Status injected = StatusOk;
-    if (self.fails(property, &injected)) {
-        return injected;
+    FailingAccess &self = *reinterpret_cast<FailingAccess *>(context);
+    const InjectedFailure *failure = self.failureOf(property, true);
+    self.lastInjected_ = failure != nullptr;
+    if (failure != nullptr) {
+        return failure->status;
     }
     return self.next_.setProperty(self.next_.context, module, property, value, size);
 }
 
 Status FailingAccess::getProperty(uintptr_t context, uint32_t module, uint32_t property,
                                   void *value, uint32_t size) {
-    const FailingAccess &self = *reinterpret_cast<const FailingAccess *>(context);
-    Status injected = StatusOk;
-    if (self.fails(property, &injected)) {
-        return injected;
+    FailingAccess &self = *reinterpret_cast<FailingAccess *>(context);
+    const InjectedFailure *failure = self.failureOf(property, false);
+    self.lastInjected_ = failure != nullptr;
+    if (failure != nullptr) {
+        return failure->status;
     }
     return self.next_.getProperty(self.next_.context, module, property, value, size);
+}
+
+std::string failureText(const InjectedFailure &failure) {
+    const char *calls = failure.calls == FailedCalls::Get   ? ":get"
+                        : failure.calls == FailedCalls::Set ? ":set"
+                                                            : "";
+    return std::to_string(failure.property) + calls + "=" + statusName(failure.status);
 }
 
 } // namespace refhost

@@ -72,6 +72,16 @@ typedef struct OutportsAudioBackend {
      * StatusNoCurrentValue for a read of property 4217 before one was
      * written, and may return any other status for a failure: the library
      * passes it back unchanged.
+     *
+     * The tool's own reads (--get, --dump, --verify) also come through
+     * getProperty, always at the property's full payload size. For a property
+     * whose payload names its own index, the tool places that index in the
+     * buffer before the read, and zeros in the rest: the channel in bytes 0
+     * to 3 of 4193, the GPIO number in bytes 0 to 3 of 4001 (module 2), the
+     * selector (RClkOut pin + 8) in bytes 0 to 3 of 4389 and 4397 (module
+     * 43). A backend whose engine keeps one value per index answers with the
+     * value of that index. This is the tool's convention only: the library
+     * never reads these properties.
      */
     Status (*setProperty)(uintptr_t context, uint32_t moduleId, uint32_t propertyId,
                           const void *value, uint32_t size);

@@ -76,38 +76,243 @@ void takeLine(const std::string &text, const GoldenLine &line, bool *hasResult,
     }
     const auto type = object.find("type");
     if (type != object.end() && *type == "call") {
-        golden->calls.push_back(callOf(object, line));
+        PropertyCall call = callOf(object, line);
+        const auto injected = object.find("injected");
+        const bool known = injected != object.end() && injected->is_boolean();
+        call.injected = known && injected->get<bool>();
+        golden->calls.push_back(std::move(call));
+        golden->injectedKnown.push_back(known);
     } else if (type != object.end() && *type == "result") {
         golden->result = wordMember(object, "status", line);
+        const auto madeBy = object.find("madeBy");
+        if (madeBy != object.end() && madeBy->is_object()) {
+            golden->madeBy = *madeBy;
+        }
         *hasResult = true;
     } else {
         refuse(line, "\"type\" is neither \"call\" nor \"result\"");
     }
 }
 
-// The payload without its addresses: the coefficient table that 4211 points
-// to lies wherever the loader put the library, a new place in every run.
-Bytes comparablePayload(const PropertyCall &call) {
-    Bytes bytes = call.payload;
-    const PropertyDescription *description = findProperty(call.module, call.property);
-    if (description == nullptr || bytes.size() != description->size) {
-        return bytes;
-    }
-    for (const PayloadField &field : description->fields) {
-        if (field.format == FieldFormat::Address) {
-            std::fill_n(bytes.begin() + field.offset, field.size, 0);
-        }
-    }
-    return bytes;
-}
-
-bool sameCall(const PropertyCall &a, const PropertyCall &b) {
-    return a.isWrite == b.isWrite && a.module == b.module && a.property == b.property &&
-           a.size == b.size && comparablePayload(a) == comparablePayload(b) && a.status == b.status;
-}
-
 std::string resultText(Status status) {
     return statusName(status) + " (" + std::to_string(status) + ")";
+}
+
+void addIfDifferent(std::vector<CallDifference> *differences, const char *name,
+                    const std::string &expected, const std::string &actual) {
+    if (expected != actual) {
+        differences->push_back({name, expected, actual});
+    }
+}
+
+// The decoded fields that differ, or "payload" when the payloads cannot be
+// decoded alike or differ only outside the fields.
+void addPayloadDifferences(std::vector<CallDifference> *differences, const PropertyCall &expected,
+                           const PropertyCall &actual) {
+    const Bytes expectedBytes =
+        withoutAddresses(expected.module, expected.property, expected.payload);
+    const Bytes actualBytes = withoutAddresses(actual.module, actual.property, actual.payload);
+    if (expectedBytes == actualBytes) {
+        return;
+    }
+    const size_t before = differences->size();
+    const bool alike = expected.module == actual.module && expected.property == actual.property;
+    const std::vector<DecodedField> expectedFields =
+        decodePayload(expected.module, expected.property, expectedBytes);
+    const std::vector<DecodedField> actualFields =
+        alike ? decodePayload(actual.module, actual.property, actualBytes)
+              : std::vector<DecodedField>();
+    if (!expectedFields.empty() && expectedFields.size() == actualFields.size()) {
+        for (size_t i = 0; i < expectedFields.size(); ++i) {
+            addIfDifferent(differences, expectedFields[i].name.c_str(), expectedFields[i].text,
+                           actualFields[i].text);
+        }
+    }
+    if (differences->size() == before) {
+        differences->push_back({"payload", hexOf(expectedBytes), hexOf(actualBytes)});
+    }
+}
+
+const char *directionText(bool isWrite) {
+    return isWrite ? "set" : "get";
+}
+
+std::string injectedText(bool injected) {
+    return injected ? "injected" : "not injected";
+}
+
+// A call as the comparison shows it: without its reason, which a golden file
+// does not keep.
+PropertyCall shownCall(PropertyCall call) {
+    call.reason = CallReason{};
+    return call;
+}
+
+struct Comparison {
+    struct DifferingCall {
+        size_t index;
+        std::vector<CallDifference> differences; // empty when one side has no call
+    };
+    std::vector<DifferingCall> calls;
+    size_t count = 0; // calls compared: the longer side's
+    bool sameResult = true;
+    std::vector<CallDifference> provenance; // members of "madeBy" that differ
+};
+
+std::string jsonText(const nlohmann::json &value) {
+    if (value.is_null()) {
+        return "(none)";
+    }
+    if (value.is_string()) {
+        return value.get<std::string>();
+    }
+    if (value.is_array()) {
+        std::string text;
+        for (const nlohmann::json &item : value) {
+            text += (text.empty() ? "" : " ") + jsonText(item);
+        }
+        return text.empty() ? "(none)" : text;
+    }
+    return value.dump();
+}
+
+// The members of golden's "madeBy" and the run's that differ; nothing when
+// golden has none, as files made before it was written do not.
+std::vector<CallDifference> provenanceDifferences(const nlohmann::json &golden,
+                                                  const nlohmann::json &actual) {
+    std::vector<CallDifference> differences;
+    if (!golden.is_object()) {
+        return differences;
+    }
+    std::vector<std::string> names;
+    for (const auto &[name, value] : actual.items()) {
+        names.push_back(name);
+    }
+    for (const auto &[name, value] : golden.items()) {
+        if (!actual.contains(name)) {
+            names.push_back(name);
+        }
+    }
+    for (const std::string &name : names) {
+        const nlohmann::json expected = golden.contains(name) ? golden[name] : nlohmann::json();
+        const nlohmann::json now = actual.contains(name) ? actual[name] : nlohmann::json();
+        if (expected != now) {
+            differences.push_back({name, jsonText(expected), jsonText(now)});
+        }
+    }
+    return differences;
+}
+
+Comparison compare(const GoldenTrace &golden, const ApplyOutcome &apply) {
+    Comparison comparison;
+    const std::vector<PropertyCall> &calls = apply.calls;
+    comparison.count = std::max(golden.calls.size(), calls.size());
+    for (size_t i = 0; i < comparison.count; ++i) {
+        if (i >= golden.calls.size() || i >= calls.size()) {
+            comparison.calls.push_back({i, {}});
+            continue;
+        }
+        const bool compareInjected = i < golden.injectedKnown.size() && golden.injectedKnown[i];
+        std::vector<CallDifference> differences =
+            callDifferences(golden.calls[i], calls[i], compareInjected);
+        if (!differences.empty()) {
+            comparison.calls.push_back({i, std::move(differences)});
+        }
+    }
+    comparison.sameResult = golden.result == apply.result;
+    comparison.provenance =
+        provenanceDifferences(golden.madeBy, nlohmann::json(provenanceObject(apply.provenance)));
+    return comparison;
+}
+
+void printDifferences(std::ostream &out, const std::vector<CallDifference> &differences) {
+    for (const CallDifference &difference : differences) {
+        out << "  " << difference.name << ": expected " << difference.expected << ", actual "
+            << difference.actual << '\n';
+    }
+}
+
+void printText(std::ostream &out, const GoldenTrace &golden, const ApplyOutcome &apply,
+               const Comparison &comparison) {
+    const std::string from = " differs from " + quoted(golden.path);
+    for (const Comparison::DifferingCall &differing : comparison.calls) {
+        const auto shown = [&differing](const std::vector<PropertyCall> &side) {
+            return differing.index < side.size() ? traceLine(shownCall(side[differing.index]))
+                                                 : std::string("(no call)");
+        };
+        out << "call " << differing.index + 1 << from << ":\n"
+            << "  expected: " << shown(golden.calls) << '\n'
+            << "  actual:   " << shown(apply.calls) << '\n';
+        printDifferences(out, differing.differences);
+    }
+    if (!comparison.sameResult) {
+        out << "result" << from << ":\n"
+            << "  expected: " << resultText(golden.result) << '\n'
+            << "  actual:   " << resultText(apply.result) << '\n';
+    }
+    if (!comparison.provenance.empty()) {
+        out << "what made the run" << from << " (not counted as a difference):\n";
+        printDifferences(out, comparison.provenance);
+    }
+    if (comparison.calls.empty() && comparison.sameResult) {
+        out << "same as " << quoted(golden.path) << ": " << apply.calls.size() << " calls, result "
+            << resultText(apply.result) << '\n';
+        return;
+    }
+    out << comparison.calls.size() << " of " << comparison.count << " calls differ"
+        << (comparison.sameResult ? "" : ", and the result") << '\n';
+}
+
+nlohmann::ordered_json differencesObject(const std::vector<CallDifference> &differences) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const CallDifference &difference : differences) {
+        list.push_back({{"name", difference.name},
+                        {"expected", difference.expected},
+                        {"actual", difference.actual}});
+    }
+    return list;
+}
+
+nlohmann::ordered_json resultObject(Status status) {
+    return {{"status", status}, {"statusName", statusName(status)}};
+}
+
+void printJson(std::ostream &out, const GoldenTrace &golden, const ApplyOutcome &apply,
+               const Comparison &comparison) {
+    for (const Comparison::DifferingCall &differing : comparison.calls) {
+        const auto shown = [&differing](const std::vector<PropertyCall> &side) {
+            return differing.index < side.size()
+                       ? traceObject(shownCall(side[differing.index]), differing.index + 1)
+                       : nlohmann::ordered_json();
+        };
+        const nlohmann::ordered_json line = {
+            {"type", "callDiffers"},
+            {"call", differing.index + 1},
+            {"expected", shown(golden.calls)},
+            {"actual", shown(apply.calls)},
+            {"differences", differencesObject(differing.differences)}};
+        out << line.dump() << '\n';
+    }
+    if (!comparison.sameResult) {
+        const nlohmann::ordered_json line = {{"type", "resultDiffers"},
+                                             {"expected", resultObject(golden.result)},
+                                             {"actual", resultObject(apply.result)}};
+        out << line.dump() << '\n';
+    }
+    if (!comparison.provenance.empty()) {
+        const nlohmann::ordered_json line = {
+            {"type", "madeByDiffers"}, {"differences", differencesObject(comparison.provenance)}};
+        out << line.dump() << '\n';
+    }
+    const nlohmann::ordered_json summary = {
+        {"type", "comparison"},
+        {"golden", golden.path},
+        {"same", comparison.calls.empty() && comparison.sameResult},
+        {"calls", comparison.count},
+        {"differingCalls", comparison.calls.size()},
+        {"resultDiffers", !comparison.sameResult},
+        {"madeByDiffers", !comparison.provenance.empty()}};
+    out << summary.dump() << '\n';
 }
 
 } // namespace
@@ -134,46 +339,39 @@ GoldenTrace loadGoldenTrace(const std::string &path) {
     return goldenTraceFromText(readWholeFile(path, "golden file " + quoted(path)), path);
 }
 
-bool compareWithGolden(std::ostream &out, const GoldenTrace &golden,
-                       const std::vector<PropertyCall> &calls, Status result) {
-    const size_t count = std::max(golden.calls.size(), calls.size());
-    size_t differing = 0;
-    size_t first = count;
-    for (size_t i = 0; i < count; ++i) {
-        const bool same =
-            i < golden.calls.size() && i < calls.size() && sameCall(golden.calls[i], calls[i]);
-        if (!same) {
-            first = std::min(first, i);
-            ++differing;
-        }
+std::vector<CallDifference> callDifferences(const PropertyCall &expected,
+                                            const PropertyCall &actual, bool compareInjected) {
+    std::vector<CallDifference> differences;
+    addIfDifferent(&differences, "direction", directionText(expected.isWrite),
+                   directionText(actual.isWrite));
+    addIfDifferent(&differences, "module", moduleName(expected.module), moduleName(actual.module));
+    addIfDifferent(&differences, "property", std::to_string(expected.property),
+                   std::to_string(actual.property));
+    addIfDifferent(&differences, "size", std::to_string(expected.size),
+                   std::to_string(actual.size));
+    addPayloadDifferences(&differences, expected, actual);
+    addIfDifferent(&differences, "status", resultText(expected.status), resultText(actual.status));
+    if (compareInjected) {
+        addIfDifferent(&differences, "injected", injectedText(expected.injected),
+                       injectedText(actual.injected));
     }
-    const bool sameResult = golden.result == result;
-    if (differing == 0 && sameResult) {
-        out << "same as " << quoted(golden.path) << ": " << calls.size() << " calls, result "
-            << resultText(result) << '\n';
-        return true;
-    }
-    if (differing != 0) {
-        const auto shown = [first](const std::vector<PropertyCall> &side) {
-            return first < side.size() ? traceLine(side[first]) : std::string("(no call)");
-        };
-        out << "call " << first + 1 << " differs from " << quoted(golden.path) << ":\n"
-            << "  expected: " << shown(golden.calls) << '\n'
-            << "  actual:   " << shown(calls) << '\n';
-    }
-    if (!sameResult) {
-        out << "result differs from " << quoted(golden.path) << ":\n"
-            << "  expected: " << resultText(golden.result) << '\n'
-            << "  actual:   " << resultText(result) << '\n';
-    }
-    out << differing << " of " << count << " calls differ" << (sameResult ? "" : ", and the result")
-        << '\n';
-    return false;
+    return differences;
 }
 
-int reportComparison(const GoldenTrace &golden, const ApplyOutcome &apply,
-                     const SaveOutcome &save) {
-    const bool same = compareWithGolden(std::cout, golden, apply.calls, apply.result);
+bool compareWithGolden(std::ostream &out, const GoldenTrace &golden, const ApplyOutcome &apply,
+                       bool json) {
+    const Comparison comparison = compare(golden, apply);
+    if (json) {
+        printJson(out, golden, apply, comparison);
+    } else {
+        printText(out, golden, apply, comparison);
+    }
+    return comparison.calls.empty() && comparison.sameResult;
+}
+
+int reportComparison(const GoldenTrace &golden, const ApplyOutcome &apply, const SaveOutcome &save,
+                     bool json) {
+    const bool same = compareWithGolden(std::cout, golden, apply, json);
     std::cout.flush();
     if (!save.failure.empty()) {
         std::cerr << "outports-audio: " << save.failure << '\n';

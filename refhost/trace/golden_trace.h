@@ -3,14 +3,17 @@
 
 // --expect: a trace saved with --json is the golden record of what a board
 // was validated with; a later run must make the same calls and get the same
-// result. Calls are compared by their fields, never by their text, so that a
-// renamed property or a new field decoding does not break a golden file.
+// result. Calls are compared by their members and payload bytes, never by
+// their text, so that a renamed property or a new field decoding does not
+// break a golden file; the catalogue's fields only name what differs.
 #ifndef OUTPORTS_AUDIO_REFHOST_GOLDEN_TRACE_H
 #define OUTPORTS_AUDIO_REFHOST_GOLDEN_TRACE_H
 
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "trace/property_trace.h"
 #include "trace/run_report.h"
@@ -20,7 +23,12 @@ namespace refhost {
 struct GoldenTrace {
     std::string path;
     std::vector<PropertyCall> calls;
+    // Per call: whether the file says if the call was injected (files made
+    // before --fail was marked do not, and their calls' "injected" is not compared).
+    std::vector<bool> injectedKnown;
     Status result = StatusOk;
+    // The result line's "madeBy", what made the file; null when it has none.
+    nlohmann::json madeBy;
 };
 
 // Reads a JSON Lines trace: call objects, then one result object, each line
@@ -30,17 +38,35 @@ GoldenTrace loadGoldenTrace(const std::string &path);
 // The same for a trace already in memory, as the fuzz target gives it.
 GoldenTrace goldenTraceFromText(const std::string &text, const std::string &path);
 
-// Prints one summary line when calls and result match golden; otherwise the
-// first differing call, expected above actual, and how many calls differ.
-// True when they match.
-bool compareWithGolden(std::ostream &out, const GoldenTrace &golden,
-                       const std::vector<PropertyCall> &calls, Status result);
+// One thing in which a call differs from the golden one: a member of the call
+// ("status", "property", ...), a decoded field of the payload by its
+// catalogue name ("downmixMode"), or "payload" for bytes that no field covers
+// or a payload the catalogue cannot decode; each side as the trace shows it.
+struct CallDifference {
+    std::string name;
+    std::string expected;
+    std::string actual;
+};
+
+// What differs between a golden call and an actual one; empty when they are
+// the same. Addresses are not compared, and "injected" only when compareInjected.
+std::vector<CallDifference> callDifferences(const PropertyCall &expected,
+                                            const PropertyCall &actual, bool compareInjected);
+
+// Compares calls, result and provenance with golden and prints the outcome,
+// as text or as JSON Lines: every differing call, expected above actual, with
+// the members and fields that differ; a differing result; the provenance
+// members that differ, which do not count as a difference; and a summary.
+// True when calls and result match.
+bool compareWithGolden(std::ostream &out, const GoldenTrace &golden, const ApplyOutcome &apply,
+                       bool json);
 
 // The report of a run with --expect: the comparison on standard output, a
 // failed save on standard error, and the exit status: exitNotSaved over
 // exitFailure (they differ) over exitSuccess. A failed Apply that the golden
 // file expected is no failure.
-int reportComparison(const GoldenTrace &golden, const ApplyOutcome &apply, const SaveOutcome &save);
+int reportComparison(const GoldenTrace &golden, const ApplyOutcome &apply, const SaveOutcome &save,
+                     bool json);
 
 } // namespace refhost
 

@@ -68,13 +68,20 @@ nlohmann::ordered_json propertyObject(const PropertyDescription &description,
                         {"statusRule", statusRuleText(use.rule)}});
     }
     const uint32_t module = moduleOf(description, engineModule);
-    return {{"type", "property"},
-            {"property", description.property},
-            {"module", module},
-            {"moduleName", moduleName(module)},
-            {"name", description.name},
-            {"size", description.size},
-            {"uses", uses}};
+    nlohmann::ordered_json object = {{"type", "property"},
+                                     {"property", description.property},
+                                     {"module", module},
+                                     {"moduleName", moduleName(module)},
+                                     {"name", description.name},
+                                     {"size", description.size},
+                                     {"uses", uses}};
+    // What --get PROPERTY:INDEX takes, and the indexes --dump reads.
+    if (isIndexed(description)) {
+        object["index"] = {{"field", indexName(description)},
+                           {"first", description.index.first},
+                           {"count", description.index.count}};
+    }
+    return object;
 }
 
 } // namespace

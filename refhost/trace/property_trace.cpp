@@ -81,6 +81,15 @@ Status TracedAccess::getProperty(uintptr_t context, uint32_t module, uint32_t pr
 }
 
 void TracedAccess::record(PropertyCall call) {
+    call.injected = notes_.faults != nullptr && notes_.faults->lastCallInjected();
+    if (call.injected && !call.isWrite) {
+        call.payload.clear(); // nothing was read, whatever the status
+    }
+    // --verify's reads are none of Apply's, and have no stage.
+    call.verifyRead = verifying_;
+    if (notes_.reasons != nullptr && !verifying_) {
+        call.reason = notes_.reasons->next(call.module, call.property, call.isWrite);
+    }
     calls_.push_back(std::move(call));
     if (live_.out == nullptr) {
         return;
@@ -113,32 +122,59 @@ std::string propertyValueText(uint32_t module, uint32_t property, uint32_t size,
 }
 
 nlohmann::ordered_json propertyValueObject(uint32_t module, uint32_t property, uint32_t size,
-                                           const Bytes &payload) {
+                                           const Bytes &payload, bool hideAddresses) {
     const PropertyDescription *description = findProperty(module, property);
     nlohmann::ordered_json fields = nlohmann::ordered_json::object();
     for (const DecodedField &field : decodePayload(module, property, payload)) {
-        fields[field.name] = field.isNumber ? nlohmann::ordered_json(field.number)
-                                            : nlohmann::ordered_json(field.text);
+        fields[field.name] = field.isAddress && hideAddresses ? nlohmann::ordered_json("address")
+                             : field.isNumber                 ? nlohmann::ordered_json(field.number)
+                                                              : nlohmann::ordered_json(field.text);
     }
+    const Bytes shown = hideAddresses ? withoutAddresses(module, property, payload) : payload;
     return {
         {"module", module},     {"moduleName", moduleName(module)},
         {"property", property}, {"propertyName", description != nullptr ? description->name : "?"},
-        {"size", size},         {"payload", hexOf(payload)},
+        {"size", size},         {"payload", hexOf(shown)},
         {"fields", fields}};
 }
 
+std::string reasonText(const CallReason &reason) {
+    if (reason.stage == 0) {
+        return "";
+    }
+    std::string text = "stage " + std::to_string(reason.stage);
+    if (reason.everyApply) {
+        return text + " on every Apply";
+    }
+    for (size_t i = 0; i < reason.givenBy.size(); ++i) {
+        text += (i == 0 ? " by " : " ") + reason.givenBy[i];
+    }
+    return text;
+}
+
 std::string traceLine(const PropertyCall &call) {
+    const std::string reason = reasonText(call.reason);
     return std::string(call.isWrite ? "set " : "get ") +
            propertyValueText(call.module, call.property, call.size, call.payload) + "  -> " +
-           statusName(call.status);
+           statusName(call.status) + (call.injected ? " (injected)" : "") +
+           (call.verifyRead ? "  (verify)" : "") + (reason.empty() ? "" : "  " + reason);
 }
 
 nlohmann::ordered_json traceObject(const PropertyCall &call, size_t number) {
     nlohmann::ordered_json object = {
         {"type", "call"}, {"call", number}, {"direction", call.isWrite ? "set" : "get"}};
-    object.update(propertyValueObject(call.module, call.property, call.size, call.payload));
+    object.update(propertyValueObject(call.module, call.property, call.size, call.payload, true));
     object["status"] = call.status;
     object["statusName"] = statusName(call.status);
+    object["injected"] = call.injected;
+    if (call.verifyRead) {
+        object["verify"] = true;
+    }
+    if (call.reason.stage != 0) {
+        object["stage"] = call.reason.stage;
+        object["everyApply"] = call.reason.everyApply;
+        object["givenBy"] = call.reason.givenBy;
+    }
     return object;
 }
 

@@ -13,8 +13,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/fault_injection.h"
 #include "engine/simulated_engine.h"
 #include "outports_audio.h"
+#include "trace/call_reasons.h"
 
 namespace refhost {
 
@@ -25,6 +27,9 @@ struct PropertyCall {
     uint32_t size;
     Bytes payload; // sent by a write; filled by a read, empty when the read failed
     Status status;
+    bool injected = false;   // answered by --fail, not by the engine
+    CallReason reason{};     // stage 0 when unknown, as in a golden file
+    bool verifyRead = false; // made by --verify after Apply, not by Apply
 };
 
 // Where the trace goes while the calls happen. With a backend each call is
@@ -36,15 +41,28 @@ struct LiveTrace {
     bool json = false;
 };
 
+// What the trace adds to each call: whether --fail answered it, and why
+// Apply made it.
+struct CallNotes {
+    const FailingAccess *faults = nullptr;
+    CallReasons *reasons = nullptr;
+};
+
 class TracedAccess {
   public:
-    explicit TracedAccess(const OutportsAudioPropertyAccess &next, LiveTrace live = {})
-        : next_(next), live_(live) {}
+    // live: where to print each call as it happens. notes: the --fail layer
+    // that next may be, to mark the answers it injects, and the reasons that
+    // tell each call's stage and options; both optional.
+    explicit TracedAccess(const OutportsAudioPropertyAccess &next, LiveTrace live = {},
+                          CallNotes notes = {})
+        : next_(next), live_(live), notes_(notes) {}
 
     // The access record to hand to OutportsAudioApplyOptions; its context is
     // this object, so it must outlive the Apply call.
     OutportsAudioPropertyAccess access();
     const std::vector<PropertyCall> &calls() const { return calls_; }
+    // The calls from now on are --verify's reads, and marked so in the trace.
+    void markVerifyReads() { verifying_ = true; }
 
     // Why a call could not be recorded or printed (out of memory, say), or
     // empty. Nothing escapes into Apply: from that call on every call answers
@@ -62,7 +80,9 @@ class TracedAccess {
 
     OutportsAudioPropertyAccess next_;
     LiveTrace live_;
+    CallNotes notes_;
     std::vector<PropertyCall> calls_;
+    bool verifying_ = false;
     char failure_[128] = {}; // kept without allocating, since allocating may be what failed
 };
 
@@ -71,13 +91,19 @@ class TracedAccess {
 std::string propertyValueText(uint32_t module, uint32_t property, uint32_t size,
                               const Bytes &payload);
 // The same as JSON members: module, moduleName, property, propertyName, size,
-// payload and fields.
+// payload and fields. An address (4211's coefficient table) lies wherever the
+// loader put the library, a new place in every run: hideAddresses shows its
+// bytes as zeros and its field as "address", so that two traces of the same
+// run compare as text.
 nlohmann::ordered_json propertyValueObject(uint32_t module, uint32_t property, uint32_t size,
-                                           const Bytes &payload);
+                                           const Bytes &payload, bool hideAddresses = false);
 
-// One line of the text trace, without its line end.
+// One line of the text trace, without its line end: the call, its status
+// ("(injected)" when --fail answered it) and, when known, its reason.
 std::string traceLine(const PropertyCall &call);
-// One object of the JSON trace; number counts the calls from 1.
+// "stage 27 by -Volume", "stage 1 on every Apply", "stage 2"; empty when unknown.
+std::string reasonText(const CallReason &reason);
+// One object of the JSON trace, addresses hidden; number counts the calls from 1.
 nlohmann::ordered_json traceObject(const PropertyCall &call, size_t number);
 
 } // namespace refhost

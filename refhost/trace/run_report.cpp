@@ -12,9 +12,18 @@
 #include "command_line/command_line_checks.h"
 #include "common/exit_status.h"
 #include "common/text_escape.h"
+#include "engine/fault_injection.h"
 
 namespace refhost {
 namespace {
+
+std::string wordsOf(const std::vector<std::string> &words) {
+    std::string text;
+    for (const std::string &word : words) {
+        text += (text.empty() ? "" : " ") + word;
+    }
+    return text;
+}
 
 void printTrace(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
     const std::vector<PropertyCall> &calls = apply.calls;
@@ -24,6 +33,9 @@ void printTrace(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
     const Status result = apply.result;
     const std::string &failure = apply.failure;
     if (!json) {
+        if (!apply.optionsWithoutCalls.empty()) {
+            std::cout << "no call made by: " << wordsOf(apply.optionsWithoutCalls) << '\n';
+        }
         std::cout << "result: " << statusName(result) << " (" << result << ")\n";
         return;
     }
@@ -32,6 +44,8 @@ void printTrace(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
     if (save.attempted) {
         summary["saved"] = save.saved;
     }
+    summary["optionsWithoutCalls"] = apply.optionsWithoutCalls;
+    summary["madeBy"] = provenanceObject(apply.provenance);
     std::string message = failure.empty() ? "" : "apply failed: " + failure;
     if (!save.failure.empty()) {
         message += (message.empty() ? "" : "; ") + save.failure;
@@ -44,6 +58,24 @@ void printTrace(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
 
 } // namespace
 
+std::string toolVersionText() {
+    const std::string version = std::to_string(OUTPORTS_AUDIO_VERSION_MAJOR) + "." +
+                                std::to_string(OUTPORTS_AUDIO_VERSION_MINOR) + "." +
+                                std::to_string(OUTPORTS_AUDIO_VERSION_PATCH);
+    return "outports-audio " + version + ", built against outports_audio " + version;
+}
+
+nlohmann::ordered_json provenanceObject(const Provenance &provenance) {
+    nlohmann::ordered_json failures = nlohmann::ordered_json::array();
+    for (const InjectedFailure &failure : provenance.failures) {
+        failures.push_back(failureText(failure));
+    }
+    return {{"libraryOptions", provenance.libraryOptions},
+            {"engine", provenance.engine},
+            {"fail", failures},
+            {"tool", toolVersionText()}};
+}
+
 std::string applyFailure(Status result, const std::vector<PropertyCall> &calls,
                          const OutportsAudioOptions &options, const std::string &backendName) {
     // Apply stops at the failing call, and the last write of the pads gives its
@@ -54,7 +86,9 @@ std::string applyFailure(Status result, const std::vector<PropertyCall> &calls,
         return "property " + std::to_string(last.property) + " (" +
                (description ? description->name : "?") + ") answered status " +
                std::to_string(result) +
-               (backendName.empty() ? "" : " (backend \"" + escaped(backendName) + "\")");
+               (last.injected         ? ", injected by --fail"
+                : backendName.empty() ? ""
+                                      : " (backend \"" + escaped(backendName) + "\")");
     }
     // The host refuses partial groups before Apply; a host that does not would
     // learn of them here.

@@ -10,16 +10,37 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "common/injected_failure.h"
 #include "outports_audio.h"
 #include "trace/property_trace.h"
 
 namespace refhost {
 
+// What made a trace: the library options as they reached Parse (after @FILE
+// expansion), the host options that change the trace, and the tool. File
+// paths are left out: the same run from another folder makes the same trace.
+struct Provenance {
+    std::vector<std::string> libraryOptions;
+    int32_t engine = 0;
+    std::vector<InjectedFailure> failures;
+};
+
+// "outports-audio 1.0.0, built against outports_audio 1.0.0".
+std::string toolVersionText();
+
+// The provenance as the JSON result line's "madeBy" member: libraryOptions,
+// engine, fail (as --fail takes it, statuses by name) and tool.
+nlohmann::ordered_json provenanceObject(const Provenance &provenance);
+
 struct ApplyOutcome {
     Status result;
     std::vector<PropertyCall> calls;
-    std::string failure;     // why Apply failed; empty on StatusOk
-    bool callsShown = false; // printed as they happened (LiveTrace)
+    std::string failure;                          // why Apply failed; empty on StatusOk
+    bool callsShown = false;                      // printed as they happened (LiveTrace)
+    std::vector<std::string> optionsWithoutCalls; // given options that brought about no call
+    Provenance provenance;
 };
 
 // What became of the engine's values: no --state, saved, or not saved.

@@ -3,32 +3,38 @@
 
 #include "trace/state_view.h"
 
-#include "common/text_escape.h"
-#include "engine/engine_state_file.h"
-#include "files/file_reader.h"
+#include "engine/read_only_state.h"
 #include "trace/property_trace.h"
 
 namespace refhost {
 namespace {
 
-// Read only: no lock and no check that the file could be written, as a run
-// that applies needs (StateFileSession); a file asked to be shown must exist.
-PropertyStore readStateFile(const std::string &path) {
-    return engineStateFromJson(readWholeFile(path, "state file " + quoted(path)), path);
+void printStoredValue(std::ostream &out, uint32_t module, uint32_t property, const Bytes &payload,
+                      bool json) {
+    const uint32_t size = static_cast<uint32_t>(payload.size());
+    if (json) {
+        nlohmann::ordered_json entry = {{"type", "state"}};
+        entry.update(propertyValueObject(module, property, size, payload));
+        out << entry.dump() << '\n';
+    } else {
+        out << propertyValueText(module, property, size, payload) << '\n';
+    }
 }
 
 } // namespace
 
 void printStateFile(std::ostream &out, const std::string &path, bool json) {
-    for (const auto &[module, properties] : readStateFile(path)) {
-        for (const auto &[property, payload] : properties) {
-            const uint32_t size = static_cast<uint32_t>(payload.size());
-            if (json) {
-                nlohmann::ordered_json entry = {{"type", "state"}};
-                entry.update(propertyValueObject(module, property, size, payload));
-                out << entry.dump() << '\n';
+    const PropertyStore store = readStateFile(path);
+    for (const auto &[module, properties] : store.lastWrites) {
+        for (const auto &[property, lastWrite] : properties) {
+            // A property kept per index shows every index; its last write is one of them.
+            const auto indexed = store.perIndex.find(module);
+            if (indexed != store.perIndex.end() && indexed->second.count(property) != 0) {
+                for (const auto &[index, payload] : indexed->second.at(property)) {
+                    printStoredValue(out, module, property, payload, json);
+                }
             } else {
-                out << propertyValueText(module, property, size, payload) << '\n';
+                printStoredValue(out, module, property, lastWrite, json);
             }
         }
     }

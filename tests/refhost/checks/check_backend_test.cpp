@@ -121,11 +121,12 @@ TEST(CheckBackend, ABackendOfItsOwnPassesAndAMissingEngineOneOnlyWarns) {
 
 TEST(CheckBackend, WrongSizesAreProbedOnlyWhenAskedAndOnlyWarn) {
     const ToolRun run = runTool({"--check-backend", simulatedBackend, "--probe-sizes"});
-    // The simulated engine keeps a write of any size but refuses reads of the wrong one.
+    // The simulated engine refuses writes and reads of a known property at
+    // any size but its own.
     EXPECT_EQ(run.exitStatus, 0) << run.out;
     const std::vector<std::string> lines = run.outLines();
-    EXPECT_TRUE(hasLineStarting(lines, "warn wrong sizes refused: 4200 opening write on engine 0: "
-                                       "a write of 5 bytes is accepted"))
+    EXPECT_TRUE(hasLineStarting(lines, "ok   wrong sizes refused: 4200 opening write on engine 0: "
+                                       "a write of 5 bytes is refused"))
         << run.out;
     EXPECT_TRUE(hasLineStarting(lines, "ok   wrong sizes refused: 4176 sample frequency on engine "
                                        "0: a read of 5 bytes is refused"))

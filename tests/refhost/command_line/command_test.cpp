@@ -47,12 +47,14 @@ TEST(Trace, TypicalRoadWritesTheOutputConfigurationAndReadsTheSampleFrequency) {
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.err, "");
     const std::vector<std::string> expected = {
-        "set engine 0 4200 opening write [4] 03000000 value=3 -> StatusOk",
-        "get engine 0 4217 output configuration [24] -> StatusNoCurrentValue",
+        "set engine 0 4200 opening write [4] 03000000 value=3 -> StatusOk stage 1 on every Apply",
+        "get engine 0 4217 output configuration [24] -> StatusNoCurrentValue stage 2 on every "
+        "Apply",
         "set engine 0 4217 output configuration [24] 21000000 00000000 00000000 00000000 05000000 "
         "02000000 outputMode=0x21 dualMode=stereo bassMode=0 lfe=0 downmixMode=ltrt "
-        "speakerConfig=LR -> StatusOk",
-        "get engine 0 4176 sample frequency [4] 80bb0000 sampleFrequency=48000 -> StatusOk",
+        "speakerConfig=LR -> StatusOk stage 2 by -SPDIF -ltrt",
+        "get engine 0 4176 sample frequency [4] 80bb0000 sampleFrequency=48000 -> StatusOk stage 3 "
+        "on every Apply",
         "result: StatusOk (6)"};
     EXPECT_EQ(wordLines(run.out), expected);
 }
@@ -200,7 +202,13 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--engine", " 1"}, {"outports-audio: --engine: value \" 1\" " + engineRange}},
         UsageCase{{"--engine", "+1"}, {"outports-audio: --engine: value \"+1\" " + engineRange}},
         UsageCase{{"--engine", "-"}, {"outports-audio: --engine: value \"-\" " + engineRange}},
-        UsageCase{{"--fail", "4193=+9"}, {"outports-audio: --fail: value \"4193=+9\" refused"}},
+        UsageCase{{"--fail", "4193=+9"},
+                  {"outports-audio: --fail: value \"4193=+9\" refused: a status is a number or "
+                   "one of StatusOk, StatusUnknownOption, StatusBadValue, StatusBadState, "
+                   "StatusBadParameter, StatusNoCurrentValue"}},
+        UsageCase{{"--fail", "4193:put"},
+                  {"outports-audio: --fail: value \"4193:put\" refused: after \":\" comes get "
+                   "or set"}},
         UsageCase{{"--fail", " 4193"},
                   {"outports-audio: --fail: value \" 4193\" refused: no property that Apply uses",
                    "the properties that Apply can touch: outports-audio --list-properties"}},
@@ -246,7 +254,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "-PL2XAutoEX"}},
         UsageCase{{"-PPMixModeRedirect", "1"},
                   {"outports-audio: the mix-mode options go together; missing -PPMixModeOn"}},
-        UsageCase{{"--fail", "4193=bad"}, {"outports-audio: --fail: value \"4193=bad\" refused"}},
+        UsageCase{{"--fail", "4193=bad"},
+                  {"outports-audio: --fail: value \"4193=bad\" refused: a status is a number or "
+                   "one of StatusOk, StatusUnknownOption, StatusBadValue, StatusBadState, "
+                   "StatusBadParameter, StatusNoCurrentValue"}},
         UsageCase{{"--fail", "1234"},
                   {"outports-audio: --fail: value \"1234\" refused: no property that Apply uses",
                    "the properties that Apply can touch: outports-audio --list-properties"}},
@@ -291,23 +302,75 @@ TEST(ApplyFailure, ACheckedCallEndsTheTraceAndTheRunWithItsStatus) {
     const ToolRun run = runTool({"--fail", "4193", "-Volume", "0", "-SPDIFPad", "1"});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.errLines(),
-              std::vector<std::string>{
-                  "outports-audio: apply failed: property 4193 (volume) answered status 9"});
+              std::vector<std::string>{"outports-audio: apply failed: property 4193 (volume) "
+                                       "answered status 9, injected by --fail"});
     const std::vector<std::string> lines = wordLines(run.out);
-    ASSERT_GE(lines.size(), 2u);
+    ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(countContaining(lines, " 4193 "), 1u);
-    EXPECT_NE(lines[lines.size() - 2].find(" 4193 volume [8] "), std::string::npos);
+    EXPECT_NE(lines[lines.size() - 3].find(" 4193 volume [8] "), std::string::npos);
     EXPECT_EQ(countContaining(lines, " 4181 "), 0u);
+    // Apply stopped before the pads' stage.
+    EXPECT_EQ(lines[lines.size() - 2], "no call made by: -SPDIFPad");
     EXPECT_EQ(lines.back(), "result: StatusBadValue (9)");
 }
 
 TEST(ApplyFailure, TheChosenStatusIsPassedBackUnchanged) {
     const ToolRun run = runTool({"--fail", "4200=1234", "-ltrt"});
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.errLines(),
-              std::vector<std::string>{"outports-audio: apply failed: property "
-                                       "4200 (opening write) answered status 1234"});
+    EXPECT_EQ(run.errLines(), std::vector<std::string>{
+                                  "outports-audio: apply failed: property "
+                                  "4200 (opening write) answered status 1234, injected by --fail"});
     EXPECT_EQ(wordLines(run.out).back(), "result: status 1234 (1234)");
+}
+
+// --fail PROPERTY[:get|:set][=STATUS]: only the calls it names are answered,
+// by the layer and not the engine, and the trace says so.
+TEST(ApplyFailure, InjectedAnswersAreMarkedAndHitOnlyTheNamedCalls) {
+    struct Case {
+        Args args;
+        std::vector<std::string> injected; // the calls marked, by their line's start
+        std::string result;
+    };
+    const std::vector<Case> cases = {
+        // An injected StatusOk sends nothing, and says so.
+        {{"--fail", "4212=6", "-KaraokeMode", "mix"}, {"set engine 0 4212 "}, "StatusOk (6)"},
+        {{"--fail", "4217:get=NoCurrentValue", "-ltrt"}, {"get engine 0 4217 "}, "StatusOk (6)"},
+        {{"--fail", "4217:set=statusbadstate", "-ltrt"},
+         {"set engine 0 4217 "},
+         "StatusBadState (15)"},
+        // The later of two that hit a call wins.
+        {{"--fail", "4199", "--fail", "4199:get=StatusOk", "-I2SAlign", "1"},
+         {"get engine 0 4199 ", "set engine 0 4199 "},
+         "StatusBadValue (9)"},
+    };
+    for (const Case &test : cases) {
+        const ToolRun run = runTool(test.args);
+        std::vector<std::string> injected;
+        for (const std::string &line : wordLines(run.out)) {
+            if (line.find(" (injected) ") != std::string::npos) {
+                injected.push_back(line.substr(0, test.injected.front().size()));
+            }
+        }
+        EXPECT_EQ(injected, test.injected) << run.out;
+        EXPECT_EQ(wordLines(run.out).back(), "result: " + test.result) << run.out;
+    }
+    ScratchFolder folder;
+    const std::string state = folder.path("engine.json");
+    const ToolRun traced =
+        runTool({"--json", "--state", state, "--fail", "4212:set=StatusOk", "-KaraokeMode", "mix"});
+    ASSERT_EQ(traced.exitStatus, 0) << traced.err;
+    EXPECT_EQ(readFile(state).find("\"4212\""), std::string::npos) << "nothing was sent";
+    size_t marked = 0;
+    for (const std::string &line : traced.outLines()) {
+        const json call = json::parse(line);
+        if (call["type"] == "call") {
+            EXPECT_EQ(call["injected"], call["property"] == 4212) << line;
+            marked += call["injected"].get<bool>() ? 1 : 0;
+        } else {
+            EXPECT_EQ(call["madeBy"]["fail"], json::array({"4212:set=StatusOk"}));
+        }
+    }
+    EXPECT_EQ(marked, 1u);
 }
 
 TEST(ApplyFailure, TheUncheckedClockWriteFailsWithoutEndingApply) {
@@ -332,7 +395,8 @@ TEST(Json, LinesParseAndMatchTheTextTrace) {
     EXPECT_EQ(lines.err, text.err);
     const std::vector<std::string> textLines = wordLines(text.out);
     const std::vector<std::string> jsonLines = lines.outLines();
-    ASSERT_EQ(jsonLines.size(), textLines.size());
+    // The text names the options that made no call on a line of its own.
+    ASSERT_EQ(jsonLines.size() + 1, textLines.size());
     for (size_t i = 0; i + 1 < jsonLines.size(); ++i) {
         const json call = json::parse(jsonLines[i]);
         EXPECT_EQ(call["type"], "call");
@@ -346,7 +410,15 @@ TEST(Json, LinesParseAndMatchTheTextTrace) {
         EXPECT_NE(std::regex_replace(textLines[i], std::regex(" "), "")
                       .find(call["payload"].get<std::string>()),
                   std::string::npos);
-        const std::string tail = " -> " + call["statusName"].get<std::string>();
+        std::string tail = " -> " + call["statusName"].get<std::string>() +
+                           (call["injected"].get<bool>() ? " (injected)" : "") + " stage " +
+                           std::to_string(call["stage"].get<uint32_t>());
+        if (call["everyApply"].get<bool>()) {
+            tail += " on every Apply";
+        }
+        for (size_t k = 0; k < call["givenBy"].size(); ++k) {
+            tail += (k == 0 ? " by " : " ") + call["givenBy"][k].get<std::string>();
+        }
         EXPECT_EQ(textLines[i].substr(textLines[i].size() - tail.size()), tail);
         for (const auto &[name, value] : call["fields"].items()) {
             EXPECT_NE(textLines[i].find(" " + name + "="), std::string::npos) << name;
@@ -355,7 +427,10 @@ TEST(Json, LinesParseAndMatchTheTextTrace) {
     const json result = json::parse(jsonLines.back());
     EXPECT_EQ(result["type"], "result");
     EXPECT_EQ(result["status"], 9);
-    EXPECT_EQ(result["message"], "apply failed: property 4001 (GPIO) answered status 9");
+    EXPECT_EQ(result["message"],
+              "apply failed: property 4001 (GPIO) answered status 9, injected by --fail");
+    EXPECT_EQ(result["optionsWithoutCalls"], json::array({"-SPDIFPad"}));
+    EXPECT_EQ(textLines[textLines.size() - 2], "no call made by: -SPDIFPad");
     EXPECT_EQ(textLines.back(), "result: StatusBadValue (9)");
 }
 

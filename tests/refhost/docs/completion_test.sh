@@ -61,11 +61,12 @@ expect outports-audio -ChannelDelay 1 2 -SPDIF == -SPDIF -SPDIF16BitDownsample -
 # -ExtClk's one value may be left out, so an option may follow.
 expect outports-audio -ExtClk -SP == -SPDIF -SPDIF16BitDownsample -SPDIFPad
 
-# --fail offers exactly the properties that --list-properties lists.
+# --fail and --get offer exactly the properties that --list-properties lists.
 mapfile -t properties < <("$@" --list-properties --json | sed -n 's/.*"property":\([0-9]*\).*/\1/p')
 [ "${#properties[@]}" -eq "$OUTPORTS_AUDIO_TEST_CATALOGUE_PROPERTIES" ] ||
   fail "--list-properties gave ${#properties[@]} properties"
 expect outports-audio --fail "" == "${properties[@]}"
+expect outports-audio --get "" == "${properties[@]}"
 
 # Every option name: the host's and the library's.
 mapfile -t options < <(COLUMNS=200 "$@" --help | sed -n 's/^  \(-[^ ]*\).*/\1/p')

@@ -65,7 +65,8 @@ TEST(Backend, FailWrapsTheBackend) {
     const ToolRun run =
         runTool({"--backend", exampleInFrontOfSimulated(), "--fail", "4200=1234", "-ltrt"});
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.outLines().size(), 2u) << run.out; // the failing call and the result
+    // The failing call, the option that made no call, and the result.
+    EXPECT_EQ(run.outLines().size(), 3u) << run.out;
     // The failing call never reached the backend: it logged only open and close.
     EXPECT_EQ(run.errLines().size(), 3u) << run.err;
 }

@@ -5,7 +5,9 @@
 // --state file that carries the store from one run to the next.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/engine_state_file.h"
 #include "engine/simulated_engine.h"
@@ -68,18 +70,93 @@ TEST(SimulatedEngine, TheClockSetUpChangesTheCurrentSampleFrequency) {
     EXPECT_EQ(readWord(engine, 4176, &status), 44100u);
 }
 
+TEST(SimulatedEngine, KeepsOneValuePerIndexThatAReadNamesInItsBuffer) {
+    SimulatedEngine engine;
+    const ChannelVolumeEntry loud{3, 0x20000000};
+    const ChannelVolumeEntry quiet{5, 0x08000000};
+    for (const ChannelVolumeEntry &entry : {loud, quiet}) {
+        ASSERT_EQ(engine.set(engine0, 4193, reinterpret_cast<const uint8_t *>(&entry), 8),
+                  StatusOk);
+    }
+    ChannelVolumeEntry read{3, 0};
+    EXPECT_EQ(engine.get(engine0, 4193, reinterpret_cast<uint8_t *>(&read), 8), StatusOk);
+    EXPECT_EQ(read.gain, loud.gain);
+    read = {5, 0};
+    EXPECT_EQ(engine.get(engine0, 4193, reinterpret_cast<uint8_t *>(&read), 8), StatusOk);
+    EXPECT_EQ(read.gain, quiet.gain);
+    read = {4, 0};
+    EXPECT_EQ(engine.get(engine0, 4193, reinterpret_cast<uint8_t *>(&read), 8),
+              StatusNoCurrentValue);
+    EXPECT_EQ(engine.values().lastWrites.at(engine0).at(4193)[0], 5) << "the last write stays";
+
+    // GPIOs on module 2, the same way.
+    const GpioSetting mute{7, 1, {}};
+    ASSERT_EQ(engine.set(2, 4001, reinterpret_cast<const uint8_t *>(&mute), 8), StatusOk);
+    GpioSetting gpio{7, 0, {}};
+    EXPECT_EQ(engine.get(2, 4001, reinterpret_cast<uint8_t *>(&gpio), 8), StatusOk);
+    EXPECT_EQ(gpio.level, 1);
+}
+
+// So many GPIOs and no more, so that the state file has a bound.
+TEST(SimulatedEngine, KeepsAtMostSoManyIndexesOfAProperty) {
+    SimulatedEngine engine;
+    for (uint32_t gpio = 0; gpio < refhost::mostIndexesKept; ++gpio) {
+        const GpioSetting setting{gpio * 1000, 1, {}};
+        ASSERT_EQ(engine.set(2, 4001, reinterpret_cast<const uint8_t *>(&setting), 8), StatusOk);
+    }
+    GpioSetting setting{7, 1, {}};
+    EXPECT_EQ(engine.set(2, 4001, reinterpret_cast<const uint8_t *>(&setting), 8),
+              StatusBadParameter);
+    setting.gpio = 5000;
+    EXPECT_EQ(engine.set(2, 4001, reinterpret_cast<const uint8_t *>(&setting), 8), StatusOk)
+        << "one it holds takes a new value";
+    EXPECT_EQ(engine.values().perIndex.at(2).at(4001).size(), refhost::mostIndexesKept);
+
+    std::string indexes;
+    for (uint32_t gpio = 0; gpio <= refhost::mostIndexesKept; ++gpio) {
+        char entry[40];
+        std::snprintf(entry, sizeof entry, "%s\"%u\": \"%02x00000000000000\"", gpio ? ", " : "",
+                      gpio, gpio);
+        indexes += entry;
+    }
+    try {
+        refhost::engineStateFromJson("{\"modules\": {\"2\": {\"4001\": \"0000000000000000\"}}, "
+                                     "\"perIndex\": {\"2\": {\"4001\": {" +
+                                         indexes + "}}}}",
+                                     "f");
+        ADD_FAILURE() << "accepted";
+    } catch (const refhost::Refusal &error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "f:1: /perIndex/2/4001: 257 indexes; the engine keeps at most 256");
+    }
+}
+
+// What an engine of the host's own properties refuses, the state file would
+// refuse on the next load.
+TEST(SimulatedEngine, RefusesAKnownPropertyAtAnotherSize) {
+    SimulatedEngine engine;
+    const uint8_t bytes[25] = {};
+    EXPECT_EQ(engine.set(engine0, 4217, bytes, 25), StatusBadParameter);
+    EXPECT_EQ(engine.values().lastWrites.at(engine0).count(4217), 0u);
+    EXPECT_EQ(engine.set(engine0, 9999, bytes, 25), StatusOk)
+        << "an unknown property keeps any size";
+}
+
 TEST(EngineStateFile, KeepsEveryModuleAndPropertyByteForByte) {
-    const refhost::PropertyStore values = {{27, {{4176, {0x80, 0xBB, 0, 0}}, {4181, Bytes(9, 1)}}},
-                                           {2, {{4001, {12, 0, 0, 0, 1, 0, 0, 0}}}},
-                                           {43, {{4389, Bytes(8, 0)}}},
-                                           // A property the host does not know keeps any size.
-                                           {27, {{9999, {}}}}};
+    const Bytes gpio12 = {12, 0, 0, 0, 1, 0, 0, 0};
+    const Bytes gpio3 = {3, 0, 0, 0, 0, 0, 0, 0};
+    const refhost::PropertyStore values = {{{27, {{4176, {0x80, 0xBB, 0, 0}}, {4181, Bytes(9, 1)}}},
+                                            {2, {{4001, gpio12}}},
+                                            {43, {{4389, {8, 0, 0, 0, 0, 0, 0, 0}}}},
+                                            // A property the host does not know keeps any size.
+                                            {27, {{9999, {}}}}},
+                                           {{2, {{4001, {{3, gpio3}, {12, gpio12}}}}}}};
     EXPECT_EQ(refhost::engineStateFromJson(refhost::engineStateToJson(values), "f"), values);
 }
 
 TEST(EngineStateFile, LoadedValuesReplaceOnlyTheirOwnProperties) {
     SimulatedEngine engine;
-    engine.load({{engine0, {{4176, {0x44, 0xAC, 0, 0}}}}});
+    engine.load({{{engine0, {{4176, {0x44, 0xAC, 0, 0}}}}}, {}});
     Status status = 0;
     EXPECT_EQ(readWord(engine, 4176, &status), 44100u);
     EXPECT_EQ(readWord(engine, 4179, &status), 1u);
@@ -108,6 +185,25 @@ TEST(EngineStateFile, RefusesDamageWithTheFileAndWhere) {
         {"{\"modules\": {\"27\": {\"4176\": \"80bb\"}}}",
          "f:1: /modules/27/4176: 2 bytes; property 4176 (sample frequency) "
          "has 4"},
+        // Per-index values: of an indexed property, under the index they name,
+        // and agreeing with the last write.
+        {"{\"modules\": {}, \"perIndex\": []}", "f:1: /perIndex: expected an object of modules"},
+        {"{\"modules\": {}, \"perIndex\": {\"27\": {\"4217\": {}}}}",
+         "f:1: /perIndex/27/4217: no property of engine 0 that keeps a value "
+         "per index"},
+        {"{\"modules\": {}, \"perIndex\": {\"2\": {\"4001\": {\"03\": \"\"}}}}",
+         "f:1: /perIndex/2/4001/03: not an index"},
+        {"{\"modules\": {}, \"perIndex\": {\"2\": {\"4001\": {\"3\": \"03000000\"}}}}",
+         "f:1: /perIndex/2/4001/3: 4 bytes; property 4001 (GPIO) has 8"},
+        {"{\"modules\": {}, \"perIndex\": {\"2\": {\"4001\": {\"3\": \"0400000000000000\"}}}}",
+         "f:1: /perIndex/2/4001/3: the payload names gpio 4"},
+        {"{\"modules\": {}, \"perIndex\": {\"2\": {\"4001\": {\"3\": \"0300000000000000\"}}}}",
+         "f:1: /perIndex/2/4001: no last write of the property under "
+         "/modules"},
+        {"{\"modules\": {\"2\": {\"4001\": \"0300000001000000\"}},\n"
+         "\"perIndex\": {\"2\": {\"4001\": {\"3\": \"0300000000000000\"}}}}",
+         "f:2: /perIndex/2/4001: the last write under /modules is not among "
+         "the indexes"},
         // Keys from the file are shown escaped.
         {"{\"modules\": {\"\\u001b[2J\": {}}}", "f:1: /modules/\\x1b[2J: not a module number"},
     };

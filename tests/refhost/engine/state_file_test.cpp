@@ -301,7 +301,8 @@ TEST(StateFile, ASaveThatFailsAfterApplyIsReportedWithItsOwnStatus) {
         runTestSeamsTool({"--json", "--state", path, "--fail", "1102", "-CenterUp", "1"}, fullDisk);
     EXPECT_EQ(both.exitStatus, 3);
     EXPECT_EQ(json::parse(both.outLines().back())["message"],
-              "apply failed: property 1102 (centre boost) answered status 9; " + notSaved);
+              "apply failed: property 1102 (centre boost) answered status 9, injected by --fail; " +
+                  notSaved);
 
     EXPECT_EQ(readFile(path), before);
     std::vector<std::string> entries = folder.entries();
@@ -382,10 +383,12 @@ int runWhileLocked(const std::string &path, const Args &args,
     const int lock = open((path + ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
     EXPECT_EQ(flock(lock, LOCK_EX), 0);
     const int process = startTool(args, folder.path("out"), folder.path("err"));
-    for (int poll = 0; poll < 1000 && !hasOpen(process, path + ".lock"); ++poll) {
+    bool waiting = false;
+    for (int poll = 0; poll < 1000 && !waiting; ++poll) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        waiting = hasOpen(process, path + ".lock");
     }
-    EXPECT_TRUE(hasOpen(process, path + ".lock"));
+    EXPECT_TRUE(waiting);
     duringTheWait();
     std::this_thread::sleep_for(holdFor);
     close(lock);

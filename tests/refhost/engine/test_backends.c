@@ -2,12 +2,14 @@
 /* SPDX-FileCopyrightText: 2026 The outports_audio authors */
 
 /*
- * Backends that go wrong in one way each, for the load-error and trace tests;
- * built once per variant: NO_DESCRIPTOR, WRONG_VERSION, REFUSING_OPEN,
+ * Backends that go wrong in one way each, for the load-error, trace and read
+ * tests; built once per variant: NO_DESCRIPTOR, WRONG_VERSION, REFUSING_OPEN,
  * FAILING_CLOSE, NO_SET_PROPERTY, ABSOLUTE_DESCRIPTOR (the descriptor symbol
  * is an address in no object), CRASHING_CALL (a SIGSEGV in the third property
- * call) and OPENING_A_FILE (open refuses when the file it opens gets one of
- * descriptors 0 to 2, as a backend's log would).
+ * call), OPENING_A_FILE (open refuses when the file it opens gets one of
+ * descriptors 0 to 2, as a backend's log would), FORGETFUL (keeps nothing:
+ * every read answers zeros, as all the others do) and WRITE_ONLY (answers only
+ * the reads that Apply makes).
  */
 #include <fcntl.h>
 #include <signal.h>
@@ -81,6 +83,11 @@ static Status getProperty(uintptr_t context, uint32_t moduleId, uint32_t propert
     if (propertyId == 4217) {
         return StatusNoCurrentValue;
     }
+#if defined(WRITE_ONLY)
+    if (propertyId != 4176 && propertyId != 4179 && propertyId != 4199 && propertyId != 4181) {
+        return StatusBadParameter;
+    }
+#endif
     memset(value, 0, size);
     return StatusOk;
 }

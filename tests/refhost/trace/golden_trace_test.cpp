@@ -10,12 +10,15 @@
 
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "backend_files.h"
 #include "harness/run_tool.h"
 
 namespace {
 
 using Args = std::vector<std::string>;
+using nlohmann::json;
 
 // The trace's columns are padded for reading; the tests compare words.
 std::vector<std::string> wordLines(const ToolRun &run) {
@@ -54,9 +57,9 @@ TEST_F(Golden, TheSameRunGivesOneSummaryLine) {
     EXPECT_EQ(run.err, "");
 }
 
-TEST_F(Golden, AChangedOptionShowsTheFirstDifferingCallAndTheCount) {
-    record({"-SPDIF", "c", "-ltrt", "-Volume", "-6"});
-    const ToolRun run = runTool(withExpect(path, {"-SPDIF", "c", "-loro", "-Volume", "-5"}));
+TEST_F(Golden, AChangedOptionShowsTheDifferingCallWithTheFieldThatDiffers) {
+    record({"-SPDIF", "c", "-ltrt"});
+    const ToolRun run = runTool(withExpect(path, {"-SPDIF", "c", "-loro"}));
     EXPECT_EQ(run.exitStatus, 1);
     const std::vector<std::string> expected = {
         "call 3 differs from \"" + path + "\":",
@@ -66,8 +69,37 @@ TEST_F(Golden, AChangedOptionShowsTheFirstDifferingCallAndTheCount) {
         " actual: set engine 0 4217 output configuration [24] 21000000 00000000 00000000 "
         "00000000 04000000 02000000 outputMode=0x21 dualMode=stereo bassMode=0 lfe=0 "
         "downmixMode=loro speakerConfig=LR -> StatusOk",
-        "13 of 16 calls differ"};
+        " downmixMode: expected ltrt, actual loro",
+        "what made the run differs from \"" + path + "\" (not counted as a difference):",
+        " libraryOptions: expected -SPDIF c -ltrt, actual -SPDIF c -loro",
+        "1 of 4 calls differ"};
     EXPECT_EQ(wordLines(run), expected);
+}
+
+TEST_F(Golden, EveryDifferingCallIsShown) {
+    record({"-Volume", "-6"});
+    const ToolRun run = runTool(withExpect(path, {"-Volume", "-7"}));
+    EXPECT_EQ(run.exitStatus, 1);
+    const std::vector<std::string> lines = wordLines(run);
+    size_t calls = 0;
+    size_t gains = 0;
+    for (const std::string &line : lines) {
+        calls += std::regex_match(line, std::regex("call [0-9]+ differs from .*")) ? 1 : 0;
+        gains += line == " gain: expected 0x08000000(-6dB), actual 0x07208F82(-7dB)" ? 1 : 0;
+    }
+    EXPECT_EQ(calls, 12u) << run.out;
+    EXPECT_EQ(gains, 12u) << run.out;
+    EXPECT_EQ(lines.back(), "12 of 16 calls differ");
+}
+
+TEST_F(Golden, ADifferenceInThePadsNamesTheField) {
+    // The nine bytes of 4181 group badly by four; the field says which pads.
+    record({"-DataPads", "1"});
+    const ToolRun run = runTool(withExpect(path, {"-DataPads", "0"}));
+    EXPECT_EQ(run.exitStatus, 1);
+    const std::vector<std::string> lines = wordLines(run);
+    ASSERT_GE(lines.size(), 4u) << run.out;
+    EXPECT_EQ(lines[3], " i2sPads: expected 0101010101, actual 0000000000");
 }
 
 TEST_F(Golden, AMissingCallCountsAsDiffering) {
@@ -75,16 +107,16 @@ TEST_F(Golden, AMissingCallCountsAsDiffering) {
     const ToolRun run = runTool(withExpect(path, {"-ltrt"}));
     EXPECT_EQ(run.exitStatus, 1);
     const std::vector<std::string> lines = wordLines(run);
-    ASSERT_EQ(lines.size(), 4u) << run.out;
+    ASSERT_EQ(lines.size(), 6u) << run.out;
     EXPECT_EQ(lines[2], " actual: (no call)");
-    EXPECT_EQ(lines[3], "1 of 5 calls differ");
+    EXPECT_EQ(lines[5], "1 of 5 calls differ");
 }
 
 TEST_F(Golden, ADifferentResultLineDiffers) {
     record({"-ltrt"});
     std::string text = readFile(path);
-    text.replace(text.rfind("\"status\":6,\"statusName\":\"StatusOk\"}\n"), 35,
-                 "\"status\":9,\"statusName\":\"StatusBadValue\"}\n");
+    text = std::regex_replace(text, std::regex("\"status\":6,\"statusName\":\"StatusOk\",\"opt"),
+                              "\"status\":9,\"statusName\":\"StatusBadValue\",\"opt");
     writeFile(path, text);
     const ToolRun run = runTool(withExpect(path, {"-ltrt"}));
     EXPECT_EQ(run.exitStatus, 1);
@@ -92,6 +124,77 @@ TEST_F(Golden, ADifferentResultLineDiffers) {
         "result differs from \"" + path + "\":", " expected: StatusBadValue (9)",
         " actual: StatusOk (6)", "0 of 4 calls differ, and the result"};
     EXPECT_EQ(wordLines(run), expected);
+}
+
+TEST_F(Golden, WhatMadeTheFileIsShownWhenItDiffersButIsNoDifference) {
+    record({"--engine", "0", "-ltrt"});
+    // The options as they reached Parse: an option file gives the same ones.
+    writeFile(scratch.path("options"), "-ltrt\n");
+    const ToolRun same = runTool(withExpect(path, {"@" + scratch.path("options")}));
+    EXPECT_EQ(same.exitStatus, 0) << same.out;
+    EXPECT_EQ(wordLines(same).size(), 1u) << same.out;
+
+    std::string text = readFile(path);
+    text = std::regex_replace(text, std::regex("\"tool\":\"[^\"]*\""), "\"tool\":\"older\"");
+    writeFile(path, text);
+    const ToolRun other = runTool(withExpect(path, {"--fail", "4178=StatusOk", "-ltrt"}));
+    EXPECT_EQ(other.exitStatus, 0) << other.out;
+    const std::vector<std::string> lines = wordLines(other);
+    ASSERT_EQ(lines.size(), 4u) << other.out;
+    EXPECT_EQ(lines[1], " fail: expected (none), actual 4178=StatusOk");
+    EXPECT_EQ(lines[2].rfind(" tool: expected older, actual outports-audio ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3].rfind("same as ", 0), 0u);
+}
+
+TEST_F(Golden, InjectedIsComparedOnlyWhenTheFileHasIt) {
+    // An injected StatusOk looks like the engine's answer but sent nothing.
+    record({"--fail", "4212:set=StatusOk", "-KaraokeMode", "mix"});
+    const ToolRun run = runTool(withExpect(path, {"-KaraokeMode", "mix"}));
+    EXPECT_EQ(run.exitStatus, 1);
+    const std::vector<std::string> lines = wordLines(run);
+    ASSERT_GE(lines.size(), 4u) << run.out;
+    EXPECT_EQ(lines[3], " injected: expected injected, actual not injected");
+    // A file made before answers were marked says nothing of injection.
+    writeFile(path,
+              std::regex_replace(readFile(path), std::regex(",\"injected\":(true|false)"), ""));
+    EXPECT_EQ(runTool(withExpect(path, {"-KaraokeMode", "mix"})).exitStatus, 0);
+}
+
+TEST_F(Golden, AFileMadeBeforeItsProvenanceStillCompares) {
+    record({"-SPDIF", "c", "-Volume", "-6"});
+    std::string text = readFile(path);
+    for (const char *added :
+         {",\"injected\":(true|false)", ",\"stage\":[0-9]+", ",\"everyApply\":(true|false)",
+          ",\"givenBy\":\\[[^\\]]*\\]", ",\"optionsWithoutCalls\":\\[[^\\]]*\\]",
+          ",\"madeBy\":\\{[^}]*\\}"}) {
+        text = std::regex_replace(text, std::regex(added), "");
+    }
+    writeFile(path, text);
+    const ToolRun run = runTool(withExpect(path, {"-SPDIF", "c", "-Volume", "-6"}));
+    EXPECT_EQ(run.exitStatus, 0) << run.out;
+    EXPECT_EQ(wordLines(run).size(), 1u) << run.out;
+}
+
+TEST_F(Golden, WithJsonTheComparisonIsJsonLines) {
+    record({"-SPDIF", "c", "-ltrt"});
+    const ToolRun run = runTool({"--json", "--expect", path, "-SPDIF", "c", "-loro"});
+    EXPECT_EQ(run.exitStatus, 1);
+    const std::vector<std::string> lines = run.outLines();
+    ASSERT_EQ(lines.size(), 3u) << run.out;
+    const json call = json::parse(lines[0]);
+    EXPECT_EQ(call["type"], "callDiffers");
+    EXPECT_EQ(call["call"], 3);
+    EXPECT_EQ(call["expected"]["fields"]["downmixMode"], 5);
+    EXPECT_EQ(call["actual"]["fields"]["downmixMode"], 4);
+    EXPECT_EQ(call["differences"],
+              json::parse(R"([{"name":"downmixMode","expected":"ltrt","actual":"loro"}])"));
+    EXPECT_EQ(json::parse(lines[1])["type"], "madeByDiffers");
+    const json summary = json::parse(lines[2]);
+    EXPECT_EQ(summary["type"], "comparison");
+    EXPECT_EQ(summary["same"], false);
+    EXPECT_EQ(summary["calls"], 4);
+    EXPECT_EQ(summary["differingCalls"], 1);
+    EXPECT_EQ(summary["resultDiffers"], false);
 }
 
 TEST_F(Golden, NamesAndDecodedFieldsAreNotCompared) {
@@ -106,8 +209,10 @@ TEST_F(Golden, NamesAndDecodedFieldsAreNotCompared) {
 }
 
 TEST_F(Golden, TheAddressOfTheCoefficientTableIsNotCompared) {
-    // The library's table lies wherever the loader put it, a new place each run.
+    // The library's table lies wherever the loader put it, a new place each
+    // run; the JSON trace does not show it, so two runs are the same text.
     record({"-CustomDownmix", "1"});
+    EXPECT_EQ(runTool({"--json", "-CustomDownmix", "1"}).out, readFile(path));
     const ToolRun run = runTool(withExpect(path, {"-CustomDownmix", "1"}));
     EXPECT_EQ(run.exitStatus, 0) << run.out;
     const ToolRun other = runTool(withExpect(path, {"-CustomDownmix", "0"}));

@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
+#include "actions/verify.h"
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "catalog/status_names.h"
+#include "common/exit_status.h"
+#include "common/hex_text.h"
+#include "engine/property_read.h"
+
+namespace refhost {
+namespace {
+
+using nlohmann::ordered_json;
+
+bool sameValue(const WrittenValue &a, const WrittenValue &b) {
+    return a.module == b.module && a.description == b.description && a.index == b.index;
+}
+
+// "engine 0 4193 volume channel=3", the value a line is about.
+std::string valueName(const WrittenValue &value) {
+    std::string name = moduleName(value.module) + " " +
+                       std::to_string(value.description->property) + " " + value.description->name;
+    if (isIndexed(*value.description)) {
+        name +=
+            std::string(" ") + indexName(*value.description) + "=" + std::to_string(value.index);
+    }
+    return name;
+}
+
+ordered_json valueObject(const char *type, const WrittenValue &value) {
+    ordered_json object = {{"type", type},
+                           {"module", value.module},
+                           {"moduleName", moduleName(value.module)},
+                           {"property", value.description->property},
+                           {"propertyName", value.description->name}};
+    if (isIndexed(*value.description)) {
+        object["index"] = value.index;
+    }
+    return object;
+}
+
+struct FieldDifference {
+    std::string name;
+    DecodedField written;
+    DecodedField read;
+};
+
+// The decoded fields that differ; when only bytes outside every field do,
+// the whole payload as one field of hex.
+std::vector<FieldDifference> differingFields(const ReadBack &back) {
+    const WrittenValue &value = back.written;
+    const uint32_t property = value.description->property;
+    const std::vector<DecodedField> written = decodePayload(value.module, property, value.payload);
+    const std::vector<DecodedField> read = decodePayload(value.module, property, back.read);
+    std::vector<FieldDifference> differences;
+    for (size_t i = 0; i < written.size() && i < read.size(); ++i) {
+        if (written[i].text != read[i].text) {
+            differences.push_back({written[i].name, written[i], read[i]});
+        }
+    }
+    if (differences.empty()) {
+        differences.push_back({"payload",
+                               {"payload", hexOf(value.payload), false, 0},
+                               {"payload", hexOf(back.read), false, 0}});
+    }
+    return differences;
+}
+
+ordered_json fieldValue(const DecodedField &field) {
+    return field.isNumber ? ordered_json(field.number) : ordered_json(field.text);
+}
+
+void printDifference(const ReadBack &back, bool json) {
+    const std::vector<FieldDifference> fields = differingFields(back);
+    if (json) {
+        ordered_json object = valueObject("verifyDifference", back.written);
+        object["written"] = hexOf(back.written.payload);
+        object["read"] = hexOf(back.read);
+        ordered_json differing = ordered_json::array();
+        for (const FieldDifference &field : fields) {
+            differing.push_back({{"name", field.name},
+                                 {"written", fieldValue(field.written)},
+                                 {"read", fieldValue(field.read)}});
+        }
+        object["fields"] = differing;
+        std::cout << object.dump() << '\n';
+        return;
+    }
+    std::cout << "verify: " << valueName(back.written) << " differs:";
+    for (size_t i = 0; i < fields.size(); ++i) {
+        std::cout << (i == 0 ? " " : "; ") << fields[i].name << " written "
+                  << fields[i].written.text << ", read " << fields[i].read.text;
+    }
+    std::cout << '\n';
+}
+
+void printNotAnswered(const ReadBack &back, bool json) {
+    if (json) {
+        ordered_json object = valueObject("verifyNotAnswered", back.written);
+        object["status"] = back.status;
+        object["statusName"] = statusName(back.status);
+        std::cout << object.dump() << '\n';
+        return;
+    }
+    std::cout << "verify: " << valueName(back.written)
+              << " not read back: " << statusName(back.status) << '\n';
+}
+
+} // namespace
+
+std::vector<WrittenValue> valuesWritten(const std::vector<PropertyCall> &applyCalls) {
+    std::vector<WrittenValue> values;
+    for (const PropertyCall &call : applyCalls) {
+        const PropertyDescription *description = findProperty(call.module, call.property);
+        if (!call.isWrite || call.status != StatusOk || description == nullptr ||
+            call.size != description->size) {
+            continue;
+        }
+        const uint32_t index =
+            isIndexed(*description) ? indexOfPayload(*description, call.payload.data()) : 0;
+        const WrittenValue value{call.module, description, index, call.payload};
+        const auto earlier = std::find_if(values.begin(), values.end(), [&](const WrittenValue &v) {
+            return sameValue(v, value);
+        });
+        if (earlier == values.end()) {
+            values.push_back(value);
+        } else {
+            earlier->payload = value.payload;
+        }
+    }
+    return values;
+}
+
+VerifyReport verifyWrites(const OutportsAudioPropertyAccess &access,
+                          const std::vector<PropertyCall> &applyCalls) {
+    VerifyReport report;
+    for (const WrittenValue &value : valuesWritten(applyCalls)) {
+        const PropertyRead read =
+            readProperty(access, value.module, *value.description, value.index);
+        report.reads.push_back({value, read.status, read.payload});
+    }
+    return report;
+}
+
+int printVerifyReport(const VerifyReport &report, bool json) {
+    size_t same = 0;
+    size_t differing = 0;
+    size_t notAnswered = 0;
+    for (const ReadBack &back : report.reads) {
+        if (back.status != StatusOk) {
+            printNotAnswered(back, json);
+            ++notAnswered;
+        } else if (back.read != back.written.payload) {
+            printDifference(back, json);
+            ++differing;
+        } else {
+            ++same;
+        }
+    }
+    if (json) {
+        std::cout << ordered_json{{"type", "verify"},
+                                  {"same", same},
+                                  {"differing", differing},
+                                  {"notAnswered", notAnswered}}
+                         .dump()
+                  << '\n';
+    } else {
+        std::cout << "verify: " << same << " read back the same, " << differing << " differing, "
+                  << notAnswered << " not answered\n";
+    }
+    return differing == 0 ? exitSuccess : exitFailure;
+}
+
+} // namespace refhost

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
+// --verify: after Apply, every property that Apply wrote and the engine took
+// is read back, each index of an indexed one on its own, and compared with
+// the last payload written to it.
+#ifndef OUTPORTS_AUDIO_REFHOST_VERIFY_H
+#define OUTPORTS_AUDIO_REFHOST_VERIFY_H
+
+#include <vector>
+
+#include "catalog/property_catalog.h"
+#include "common/bytes.h"
+#include "outports_audio.h"
+#include "trace/property_trace.h"
+
+namespace refhost {
+
+// The last payload Apply wrote to one property (and index) of one module.
+struct WrittenValue {
+    uint32_t module;
+    const PropertyDescription *description;
+    uint32_t index; // 0 for a property with one value
+    Bytes payload;
+};
+
+struct ReadBack {
+    WrittenValue written;
+    Status status; // of the read
+    Bytes read;    // empty unless StatusOk
+};
+
+struct VerifyReport {
+    std::vector<ReadBack> reads; // in the order of each value's first write
+};
+
+// What Apply wrote and the engine answered StatusOk to, last write of each
+// value, in the order of first writes. Writes of properties the catalogue
+// does not know are left out.
+std::vector<WrittenValue> valuesWritten(const std::vector<PropertyCall> &applyCalls);
+
+// Reads each value back through access, which should be the traced access,
+// marked for verify reads beforehand.
+VerifyReport verifyWrites(const OutportsAudioPropertyAccess &access,
+                          const std::vector<PropertyCall> &applyCalls);
+
+// Each value that differs, decoded field by field, each one the engine did
+// not answer, and a summary, as text lines or JSON Lines. Exit status 1 when
+// a value differs; a read that is not answered is no failure, since not every
+// engine answers reads of every property.
+int printVerifyReport(const VerifyReport &report, bool json);
+
+} // namespace refhost
+
+#endif

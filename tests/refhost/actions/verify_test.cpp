@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The outports_audio authors
+
+// --verify: what Apply wrote is read back, marked in the trace, and each value
+// that differs is named field by field.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "backend_files.h"
+#include "harness/run_tool.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+using nlohmann::json;
+
+Args joined(Args args, const Args &more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+const Args applied = {"--verify", "-SPDIF", "c", "-Mute", "5", "1", "-Volume", "-6"};
+
+size_t countOf(const std::vector<std::string> &lines, const std::string &part) {
+    size_t count = 0;
+    for (const std::string &line : lines) {
+        count += line.find(part) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(Verify, ReadsBackEveryValueWrittenOnEitherEngine) {
+    const ScratchFolder folder;
+    for (const Args &engine :
+         {Args{}, Args{"--backend", std::string(simulatedBackend) + ":" + folder.path("s.json")}}) {
+        SCOPED_TRACE(engine.empty() ? "built-in" : "backend");
+        const ToolRun text = runTool(joined(engine, applied));
+        EXPECT_EQ(text.exitStatus, 0) << text.err;
+        // 4200, 4217, GPIO 5 and the twelve channels, each read once.
+        const std::vector<std::string> lines = text.outLines();
+        EXPECT_EQ(countOf(lines, "-> StatusOk  (verify)"), 15u) << text.out;
+        EXPECT_EQ(countOf(lines, "channel=7 gain=0x08000000(-6dB)  -> StatusOk  (verify)"), 1u);
+        EXPECT_EQ(lines.back(), "verify: 15 read back the same, 0 differing, 0 not answered");
+
+        const ToolRun jsonRun = runTool(joined(engine, joined({"--json"}, applied)));
+        EXPECT_EQ(jsonRun.exitStatus, 0);
+        size_t verifyReads = 0;
+        for (const std::string &line : jsonRun.outLines()) {
+            const json object = json::parse(line);
+            verifyReads += object.value("verify", false) ? 1 : 0;
+        }
+        EXPECT_EQ(verifyReads, 15u);
+        EXPECT_EQ(json::parse(jsonRun.outLines().back()),
+                  json::parse(R"({"type":"verify","same":15,"differing":0,"notAnswered":0})"));
+    }
+}
+
+// The forgetful backend answers every read but 4217's with zeros.
+TEST(Verify, NamesEachFieldThatReadsBackOtherwise) {
+    const Args forgetful = {"--backend", forgetfulBackend, "--verify", "-KaraokeMode",
+                            "mix",       "-Mute",          "5",        "0"};
+    const ToolRun text = runTool(forgetful);
+    EXPECT_EQ(text.exitStatus, 1);
+    const std::vector<std::string> lines = text.outLines();
+    EXPECT_EQ(countOf(lines, "verify: engine 0 4212 karaoke mode differs: karaokeMode written mix, "
+                             "read novocal"),
+              1u)
+        << text.out;
+    // Only the GPIO number differs; the level was 0 anyway.
+    EXPECT_EQ(
+        countOf(lines, "verify: GPIO module 2 4001 GPIO gpio=5 differs: gpio written 5, read 0"),
+        1u)
+        << text.out;
+    // It answers 4217 with StatusNoCurrentValue, always.
+    EXPECT_EQ(lines.back(), "verify: 0 read back the same, 3 differing, 1 not answered");
+
+    const ToolRun jsonRun = runTool(joined({"--json"}, forgetful));
+    EXPECT_EQ(jsonRun.exitStatus, 1);
+    bool found = false;
+    for (const std::string &line : jsonRun.outLines()) {
+        const json object = json::parse(line);
+        if (object["type"] == "verifyDifference" && object["property"] == 4212) {
+            found = true;
+            EXPECT_EQ(object["written"], "03000000");
+            EXPECT_EQ(object["read"], "00000000");
+            EXPECT_EQ(object["fields"],
+                      json::parse(R"([{"name":"karaokeMode","written":3,"read":0}])"));
+        }
+    }
+    EXPECT_TRUE(found) << jsonRun.out;
+}
+
+// A read that the engine does not answer is listed, and no failure.
+TEST(Verify, AReadNotAnsweredIsListedButNoFailure) {
+    const ToolRun run = runTool({"--backend", writeOnlyBackend, "--verify", "-Mute", "5", "1"});
+    EXPECT_EQ(run.exitStatus, 0) << run.out;
+    const std::vector<std::string> lines = run.outLines();
+    EXPECT_EQ(countOf(lines, "verify: GPIO module 2 4001 GPIO gpio=5 not read back: "
+                             "StatusBadParameter"),
+              1u)
+        << run.out;
+    EXPECT_EQ(lines.back(), "verify: 0 read back the same, 0 differing, 3 not answered");
+}
+
+} // namespace
