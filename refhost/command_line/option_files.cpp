@@ -19,7 +19,7 @@ namespace {
 // arguments after the "@FILE" that named it need restored when it ends.
 struct OpenFile {
     std::string path;
-    std::string shownPath; // escaped, for the origin of each line
+    std::shared_ptr<const std::string> shownPath; // escaped, for the origin of each line
     FileIdentity identity;
     std::shared_ptr<const std::string> text;
     size_t next = 0; // offset of the next line
@@ -61,14 +61,15 @@ class Expansion {
         open(argument.text.substr(1), argument.origin);
     }
 
-    static std::string located(const std::string &origin, const std::string &message) {
-        return origin.empty() ? message : origin + ": " + message;
+    static std::string located(const Origin &origin, const std::string &message) {
+        const std::string where = origin.text();
+        return where.empty() ? message : where + ": " + message;
     }
 
     std::string chainText(const std::string &last) const {
         std::string text;
         for (const OpenFile &file : chain_) {
-            text += file.shownPath + " -> ";
+            text += *file.shownPath + " -> ";
         }
         return text + escaped(last);
     }
@@ -84,7 +85,7 @@ class Expansion {
         return *read_.emplace(path, std::move(text)).first->second;
     }
 
-    void open(const std::string &path, const std::string &origin) {
+    void open(const std::string &path, const Origin &origin) {
         const std::string name = "option file " + quoted(path);
         if (chain_.size() >= bounds_.depth) {
             throw Refusal(located(origin, name + ": option files nested more than " +
@@ -111,7 +112,7 @@ class Expansion {
         // arguments after @FILE mean what they mean without it.
         const std::shared_ptr<const OptionFileText> &entry = read_.at(path);
         chain_.push_back({path,
-                          escaped(path),
+                          std::make_shared<const std::string>(escaped(path)),
                           file->identity,
                           {entry, &entry->text},
                           0,
@@ -133,11 +134,11 @@ class Expansion {
             const std::string line = text.substr(file.next, end - file.next);
             file.next = end + 1;
             ++file.lineNumber;
-            const std::string origin = file.shownPath + ":" + std::to_string(file.lineNumber);
+            const Origin origin{file.shownPath, file.lineNumber};
             // An argument ends at its first NUL: the rest of the line would be
             // lost without a word.
             if (line.find('\0') != std::string::npos) {
-                throw Refusal(origin + ": a NUL byte, which no argument can hold");
+                throw Refusal(located(origin, "a NUL byte, which no argument can hold"));
             }
             const std::string argument = trimmed(line);
             if (!argument.empty() && argument[0] != '#') {
@@ -177,14 +178,14 @@ std::vector<Argument> expandOptionFiles(const std::vector<std::string> &args,
                                         const ExpansionBounds &bounds) {
     Expansion expansion(source, bounds);
     for (const std::string &text : args) {
-        expansion.take({text, ""});
+        expansion.take({text, {}});
     }
     return std::move(expansion).arguments();
 }
 
 CommandLine expandCommandLine(uint32_t argc, char *argv[]) {
     // A program started with no argv[0] at all still gets a name.
-    CommandLine line{{argc > 0 ? argv[0] : "outports-audio"}, {""}, {false}};
+    CommandLine line{{argc > 0 ? argv[0] : "outports-audio"}, {Origin{}}, {false}};
     for (const Argument &argument : expandOptionFiles({argv + (argc > 0 ? 1 : 0), argv + argc})) {
         line.args.push_back(argument.text);
         line.origins.push_back(argument.origin);
@@ -193,8 +194,13 @@ CommandLine expandCommandLine(uint32_t argc, char *argv[]) {
     return line;
 }
 
-Refusal located(const Refusal &error, const std::string &origin) {
-    return origin.empty() ? error : Refusal(origin + ": " + error.what(), error.details);
+std::string Origin::text() const {
+    return file == nullptr ? "" : *file + ":" + std::to_string(line);
+}
+
+Refusal located(const Refusal &error, const Origin &origin) {
+    const std::string where = origin.text();
+    return where.empty() ? error : Refusal(where + ": " + error.what(), error.details);
 }
 
 } // namespace refhost

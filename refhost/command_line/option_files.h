@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,13 +58,22 @@ using OptionFileSource =
     std::function<OptionFileText(const std::string &path, const std::string &name)>;
 OptionFileText readOptionFile(const std::string &path, const std::string &name);
 
-// One argument of the expanded command line, and where it came from:
-// "FILE:LINE" for a line of an option file, empty for the command line; and
-// whether a lone "--" before it, in its own file or on the command line, makes
-// it the library's alone.
+// Where an argument came from: a line of an option file, or the command line
+// (no file). A file's shown name is shared by all of its lines, so that a long
+// path costs once per file and not once per argument.
+struct Origin {
+    std::shared_ptr<const std::string> file; // escaped; null for the command line
+    size_t line = 0;
+    // "FILE:LINE", or "" for the command line.
+    std::string text() const;
+};
+
+// One argument of the expanded command line, where it came from, and whether
+// a lone "--" before it, in its own file or on the command line, makes it the
+// library's alone.
 struct Argument {
     std::string text;
-    std::string origin;
+    Origin origin;
     bool afterDoubleDash = false;
 };
 
@@ -84,13 +94,13 @@ std::vector<Argument> expandOptionFiles(const std::vector<std::string> &args,
 // after a lone "--".
 struct CommandLine {
     std::vector<std::string> args;
-    std::vector<std::string> origins;
+    std::vector<Origin> origins;
     std::vector<bool> afterDoubleDash;
 };
 CommandLine expandCommandLine(uint32_t argc, char *argv[]);
 
 // error, with the origin of the argument it is about in front of its message.
-Refusal located(const Refusal &error, const std::string &origin);
+Refusal located(const Refusal &error, const Origin &origin);
 
 } // namespace refhost
 

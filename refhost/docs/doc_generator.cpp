@@ -25,6 +25,7 @@
 #include "catalog/status_names.h"
 #include "command_line/help_text.h"
 #include "command_line/host_options.h"
+#include "command_line/option_files.h"
 #include "common/exit_status.h"
 #include "outports_audio.h"
 
@@ -386,7 +387,11 @@ int generate(const std::string &mode, const std::string &templatePath, const std
                         {"HOST_OPTIONS", manHostOptions()},
                         {"EXIT_STATUSES", manExitStatuses()},
                         {"REFERENCE_LINES", manReferenceLines()},
-                        {"VERSION", version}};
+                        {"VERSION", version},
+                        {"LARGEST_FILE", std::to_string(largestFile)},
+                        {"OPTION_FILE_DEPTH", std::to_string(deepestOptionFiles)},
+                        {"MOST_ARGUMENTS", std::to_string(mostArguments)},
+                        {"MOST_OPTION_FILE_BYTES", std::to_string(mostOptionFileBytes)}};
     } else if (mode == "completion") {
         replacements = completionWords();
     } else {

@@ -141,4 +141,16 @@ TEST(CheckBackend, IsAnActionOfItsOwnAndTakesTheEqualsForm) {
     EXPECT_EQ(runTool({std::string("--check-backend=") + simulatedBackend}).exitStatus, 0);
 }
 
+// The backend's name and the argument the user gave reach the terminal only
+// escaped: the test engine's name carries a control sequence of its own.
+TEST(CheckBackend, TheBackendsNameAndArgumentAreShownEscaped) {
+    const ToolRun run = runTool({"--check-backend", std::string(checkBackend) + ":\x1b[31m"});
+    EXPECT_EQ(run.exitStatus, 0) << run.out;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << run.out;
+    EXPECT_TRUE(hasLineStarting(run.outLines(),
+                                "ok   open and close: \"check test engine\\x1b[2J\" "
+                                "opens with \"\\x1b[31m\""))
+        << run.out;
+}
+
 } // namespace

@@ -154,7 +154,7 @@ static Status getProperty(uintptr_t context, uint32_t moduleId, uint32_t propert
 
 OUTPORTS_AUDIO_BACKEND_EXPORT const OutportsAudioBackend outports_audio_backend = {
     OUTPORTS_AUDIO_BACKEND_INTERFACE_VERSION,
-    "check test engine",
+    "check test engine\x1b[2J", /* a control sequence the tool must not pass on */
     openSession,
     closeSession,
     setProperty,

@@ -436,7 +436,7 @@ std::vector<std::string> asAnotherUser(const std::string &groups) {
 }
 
 // The new file is the user's, with the user's group; a member of the old
-// file's group gives it back.
+// file's group gives it back, also when the old file was another user's.
 TEST(StateFile, ANonRootMemberOfTheFilesGroupKeepsTheGroup) {
     const std::vector<std::string> member = asAnotherUser("4242");
     if (member.empty()) {
@@ -446,7 +446,7 @@ TEST(StateFile, ANonRootMemberOfTheFilesGroupKeepsTheGroup) {
     ASSERT_EQ(chown(folder.path("").c_str(), 65534, 65534), 0);
     const std::string path = folder.path("engine.json");
     savedState(path);
-    ASSERT_EQ(chown(path.c_str(), 65534, 4242), 0);
+    ASSERT_EQ(chown(path.c_str(), 0, 4242), 0);
     ASSERT_EQ(chown((path + ".lock").c_str(), 65534, 65534), 0);
     ASSERT_EQ(chmod(path.c_str(), 0664), 0);
     const ToolRun run = runWrappedTool(member, {"--state", path, "-CenterUp", "1"});
