@@ -133,6 +133,13 @@ expect outports-audio -Mute 1 0 @box.c == @box.conf
 expect outports-audio @su == @sub/
 expect outports-audio @sub/ == @sub/inner.conf
 expect outports-audio -- @box.c ==
+# A host option's value joined to it by "=" completes as the value alone.
+expect_typed "outports-audio --state=box.g" == box.golden.jsonl
+expect_typed "outports-audio --get=419" == 4190 4191 4193 4194 4195 4198 4199
+expect_typed "outports-audio --fail=4193:" == get set
+expect_typed "outports-audio --fail=4193=StatusNo" == StatusNoCurrentValue
+expect_typed "outports-audio --json=" ==
+expect_typed "outports-audio -- --state=b" ==
 
 [ "$failures" -eq 0 ] || exit 1
 echo "completion: every case gives the expected words"
