@@ -105,6 +105,7 @@ expect_typed "outports-audio --fail 4193:" == get set
 expect_typed "outports-audio --fail 4193:s" == set
 expect_typed "outports-audio --fail 4193=" == "${statuses[@]}"
 expect_typed "outports-audio --fail 4193:get=StatusNo" == StatusNoCurrentValue
+expect_typed "outports-audio --fail 4193:set=Bad" == BadValue BadState BadParameter
 expect_typed "outports-audio --fail 4193:set=StatusBadValue -SP" == -SPDIF -SPDIF16BitDownsample -SPDIFPad
 expect_typed "outports-audio --fail 4193=9 --engine " ==
 
