@@ -47,9 +47,12 @@ bool readAndPrint(const HostSettings &host, const std::vector<Read> &reads, int 
     bool allAnswered = true;
     for (const Read &read : reads) {
         const uint32_t module = moduleOfProperty(*read.description, host.engine);
-        const PropertyRead answer = readProperty(access, module, *read.description, read.index);
+        PropertyRead answer = readProperty(access, module, *read.description, read.index);
         allAnswered = allAnswered && answer.status == StatusOk;
         const bool injected = failing.lastCallInjected();
+        if (injected) {
+            answer.payload.clear(); // nothing was read, whatever the status
+        }
         std::cout << (host.json
                           ? readObject(module, *read.description, read.index, answer, injected)
                           : readLine(module, *read.description, read.index, answer, injected))
@@ -67,13 +70,13 @@ bool readAndPrint(const HostSettings &host, const std::vector<Read> &reads, int 
 
 } // namespace
 
-// A failed read fills no payload: its index is shown on its own, so that one
-// can tell which channel did not answer.
+// A failed read fills no payload, nor does one that --fail answered: its
+// index is shown on its own, so that one can tell which channel did not answer.
 std::string readLine(uint32_t module, const PropertyDescription &description, uint32_t index,
                      const PropertyRead &read, bool injected) {
     std::string line =
         propertyValueText(module, description.property, description.size, read.payload);
-    if (read.status == StatusOk) {
+    if (read.status == StatusOk && !injected) {
         return line;
     }
     if (isIndexed(description)) {

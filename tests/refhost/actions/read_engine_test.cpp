@@ -166,4 +166,19 @@ TEST(GetProperty, FailAnswersInPlaceOfTheEngine) {
     EXPECT_NE(run.outLines()[1].find("masterClockFactor=1"), std::string::npos) << run.out;
 }
 
+// An injected StatusOk reads nothing: no payload is shown as if the engine
+// had answered it, and the line says who answered, as the trace does.
+TEST(GetProperty, AnInjectedStatusOkShowsNoPayload) {
+    const ToolRun text = runTool({"--fail", "4193:get=Ok", "--get", "4193:3"});
+    EXPECT_EQ(text.exitStatus, 0) << text.err;
+    EXPECT_EQ(text.out, "engine 0        4193 volume                 [8]  channel=3  -> StatusOk "
+                        "(injected)\n");
+    const ToolRun object = runTool({"--json", "--fail", "4176:get=Ok", "--get", "4176"});
+    ASSERT_EQ(object.outLines().size(), 1u) << object.err;
+    const json read = json::parse(object.outLines()[0]);
+    EXPECT_EQ(read["payload"], "");
+    EXPECT_EQ(read["fields"], json::object());
+    EXPECT_EQ(read["injected"], true);
+}
+
 } // namespace
