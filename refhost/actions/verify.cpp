@@ -119,7 +119,8 @@ std::vector<WrittenValue> valuesWritten(const std::vector<PropertyCall> &applyCa
     std::vector<WrittenValue> values;
     for (const PropertyCall &call : applyCalls) {
         const PropertyDescription *description = findProperty(call.module, call.property);
-        if (!call.isWrite || call.status != StatusOk || description == nullptr ||
+        // A write that --fail answered never reached the engine.
+        if (!call.isWrite || call.status != StatusOk || call.injected || description == nullptr ||
             call.size != description->size) {
             continue;
         }

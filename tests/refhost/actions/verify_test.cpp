@@ -106,4 +106,19 @@ TEST(Verify, AReadNotAnsweredIsListedButNoFailure) {
     EXPECT_EQ(lines.back(), "verify: 0 read back the same, 0 differing, 3 not answered");
 }
 
+// A write that --fail answered never reached the engine: it is not read
+// back, so the engine's older value is no difference.
+TEST(Verify, AWriteThatFailAnsweredIsNotReadBack) {
+    const ScratchFolder folder;
+    const std::string state = folder.path("s.json");
+    ASSERT_EQ(runTool({"--state", state, "-ChannelVolume", "3", "-12"}).exitStatus, 0);
+    const ToolRun run = runTool(
+        {"--state", state, "--fail", "4193:set=Ok", "--verify", "-ChannelVolume", "3", "-6"});
+    EXPECT_EQ(run.exitStatus, 0) << run.out;
+    const std::vector<std::string> lines = run.outLines();
+    EXPECT_EQ(countOf(lines, "4193 volume"), 1u) << run.out; // the injected write only
+    // 4200 alone: the engine holds an output configuration already.
+    EXPECT_EQ(lines.back(), "verify: 1 read back the same, 0 differing, 0 not answered");
+}
+
 } // namespace
