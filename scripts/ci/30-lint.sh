@@ -34,7 +34,7 @@ echo "clang-tidy: ${#sources[@]} sources clean; clang-format: ${#formatted[@]} f
 # A pipeline into a grep that stops at its first match fails under pipefail
 # whenever the writer is still writing: it dies of SIGPIPE. Scripts capture
 # the output first, or let grep read all of it.
-quiet_pipes=$(git grep -nE '\|[[:space:]]*grep[[:space:]]+(-[[:alnum:]]*[qm]|--quiet|--max-count)' \
+quiet_pipes=$(git grep -nE '\|[[:space:]]*grep([[:space:]]+-[[:alnum:]-]+)*[[:space:]]+(-[[:alnum:]]*[qm]|--quiet|--silent|--max-count)' \
   -- scripts tests) || true
 [ -z "$quiet_pipes" ] || { echo "a pipeline into grep -q or -m:" >&2; echo "$quiet_pipes" >&2; exit 1; }
 
