@@ -5,7 +5,9 @@
 # Warnings, lint and formatting: the library built with g++ and with clang
 # under -Wall -Wextra -Wconversion -Wshadow -Werror (its own warning set
 # included), clang-tidy with the checked-in .clang-tidy over its sources, and
-# clang-format over every tracked C and C++ file, and reuse lint over the tree.
+# clang-format over every tracked C and C++ file, no pipeline into grep -q,
+# no address outside .invalid in the packaging and docs, and reuse lint over
+# the tree.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib.sh
@@ -34,9 +36,16 @@ echo "clang-tidy: ${#sources[@]} sources clean; clang-format: ${#formatted[@]} f
 # A pipeline into a grep that stops at its first match fails under pipefail
 # whenever the writer is still writing: it dies of SIGPIPE. Scripts capture
 # the output first, or let grep read all of it.
-quiet_pipes=$(git grep -nE '\|[[:space:]]*grep[[:space:]]+(-[[:alnum:]]*[qm]|--quiet|--max-count)' \
+quiet_pipes=$(git grep -nE '\|[[:space:]]*grep([[:space:]]+-[[:alnum:]-]+)*[[:space:]]+(-[[:alnum:]]*[qm]|--quiet|--silent|--max-count)' \
   -- scripts tests) || true
 [ -z "$quiet_pipes" ] || { echo "a pipeline into grep -q or -m:" >&2; echo "$quiet_pipes" >&2; exit 1; }
+
+# The project owns no domain: an address that the packaging or the docs name
+# is a placeholder in the reserved .invalid domain, or Debian's own.
+addresses=$(git grep -nIoE '(https?://[^/ )>"]+|[[:alnum:]._-]+@[[:alnum:].-]+[.][[:alpha:]]+)' \
+  -- debian packaging README.md docs refhost/docs cmake sdk include |
+  grep -vE '[.]invalid$|https://www[.]debian[.]org$') || true
+[ -z "$addresses" ] || { echo "an address outside .invalid:" >&2; echo "$addresses" >&2; exit 1; }
 
 # Every file says its licence and copyright, in its first lines or in .reuse/dep5.
 reuse lint

@@ -5,6 +5,7 @@
 # The Debian packages of the build machine's architecture, made by debian/
 # as Debian makes them (dpkg-buildpackage, the test suite under Debian's
 # hardening flags), then:
+#   no compiler warning under those flags;
 #   lintian --pedantic -I with no tag left that is not overridden;
 #   the same packages again from a second folder, byte for byte equal;
 #   the library, stand-in and tool packages unpacked into a throwaway root,
@@ -39,6 +40,11 @@ build_packages "$work/first"
 build_packages "$work/second-folder/with-a-longer-name" nocheck
 grep -q "^100% tests passed" "$work/first/build.log" ||
   { echo "the native package build did not run the test suite" >&2; exit 1; }
+# Debian's flags (_FORTIFY_SOURCE among them) mark more calls
+# warn_unused_result than a plain build does: under them the build stays
+# free of compiler warnings too.
+warnings=$(grep -E '^[^ ]+:[0-9]+:[0-9]+: warning: ' "$work/first/build.log") || true
+[ -z "$warnings" ] || { echo "compiler warnings under Debian's flags:" >&2; echo "$warnings" >&2; exit 1; }
 
 lintian --pedantic -I --fail-on error,warning,info,pedantic --tag-display-limit 0 \
   "$work/first/outports-audio_${version}_${arch}.changes"

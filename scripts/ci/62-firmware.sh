@@ -273,4 +273,11 @@ grep -q "^sha256  $(sha256sum <LICENSE | cut -d' ' -f1)  LICENSE$" "$mk/outports
   fail "$mk/outports-audio.hash: not the sha256 of LICENSE"
 grep -q "^OUTPORTS_AUDIO_VERSION = $version$" "$mk/outports-audio.mk" ||
   fail "$mk/outports-audio.mk: the version is not $version"
-echo "--- packaging/: licence checksums and version $version match the tree"
+# The tool starts a thread, and its man page and completion need a doc
+# generator that runs on the build machine: what the replays above assume.
+tool_option=$(sed -n '/^config BR2_PACKAGE_OUTPORTS_AUDIO_TOOLS$/,/^$/p' "$mk/Config.in")
+grep -q "depends on BR2_TOOLCHAIN_HAS_THREADS" <<<"$tool_option" ||
+  fail "$mk/Config.in: the tool option does not depend on threads"
+grep -q '^PACKAGECONFIG\[tools\] = ".*-DOUTPORTS_AUDIO_DOC_GENERATOR=' "$recipe" ||
+  fail "$recipe: the tools PACKAGECONFIG does not pass a doc generator"
+echo "--- packaging/: licence checksums and version $version match the tree; the tool needs threads and a doc generator"
