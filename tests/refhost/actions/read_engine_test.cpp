@@ -18,11 +18,6 @@ namespace {
 using Args = std::vector<std::string>;
 using nlohmann::json;
 
-Args joined(Args args, const Args &more) {
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
-
 // The host options that choose the engine with the state file at path: the
 // built-in engine, or the simulated engine's module as a board's backend.
 struct EngineCase {

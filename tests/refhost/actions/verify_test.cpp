@@ -18,11 +18,6 @@ namespace {
 using Args = std::vector<std::string>;
 using nlohmann::json;
 
-Args joined(Args args, const Args &more) {
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
-
 const Args applied = {"--verify", "-SPDIF", "c", "-Mute", "5", "1", "-Volume", "-6"};
 
 size_t countOf(const std::vector<std::string> &lines, const std::string &part) {

@@ -104,6 +104,12 @@ ToolRun runWords(const std::vector<std::string> &words, const std::vector<std::s
 
 } // namespace
 
+std::vector<std::string> joined(std::vector<std::string> args,
+                                const std::vector<std::string> &more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
 std::vector<std::string> ToolRun::outLines() const {
     return linesOf(out);
 }

@@ -16,6 +16,10 @@ struct ToolRun {
     std::vector<std::string> errLines() const;
 };
 
+// A command line followed by more of its words.
+std::vector<std::string> joined(std::vector<std::string> args,
+                                const std::vector<std::string> &more);
+
 // environment: extra "NAME=value" entries on top of the test's own.
 // outputPath: where standard output goes instead of ToolRun::out (left empty).
 // A run ended by a signal has 128 plus its number as exitStatus, as a shell
