@@ -121,7 +121,12 @@ struct ActionRow {
 // in its place.
 inline constexpr HostOptionSet engineOptions = {HostOption::Engine, HostOption::Fail,
                                                 HostOption::State, HostOption::Backend};
+inline constexpr HostOptionSet noOtherOption = {};
+inline constexpr HostOptionSet engineOnly = {HostOption::Engine};
+inline constexpr HostOptionSet probeSizesOnly = {HostOption::ProbeSizes};
 
+// Each row: the action, the option that asks for it, the host options it
+// takes besides that one and --json, then jsonForm, libraryOptions and wins.
 inline constexpr ActionRow actionTable[] = {
     {HostAction::Apply, std::nullopt, engineOptions, true, true, false,
      "Apply the library options to the engine and print every property call that Apply made; "
@@ -134,36 +139,17 @@ inline constexpr ActionRow actionTable[] = {
      "Read properties of the engine; nothing is applied"},
     {HostAction::Dump, HostOption::Dump, engineOptions, true, false, false,
      "Read every property of the catalogue from the engine; nothing is applied"},
-    {HostAction::ShowState,
-     HostOption::ShowState,
-     {},
-     true,
-     false,
-     false,
+    {HostAction::ShowState, HostOption::ShowState, noOtherOption, true, false, false,
      "Print what a state file holds; no engine runs"},
-    {HostAction::ListProperties,
-     HostOption::ListProperties,
-     {HostOption::Engine},
-     true,
-     false,
-     false,
+    {HostAction::ListProperties, HostOption::ListProperties, engineOnly, true, false, false,
      "List the properties that Apply can touch, with the modules of the engine"},
-    {HostAction::Speakers,
-     HostOption::Speakers,
-     {},
-     true,
-     false,
-     false,
+    {HostAction::Speakers, HostOption::Speakers, noOtherOption, true, false, false,
      "List the speaker configurations of -SpeakerConfig"},
-    {HostAction::CheckBackend,
-     HostOption::CheckBackend,
-     {HostOption::ProbeSizes},
-     false,
-     false,
-     false,
+    {HostAction::CheckBackend, HostOption::CheckBackend, probeSizesOnly, false, false, false,
      "Check a backend against what the library expects of an engine"},
-    {HostAction::Help, HostOption::Help, {}, false, false, true, "Print the help"},
-    {HostAction::Version, HostOption::Version, {}, false, false, true, "Print the version"},
+    {HostAction::Help, HostOption::Help, noOtherOption, false, false, true, "Print the help"},
+    {HostAction::Version, HostOption::Version, noOtherOption, false, false, true,
+     "Print the version"},
 };
 
 // Whether rows, a table with one row per action, holds them all in the
