@@ -354,9 +354,9 @@ FailureForm failureForm() {
     return form;
 }
 
-// One word per action, for the completion: the option that asks for it, the
-// host options it takes and "library" when it takes the library's, joined
-// by "|" ("--get|--engine --json ...|").
+// One quoted word per action, a line each, for the completion: the option
+// that asks for it, the host options it takes and "library" when it takes
+// the library's, joined by "|" ("--get|--engine --json ...|").
 std::string actionRowWords() {
     std::vector<std::string> rows;
     for (const ActionRow &row : actionTable) {
@@ -364,7 +364,7 @@ std::string actionRowWords() {
                        joined(actionOptionNames(row.action), " ") + "|" +
                        (row.libraryOptions ? "library" : "") + "'");
     }
-    return joined(rows, " \\\n    ");
+    return joined(rows, "\n    ");
 }
 
 Replacements completionWords() {

@@ -133,6 +133,7 @@ expect outports-audio --probe-sizes "" == --check-backend --probe-sizes
 expect outports-audio --dump -SP ==
 expect outports-audio --help "" == --help
 expect outports-audio -Mute 1 --li ==
+expect outports-audio --jsn --check-backend ./board.so "" == --check-backend --probe-sizes
 # What an @FILE holds is not known here: it narrows nothing.
 expect outports-audio @box.conf --check-backend ./board.so "" == --check-backend --probe-sizes
 
