@@ -161,7 +161,7 @@ int run(uint32_t argc, char *argv[]) {
     HostSettings host;
     const CommandLine line = expandCommandLine(argc, argv);
     const std::vector<TakenOption> taken = parseCommandLine(line, &options, &host);
-    checkOneAction(host, taken.empty() ? "" : line.args[taken.front().index]);
+    checkOneAction(host, line, taken);
     options.engineIndex = host.engine;
     switch (host.action) {
     case HostAction::Help:
@@ -188,6 +188,8 @@ int run(uint32_t argc, char *argv[]) {
         return checkBackend({host.checkBackendPath, host.checkBackendArgument}, host.probeSizes,
                             std::cout);
     case HostAction::Apply:
+    case HostAction::ApplyExpect:
+    case HostAction::ApplyVerify:
         break;
     }
     checkBeforeApply(line, taken, options);

@@ -138,10 +138,9 @@ TEST(GetProperty, RefusesWhatNoEngineHas) {
         {{"--get", "4193:x"}, "--get: value \"4193:x\" refused: the index is a channel number"},
         {{"--get", "4193:3", "-ltrt"}, "--get and -ltrt are two actions; give one"},
         {{"--dump", "--get", "4176"}, "--dump and --get are two actions; give one"},
-        {{"--dump", "--verify"},
-         "--verify reads back what Apply wrote; it does not go with --dump"},
+        {{"--dump", "--verify"}, "--dump and --verify are two actions; give one"},
         {{"--verify", "--expect", "g.jsonl", "-ltrt"},
-         "--verify and --expect: compare a run with a golden trace, or verify it; give one"},
+         "--verify and --expect are two actions; give one"},
     };
     for (const auto &[args, message] : cases) {
         const ToolRun run = runTool(args);
