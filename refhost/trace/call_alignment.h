@@ -60,8 +60,10 @@ struct AlignedCall {
 // in both traces' order, a removed call where expected had it, an inserted one
 // and a moved one where actual has it. A removed and an inserted call with the
 // same key and payload (addresses aside, as the JSON trace hides them) make
-// one moved row, taken in order; of two equally short alignments, the one
-// that matches calls that are the same, payload and status included, wins.
+// one moved row, taken in order. Where two calls share a key (4176 is read
+// twice), the same call is preferred as the partner: calls that are the same
+// at either end are matched first, and a matched pair that differs next to a
+// removed or inserted call that is the same as its partner is paired anew.
 std::vector<AlignedCall> alignCalls(const std::vector<PropertyCall> &expected,
                                     const std::vector<PropertyCall> &actual);
 
