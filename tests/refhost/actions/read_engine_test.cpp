@@ -56,7 +56,7 @@ TEST(GetProperty, ReadsOneValuePerIndexFromEitherEngine) {
         ToolRun run = runTool(joined(options, {"--get", "4193:3", "--get", "4193:4"}));
         EXPECT_EQ(run.exitStatus, 0) << run.err;
         ASSERT_EQ(run.outLines().size(), 2u) << run.out;
-        EXPECT_NE(run.outLines()[0].find("4193 volume                 [8]  03000000 00000010  "
+        EXPECT_NE(run.outLines()[0].find("4193  volume                   [8]  03000000 00000010  "
                                          "channel=3 gain=0x10000000(0dB)"),
                   std::string::npos)
             << run.out;
@@ -165,8 +165,9 @@ TEST(GetProperty, FailAnswersInPlaceOfTheEngine) {
 TEST(GetProperty, AnInjectedStatusOkShowsNoPayload) {
     const ToolRun text = runTool({"--fail", "4193:get=Ok", "--get", "4193:3"});
     EXPECT_EQ(text.exitStatus, 0) << text.err;
-    EXPECT_EQ(text.out, "engine 0        4193 volume                 [8]  channel=3  -> StatusOk "
-                        "(injected)\n");
+    EXPECT_EQ(text.out,
+              "engine 0         4193  volume                   [8]  channel=3  -> StatusOk "
+              "(injected)\n");
     const ToolRun object = runTool({"--json", "--fail", "4176:get=Ok", "--get", "4176"});
     ASSERT_EQ(object.outLines().size(), 1u) << object.err;
     const json read = json::parse(object.outLines()[0]);

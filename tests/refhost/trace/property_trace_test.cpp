@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <new>
 #include <ostream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "catalog/property_catalog.h"
 #include "outports_audio.h"
 #include "trace/property_trace.h"
 
@@ -103,6 +105,38 @@ TEST(TracedAccess, NothingThrownReachesApply) {
     EXPECT_NE(applyThrough(tracedPrinting), StatusOk);
     EXPECT_EQ(engine.seen.size(), 1u);
     EXPECT_NE(tracedPrinting.recordingFailure(), "");
+}
+
+// The text trace splits at two spaces or more (awk -F '  +'): direction,
+// module, property number, name and size stay whole for every property of
+// the catalogue, the longest name included, and each column starts where it
+// does on every other line.
+TEST(TraceLine, ColumnsNeverRunTogether) {
+    const std::regex gap("  +");
+    size_t sizeColumn = 0;
+    for (const refhost::PropertyDescription &description : refhost::propertyCatalog()) {
+        const uint32_t module = refhost::moduleOfProperty(description, 0);
+        const refhost::PropertyCall call{true,
+                                         module,
+                                         description.property,
+                                         description.size,
+                                         refhost::Bytes(description.size, 0),
+                                         StatusOk};
+        const std::string line = refhost::traceLine(call);
+        SCOPED_TRACE(line);
+        const std::vector<std::string> columns(
+            std::sregex_token_iterator(line.begin(), line.end(), gap, -1),
+            std::sregex_token_iterator());
+        ASSERT_GE(columns.size(), 5u);
+        EXPECT_EQ(columns[0], "set");
+        EXPECT_EQ(columns[1], refhost::moduleName(module));
+        EXPECT_EQ(columns[2], std::to_string(description.property));
+        EXPECT_EQ(columns[3], description.name);
+        EXPECT_EQ(columns[4], "[" + std::to_string(description.size) + "]");
+        const size_t at = line.find(columns[4]);
+        EXPECT_TRUE(sizeColumn == 0 || at == sizeColumn);
+        sizeColumn = at;
+    }
 }
 
 } // namespace
