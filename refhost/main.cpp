@@ -6,6 +6,7 @@
 // one, or a board's through a backend) and prints the property traffic that
 // Apply sent.
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "actions/engine_choice.h"
 #include "actions/read_engine.h"
 #include "actions/verify.h"
+#include "actions/write_property.h"
 #include "catalog/option_values.h"
 #include "checks/check_backend.h"
 #include "command_line/command_line_checks.h"
@@ -146,10 +148,9 @@ int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host,
                              live,
                              reasons.optionsWithoutCalls(),
                              provenanceOf(line, taken, host)};
-    if (!host.expectPath.empty()) {
-        return reportComparison(golden, apply, save, host.json);
-    }
-    const int status = reportRun(apply, save, host.json);
+    // The comparison leaves --verify's reads out, on either side.
+    const int status = host.expectPath.empty() ? reportRun(apply, save, host.json)
+                                               : reportComparison(golden, apply, save, host.json);
     return host.verify ? std::max(status, printVerifyReport(verify, host.json)) : status;
 }
 
@@ -162,6 +163,7 @@ int run(uint32_t argc, char *argv[]) {
     const CommandLine line = expandCommandLine(argc, argv);
     const std::vector<TakenOption> taken = parseCommandLine(line, &options, &host);
     checkOneAction(host, line, taken);
+    takeDefaultBackendFrom(std::getenv(defaultBackendVariable), &host);
     options.engineIndex = host.engine;
     switch (host.action) {
     case HostAction::Help:
@@ -182,6 +184,8 @@ int run(uint32_t argc, char *argv[]) {
         return exitSuccess;
     case HostAction::Get:
         return getProperties(host);
+    case HostAction::Set:
+        return setProperties(host);
     case HostAction::Dump:
         return dumpProperties(host);
     case HostAction::CheckBackend:
@@ -189,7 +193,6 @@ int run(uint32_t argc, char *argv[]) {
                             std::cout);
     case HostAction::Apply:
     case HostAction::ApplyExpect:
-    case HostAction::ApplyVerify:
         break;
     }
     checkBeforeApply(line, taken, options);

@@ -21,6 +21,7 @@
 #include "catalog/option_keywords.h"
 #include "catalog/option_values.h"
 #include "catalog/property_catalog.h"
+#include "catalog/property_names.h"
 #include "catalog/reference_lines.h"
 #include "catalog/status_names.h"
 #include "command_line/action_table.h"
@@ -341,9 +342,12 @@ FailureForm failureForm() {
             continue;
         }
         form.options.push_back(option.name);
-        const size_t open = usage.find("[:");
-        const size_t close = usage.find(']', open);
-        if (open == std::string::npos || close == std::string::npos) {
+        // The calls are the bracket of choices: "[:get|:set]", after "[:<INDEX>]".
+        const size_t choice = usage.find('|');
+        const size_t open = usage.rfind("[:", choice);
+        const size_t close = usage.find(']', choice);
+        if (choice == std::string::npos || open == std::string::npos ||
+            close == std::string::npos) {
             continue;
         }
         std::istringstream calls(usage.substr(open + 1, close - open - 1)); // ":get|:set"
@@ -375,6 +379,9 @@ Replacements completionWords() {
     std::vector<std::string> properties;
     for (const PropertyDescription &description : propertyCatalog()) {
         properties.push_back(std::to_string(description.property));
+    }
+    for (const std::string &name : typedPropertyNames()) {
+        properties.push_back(name);
     }
     std::string keywordCases;
     for (const OptionKeywords &row : optionKeywords()) {

@@ -138,9 +138,7 @@ TEST(GetProperty, RefusesWhatNoEngineHas) {
         {{"--get", "4193:x"}, "--get: value \"4193:x\" refused: the index is a channel number"},
         {{"--get", "4193:3", "-ltrt"}, "--get and -ltrt are two actions; give one"},
         {{"--dump", "--get", "4176"}, "--dump and --get are two actions; give one"},
-        {{"--dump", "--verify"}, "--dump and --verify are two actions; give one"},
-        {{"--verify", "--expect", "g.jsonl", "-ltrt"},
-         "--verify and --expect are two actions; give one"},
+        {{"--dump", "--verify"}, "--verify cannot be used with --dump"},
     };
     for (const auto &[args, message] : cases) {
         const ToolRun run = runTool(args);

@@ -49,10 +49,10 @@ class ActionTable : public testing::Test {
             return {"-ltrt"};
         case HostAction::ApplyExpect:
             return {"--expect", golden, "-ltrt"};
-        case HostAction::ApplyVerify:
-            return {"--verify", "-ltrt"};
         case HostAction::Get:
             return {"--get", "4176"};
+        case HostAction::Set:
+            return {"--set", "4179=00010000"};
         case HostAction::Dump:
             return {"--dump"};
         case HostAction::ShowState:
@@ -89,6 +89,8 @@ class ActionTable : public testing::Test {
             return {name, golden};
         case HostOption::Get:
             return {name, "4179"};
+        case HostOption::Set:
+            return {name, "master-clock-factor=00010000"};
         case HostOption::Json:
         case HostOption::Verify:
         case HostOption::Dump:
@@ -253,13 +255,13 @@ TEST_F(ActionTable, TheMessageSaysWhatTheActionTakesAndWhatTakesTheOption) {
         fail.errLines(),
         (std::vector<std::string>{"outports-audio: --fail cannot be used with --check-backend",
                                   "--check-backend takes --probe-sizes",
-                                  "--fail goes with Apply, --expect, --verify, --get and --dump"}));
+                                  "--fail goes with Apply, --expect, --get, --set and --dump"}));
     const ToolRun json = runTool({"--json", "--check-backend", simulatedBackend});
     EXPECT_EQ(json.errLines(),
               (std::vector<std::string>{
                   "outports-audio: --json cannot be used with --check-backend",
                   "--check-backend has no JSON form", "--check-backend takes --probe-sizes",
-                  "--json goes with Apply, --expect, --verify, --get, --dump, --show-state, "
+                  "--json goes with Apply, --expect, --get, --set, --dump, --show-state, "
                   "--list-properties and --speakers"}));
     const ToolRun speakers = runTool({"--speakers", "--engine", "3"});
     ASSERT_FALSE(speakers.errLines().empty());
@@ -268,8 +270,8 @@ TEST_F(ActionTable, TheMessageSaysWhatTheActionTakesAndWhatTakesTheOption) {
     EXPECT_EQ(probe.errLines(),
               (std::vector<std::string>{
                   "outports-audio: --probe-sizes cannot be used with Apply",
-                  "Apply takes the library options, --engine, --json, --fail, --state and "
-                  "--backend",
+                  "Apply takes the library options, --engine, --json, --fail, --state, "
+                  "--backend and --verify",
                   "--probe-sizes goes with --check-backend"}));
 }
 
@@ -292,11 +294,9 @@ TEST_F(ActionTable, TheRefusedOptionIsNamedWhereItStands) {
 // named first, as it is before a library option.
 TEST_F(ActionTable, TwoActionsAreRefusedNamingBoth) {
     const std::vector<std::pair<Args, std::string>> cases = {
-        {{"--dump", "--verify"}, "--dump and --verify are two actions; give one"},
-        {{"--verify", "--dump"}, "--dump and --verify are two actions; give one"},
-        {{"--verify", "--expect", golden, "-ltrt"},
-         "--verify and --expect are two actions; give one"},
-        {{"--expect", golden, "--verify"}, "--expect and --verify are two actions; give one"},
+        {{"--set", "4179=00010000", "-ltrt"}, "--set and -ltrt are two actions; give one"},
+        {{"--get", "4179", "--set", "4179=00010000"},
+         "--get and --set are two actions; give one"},
         {{"--expect", golden, "--list-properties"},
          "--list-properties and --expect are two actions; give one"},
         {{"--check-backend", simulatedBackend, "-ltrt"},
