@@ -122,7 +122,7 @@ int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host,
     if (host.verify) {
         const std::vector<PropertyCall> written = traced.calls();
         traced.markVerifyReads();
-        verify = verifyWrites(access, written);
+        verify = verifyWrites(access, written, failing);
     }
     // Closing saves what the engine holds (the built-in engine's state file),
     // also after a failed Apply, and lets other runs go on before the output.

@@ -50,7 +50,32 @@ struct FieldDifference {
     std::string name;
     DecodedField written;
     DecodedField read;
+    FieldFormat format = FieldFormat::ByteList; // of a field that has a number
 };
+
+// Counts and gains differ by an amount; flags, masks, names and addresses
+// only differ.
+bool hasAmount(const FieldDifference &field) {
+    return field.written.isNumber &&
+           (field.format == FieldFormat::Unsigned || field.format == FieldFormat::Gain);
+}
+
+int64_t rawDifference(const FieldDifference &field) {
+    return static_cast<int64_t>(field.read.number) - static_cast<int64_t>(field.written.number);
+}
+
+// "+0.0007dB (+12958)" for a gain, "+1" for a count; read less written.
+std::string amountText(const FieldDifference &field) {
+    const int64_t raw = rawDifference(field);
+    const std::string rawText = (raw >= 0 ? "+" : "") + std::to_string(raw);
+    if (field.format != FieldFormat::Gain || field.read.number == 0 ||
+        field.written.number == 0) {
+        return rawText;
+    }
+    const double decibels =
+        gainDecibels(field.read.number) - gainDecibels(field.written.number);
+    return decibelText(decibels, true) + "dB (" + rawText + ")";
+}
 
 // The decoded fields that differ; when only bytes outside every field do,
 // the whole payload as one field of hex.
@@ -60,9 +85,11 @@ std::vector<FieldDifference> differingFields(const ReadBack &back) {
     const std::vector<DecodedField> written = decodePayload(value.module, property, value.payload);
     const std::vector<DecodedField> read = decodePayload(value.module, property, back.read);
     std::vector<FieldDifference> differences;
-    for (size_t i = 0; i < written.size() && i < read.size(); ++i) {
+    // decodePayload gives the fields of the description, in its order.
+    const std::vector<PayloadField> &layout = value.description->fields;
+    for (size_t i = 0; i < written.size() && i < read.size() && i < layout.size(); ++i) {
         if (written[i].text != read[i].text) {
-            differences.push_back({written[i].name, written[i], read[i]});
+            differences.push_back({written[i].name, written[i], read[i], layout[i].format});
         }
     }
     if (differences.empty()) {
@@ -85,9 +112,18 @@ void printDifference(const ReadBack &back, bool json) {
         object["read"] = hexOf(back.read);
         ordered_json differing = ordered_json::array();
         for (const FieldDifference &field : fields) {
-            differing.push_back({{"name", field.name},
-                                 {"written", fieldValue(field.written)},
-                                 {"read", fieldValue(field.read)}});
+            ordered_json entry = {{"name", field.name},
+                                  {"written", fieldValue(field.written)},
+                                  {"read", fieldValue(field.read)}};
+            if (hasAmount(field)) {
+                entry["difference"] = rawDifference(field);
+            }
+            if (hasAmount(field) && field.format == FieldFormat::Gain &&
+                field.read.number != 0 && field.written.number != 0) {
+                entry["differenceDb"] =
+                    gainDecibels(field.read.number) - gainDecibels(field.written.number);
+            }
+            differing.push_back(entry);
         }
         object["fields"] = differing;
         std::cout << object.dump() << '\n';
@@ -97,6 +133,9 @@ void printDifference(const ReadBack &back, bool json) {
     for (size_t i = 0; i < fields.size(); ++i) {
         std::cout << (i == 0 ? " " : "; ") << fields[i].name << " written "
                   << fields[i].written.text << ", read " << fields[i].read.text;
+        if (hasAmount(fields[i])) {
+            std::cout << ", off by " << amountText(fields[i]);
+        }
     }
     std::cout << '\n';
 }
@@ -106,11 +145,12 @@ void printNotAnswered(const ReadBack &back, bool json) {
         ordered_json object = valueObject("verifyNotAnswered", back.written);
         object["status"] = back.status;
         object["statusName"] = statusName(back.status);
+        object["injected"] = back.injected;
         std::cout << object.dump() << '\n';
         return;
     }
-    std::cout << "verify: " << valueName(back.written)
-              << " not read back: " << statusName(back.status) << '\n';
+    std::cout << "verify: " << valueName(back.written) << " not read back: "
+              << (back.injected ? "--fail answered " : "") << statusName(back.status) << '\n';
 }
 
 } // namespace
@@ -140,12 +180,16 @@ std::vector<WrittenValue> valuesWritten(const std::vector<PropertyCall> &applyCa
 }
 
 VerifyReport verifyWrites(const OutportsAudioPropertyAccess &access,
-                          const std::vector<PropertyCall> &applyCalls) {
+                          const std::vector<PropertyCall> &applyCalls,
+                          const FailingAccess &faults) {
     VerifyReport report;
     for (const WrittenValue &value : valuesWritten(applyCalls)) {
-        const PropertyRead read =
-            readProperty(access, value.module, *value.description, value.index);
-        report.reads.push_back({value, read.status, read.payload});
+        PropertyRead read = readProperty(access, value.module, *value.description, value.index);
+        const bool injected = faults.lastCallInjected();
+        if (injected) {
+            read.payload.clear(); // what the buffer holds came from no engine
+        }
+        report.reads.push_back({value, read.status, read.payload, injected});
     }
     return report;
 }
@@ -155,7 +199,7 @@ int printVerifyReport(const VerifyReport &report, bool json) {
     size_t differing = 0;
     size_t notAnswered = 0;
     for (const ReadBack &back : report.reads) {
-        if (back.status != StatusOk) {
+        if (back.status != StatusOk || back.injected) {
             printNotAnswered(back, json);
             ++notAnswered;
         } else if (back.read != back.written.payload) {

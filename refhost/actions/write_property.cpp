@@ -51,7 +51,7 @@ int setProperties(const HostSettings &host) {
     if (host.verify) {
         const std::vector<PropertyCall> written = traced.calls();
         traced.markVerifyReads();
-        verify = verifyWrites(access, written);
+        verify = verifyWrites(access, written, failing);
     }
     int exitStatus = allTaken ? exitSuccess : exitFailure;
     try {

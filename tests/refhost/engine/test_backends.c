@@ -8,8 +8,9 @@
  * is an address in no object), CRASHING_CALL (a SIGSEGV in the third property
  * call), OPENING_A_FILE (open refuses when the file it opens gets one of
  * descriptors 0 to 2, as a backend's log would), FORGETFUL (keeps nothing:
- * every read answers zeros, as all the others do) and WRITE_ONLY (answers only
- * the reads that Apply makes).
+ * every read answers zeros, as all the others do), WRITE_ONLY (answers only
+ * the reads that Apply makes) and ROUNDING_GAINS (keeps each channel's volume
+ * with its gain rounded to the top 16 bits, as a register of 16 bits would).
  */
 #include <fcntl.h>
 #include <signal.h>
@@ -66,12 +67,37 @@ static void crashInThirdCall(void) {
 #endif
 }
 
+#if defined(ROUNDING_GAINS)
+enum { volumeSize = 8, channels = 12 };
+static uint8_t volumes[channels][volumeSize];
+
+static uint32_t wordAt(const void *bytes, size_t offset) {
+    uint32_t word;
+    memcpy(&word, (const uint8_t *)bytes + offset, sizeof word);
+    return word;
+}
+
+/* The channel's entry, or null for another property or a channel past the last. */
+static uint8_t *volumeOf(uint32_t propertyId, const void *value, uint32_t size) {
+    const uint32_t channel = value != NULL && size == volumeSize ? wordAt(value, 0) : channels;
+    return propertyId == 4193 && channel < channels ? volumes[channel] : NULL;
+}
+#endif
+
 /* An engine that has no output configuration and reads 0 everywhere else. */
 #if !defined(NO_SET_PROPERTY)
 static Status setProperty(uintptr_t context, uint32_t moduleId, uint32_t propertyId,
                           const void *value, uint32_t size) {
     (void)context, (void)moduleId, (void)propertyId, (void)value, (void)size;
     crashInThirdCall();
+#if defined(ROUNDING_GAINS)
+    uint8_t *volume = volumeOf(propertyId, value, size);
+    if (volume != NULL) {
+        const uint32_t gain = (wordAt(value, 4) + 0x8000u) & 0xFFFF0000u;
+        memcpy(volume, value, 4);
+        memcpy(volume + 4, &gain, sizeof gain);
+    }
+#endif
     return StatusOk;
 }
 #endif
@@ -83,6 +109,13 @@ static Status getProperty(uintptr_t context, uint32_t moduleId, uint32_t propert
     if (propertyId == 4217) {
         return StatusNoCurrentValue;
     }
+#if defined(ROUNDING_GAINS)
+    const uint8_t *volume = volumeOf(propertyId, value, size);
+    if (volume != NULL) {
+        memcpy(value, volume, volumeSize);
+        return StatusOk;
+    }
+#endif
 #if defined(WRITE_ONLY)
     if (propertyId != 4176 && propertyId != 4179 && propertyId != 4199 && propertyId != 4181) {
         return StatusBadParameter;

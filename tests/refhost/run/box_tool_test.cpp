@@ -209,3 +209,59 @@ TEST_F(BoxTool, TheDefaultBackendIsRefusedAsBackendIs) {
 }
 
 } // namespace
+
+// A register of 16 bits: each difference comes with its amount, in dB and
+// in raw units, so that a rounding does not read as no difference.
+TEST(BoxVerify, ADifferingGainShowsByHowMuch) {
+    const Args line = {"--backend", roundingGainsBackend, "--verify", "-Volume", "-5"};
+    const ToolRun run = runTool(line);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_TRUE(contains(run.out, "verify: engine 0 4193 volume channel=3 differs: gain written "
+                                  "0x08FACD62(-5.0172dB), read 0x08FB0000(-5.0164dB), off by "
+                                  "+0.0007dB (+12958)\n"))
+        << run.out;
+    const ToolRun json = runTool(joined({"--json"}, line));
+    EXPECT_TRUE(contains(json.out, "{\"name\":\"gain\",\"written\":150654306,\"read\":150667264,"
+                                   "\"difference\":12958,\"differenceDb\":0.0007"))
+        << json.out;
+}
+
+// What --fail answers came from no engine: it is not compared, even when it
+// answers StatusOk.
+TEST(BoxVerify, AReadThatFailAnsweredIsNotCompared) {
+    const ToolRun run = runTool({"--verify", "--fail", "4193:0:get=StatusOk", "-Volume", "-5"});
+    EXPECT_EQ(run.exitStatus, 0) << run.out;
+    EXPECT_TRUE(contains(run.out, "verify: engine 0 4193 volume channel=0 not read back: --fail "
+                                  "answered StatusOk\n"))
+        << run.out;
+    EXPECT_EQ(run.outLines().back(), "verify: 13 read back the same, 0 differing, 1 not answered");
+}
+
+// The verify reads are left out of the comparison on either side; the exit
+// status is the higher of the two.
+TEST(BoxVerify, GoesWithExpect) {
+    const ScratchFolder folder;
+    const std::string withReads = folder.path("with.jsonl");
+    const std::string without = folder.path("without.jsonl");
+    const std::string board = std::string("--backend=") + roundingGainsBackend;
+    ASSERT_EQ(runTool({"--json", "--verify", "-ltrt"}, {}, withReads).exitStatus, 0);
+    ASSERT_EQ(runTool({"--json", board, "-Volume", "-5"}, {}, without).exitStatus, 0);
+    struct Case {
+        Args args;
+        int exitStatus;
+    };
+    const std::vector<Case> cases = {
+        {{"--expect", withReads, "-ltrt"}, 0},
+        {{"--expect", withReads, "--verify", "-ltrt"}, 0},
+        {{"--verify", "--expect", withReads, "-loro"}, 1}, // differs from the golden trace
+        {{"--expect", without, board, "-Volume", "-5"}, 0},
+        {{"--expect", without, board, "--verify", "-Volume", "-5"}, 1}, // rounds
+    };
+    for (const Case &c : cases) {
+        const ToolRun run = runTool(c.args);
+        EXPECT_EQ(run.exitStatus, c.exitStatus) << c.args[0] << " " << c.args[1] << "\n"
+                                                << run.out << run.err;
+    }
+    const ToolRun both = runTool({"--expect", without, board, "--verify", "-Volume", "-5"});
+    EXPECT_TRUE(contains(both.out, "off by +0.0007dB")) << both.out;
+}
