@@ -14,6 +14,7 @@
 #include "common/exit_status.h"
 #include "engine/backend.h"
 #include "engine/fault_injection.h"
+#include "trace/compact_lines.h"
 #include "trace/property_trace.h"
 
 namespace refhost {
@@ -53,8 +54,10 @@ bool readAndPrint(const HostSettings &host, const std::vector<Read> &reads, int 
         if (injected) {
             answer.payload.clear(); // nothing was read, whatever the status
         }
-        std::cout << (host.json
-                          ? readObject(module, *read.description, read.index, answer, injected)
+        std::cout << (host.json ? readObject(module, *read.description, read.index, answer, injected)
+                      : host.compact
+                          ? compactReadLine(module, *read.description, read.index, answer.status,
+                                            answer.payload, injected)
                           : readLine(module, *read.description, read.index, answer, injected))
                   << '\n'
                   << std::flush;

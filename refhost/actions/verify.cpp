@@ -13,6 +13,7 @@
 #include "common/exit_status.h"
 #include "common/hex_text.h"
 #include "engine/property_read.h"
+#include "trace/compact_lines.h"
 
 namespace refhost {
 namespace {
@@ -23,9 +24,10 @@ bool sameValue(const WrittenValue &a, const WrittenValue &b) {
     return a.module == b.module && a.description == b.description && a.index == b.index;
 }
 
-// "engine 0 4193 volume channel=3", the value a line is about.
-std::string valueName(const WrittenValue &value) {
-    std::string name = moduleName(value.module) + " " +
+// "engine 0 4193 volume channel=3", the value a line is about; "e0 4193
+// volume channel=3" in compact lines.
+std::string valueName(const WrittenValue &value, bool compact) {
+    std::string name = (compact ? compactModuleName(value.module) : moduleName(value.module)) + " " +
                        std::to_string(value.description->property) + " " + value.description->name;
     if (isIndexed(*value.description)) {
         name +=
@@ -104,7 +106,18 @@ ordered_json fieldValue(const DecodedField &field) {
     return field.isNumber ? ordered_json(field.number) : ordered_json(field.text);
 }
 
-void printDifference(const ReadBack &back, bool json) {
+// A text line, broken to fit 80 columns in compact lines.
+void printText(const std::string &text, bool compact) {
+    if (!compact) {
+        std::cout << text << '\n';
+        return;
+    }
+    for (const std::string &line : wrappedCompact(text)) {
+        std::cout << line << '\n';
+    }
+}
+
+void printDifference(const ReadBack &back, bool json, bool compact) {
     const std::vector<FieldDifference> fields = differingFields(back);
     if (json) {
         ordered_json object = valueObject("verifyDifference", back.written);
@@ -129,18 +142,18 @@ void printDifference(const ReadBack &back, bool json) {
         std::cout << object.dump() << '\n';
         return;
     }
-    std::cout << "verify: " << valueName(back.written) << " differs:";
+    std::string text = "verify: " + valueName(back.written, compact) + " differs:";
     for (size_t i = 0; i < fields.size(); ++i) {
-        std::cout << (i == 0 ? " " : "; ") << fields[i].name << " written "
-                  << fields[i].written.text << ", read " << fields[i].read.text;
+        text += (i == 0 ? " " : "; ") + fields[i].name + " written " + fields[i].written.text +
+                ", read " + fields[i].read.text;
         if (hasAmount(fields[i])) {
-            std::cout << ", off by " << amountText(fields[i]);
+            text += ", off by " + amountText(fields[i]);
         }
     }
-    std::cout << '\n';
+    printText(text, compact);
 }
 
-void printNotAnswered(const ReadBack &back, bool json) {
+void printNotAnswered(const ReadBack &back, bool json, bool compact) {
     if (json) {
         ordered_json object = valueObject("verifyNotAnswered", back.written);
         object["status"] = back.status;
@@ -149,8 +162,9 @@ void printNotAnswered(const ReadBack &back, bool json) {
         std::cout << object.dump() << '\n';
         return;
     }
-    std::cout << "verify: " << valueName(back.written) << " not read back: "
-              << (back.injected ? "--fail answered " : "") << statusName(back.status) << '\n';
+    printText("verify: " + valueName(back.written, compact) + " not read back: " +
+                  (back.injected ? "--fail answered " : "") + statusName(back.status),
+              compact);
 }
 
 } // namespace
@@ -194,16 +208,16 @@ VerifyReport verifyWrites(const OutportsAudioPropertyAccess &access,
     return report;
 }
 
-int printVerifyReport(const VerifyReport &report, bool json) {
+int printVerifyReport(const VerifyReport &report, bool json, bool compact) {
     size_t same = 0;
     size_t differing = 0;
     size_t notAnswered = 0;
     for (const ReadBack &back : report.reads) {
         if (back.status != StatusOk || back.injected) {
-            printNotAnswered(back, json);
+            printNotAnswered(back, json, compact);
             ++notAnswered;
         } else if (back.read != back.written.payload) {
-            printDifference(back, json);
+            printDifference(back, json, compact);
             ++differing;
         } else {
             ++same;

@@ -53,7 +53,8 @@ VerifyReport verifyWrites(const OutportsAudioPropertyAccess &access,
 // summary, as text lines or JSON Lines. Exit status 1 when a value differs;
 // a read that is not answered is no failure, since not every engine answers
 // reads of every property.
-int printVerifyReport(const VerifyReport &report, bool json);
+// compact: each text line broken to fit 80 columns, modules named short.
+int printVerifyReport(const VerifyReport &report, bool json, bool compact = false);
 
 } // namespace refhost
 

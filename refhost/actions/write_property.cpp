@@ -11,14 +11,18 @@
 #include "common/exit_status.h"
 #include "engine/backend.h"
 #include "engine/fault_injection.h"
+#include "trace/compact_lines.h"
 #include "trace/property_trace.h"
 
 namespace refhost {
 namespace {
 
-void printCalls(const std::vector<PropertyCall> &calls, bool json) {
+void printCalls(const std::vector<PropertyCall> &calls, const HostSettings &host) {
     for (size_t i = 0; i < calls.size(); ++i) {
-        std::cout << (json ? traceObject(calls[i], i + 1).dump() : traceLine(calls[i])) << '\n';
+        std::cout << (host.json      ? traceObject(calls[i], i + 1).dump()
+                      : host.compact ? compactTraceLine(calls[i])
+                                     : traceLine(calls[i]))
+                  << '\n';
     }
 }
 
@@ -43,7 +47,7 @@ int setProperties(const HostSettings &host) {
     // As for Apply: a backend's calls go out as they happen; the built-in
     // engine's after its state file is unlocked.
     const bool live = !host.backendPath.empty();
-    TracedAccess traced(failing.access(), live ? LiveTrace{&std::cout, host.json} : LiveTrace{},
+    TracedAccess traced(failing.access(), live ? LiveTrace{&std::cout, host.json, host.compact} : LiveTrace{},
                         {&failing, nullptr});
     const OutportsAudioPropertyAccess access = traced.access();
     const bool allTaken = writeAll(access, host);
@@ -65,10 +69,10 @@ int setProperties(const HostSettings &host) {
         return std::max(exitStatus, exitFailure);
     }
     if (!live) {
-        printCalls(traced.calls(), host.json);
+        printCalls(traced.calls(), host);
     }
     if (host.verify) {
-        exitStatus = std::max(exitStatus, printVerifyReport(verify, host.json));
+        exitStatus = std::max(exitStatus, printVerifyReport(verify, host.json, host.compact));
     }
     return exitStatus;
 }

@@ -38,6 +38,7 @@ enum class HostOption : uint8_t {
     Backend,
     Expect,
     Verify,
+    Format,
     Get,
     Set,
     Dump,
@@ -55,8 +56,9 @@ inline constexpr size_t hostOptionCount = static_cast<size_t>(HostOption::Versio
 // Each option's name as typed, in the order of HostOption.
 inline constexpr const char *hostOptionNameTable[] = {
     "--engine",      "--json",     "--fail", "--state",           "--backend",    "--expect",
-    "--verify",      "--get",      "--set",  "--dump",            "--list-properties",
-    "--show-state",  "--check-backend", "--probe-sizes", "--speakers", "--help", "--version",
+    "--verify",      "--format",   "--get",  "--set",             "--dump",
+    "--list-properties", "--show-state", "--check-backend", "--probe-sizes", "--speakers",
+    "--help",        "--version",
 };
 static_assert(std::size(hostOptionNameTable) == hostOptionCount, "one name per host option");
 
@@ -118,14 +120,16 @@ struct ActionRow {
     const char *summary; // what it does, for the man page
 };
 
-// What Get and Dump share with Apply: the engine they reach and what answers
-// in its place. --verify reads back what Apply or --set wrote, and chooses
-// no action of its own, so that it goes with --expect.
+// What Get and Dump share with Apply: the engine they reach, what answers
+// in its place, and the width of their lines. --verify reads back what Apply
+// or --set wrote, and chooses no action of its own, so that it goes with
+// --expect.
 inline constexpr HostOptionSet engineOptions = {HostOption::Engine, HostOption::Fail,
-                                                HostOption::State, HostOption::Backend};
+                                                HostOption::State, HostOption::Backend,
+                                                HostOption::Format};
 inline constexpr HostOptionSet writingOptions = {HostOption::Engine, HostOption::Fail,
                                                  HostOption::State, HostOption::Backend,
-                                                 HostOption::Verify};
+                                                 HostOption::Verify, HostOption::Format};
 inline constexpr HostOptionSet noOtherOption = {};
 inline constexpr HostOptionSet engineOnly = {HostOption::Engine};
 inline constexpr HostOptionSet probeSizesOnly = {HostOption::ProbeSizes};

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <sstream>
 
 #include "catalog/property_catalog.h"
 #include "catalog/property_names.h"
@@ -282,6 +283,17 @@ void takeVerify(HostSettings *settings, const std::string &, const std::string &
     settings->verify = true;
 }
 
+// The words of --format, in the order of its usage.
+constexpr const char *formatWords[] = {"full", "compact"};
+
+void takeFormat(HostSettings *settings, const std::string &option, const std::string &value) {
+    if (value != formatWords[0] && value != formatWords[1]) {
+        refuse(option, value, std::string(": a format is ") + formatWords[0] + " or " +
+                                  formatWords[1]);
+    }
+    settings->compact = value == formatWords[1];
+}
+
 void takeCheckBackend(HostSettings *settings, const std::string &option, const std::string &value) {
     takeBackendFile(option, value, &settings->checkBackendPath, &settings->checkBackendArgument);
     chooseAction(settings, HostAction::CheckBackend, option);
@@ -324,6 +336,9 @@ constexpr HostOptionRow hostOptions[] = {
     {HostOption::Verify, "", takeVerify,
      "After Apply or --set, read back every property written that the engine answers reads of; "
      "exit 1 when one differs"},
+    {HostOption::Format, "full|compact", takeFormat,
+     "With compact, trace, --get, --dump and --verify lines fit 80 columns, for a serial "
+     "console: short names, and the decoded fields that do not fit left out (default full)"},
     {HostOption::Get, "<PROPERTY>[:<INDEX>]", takeGet,
      "Read PROPERTY of the engine and print it decoded; nothing is applied. INDEX chooses the "
      "channel, GPIO or RClkOut selector of a property that keeps one value per index (default: "
@@ -428,6 +443,23 @@ std::vector<std::string> hostFileOptionNames() {
         }
     }
     return names;
+}
+
+std::vector<HostOptionWords> hostKeywordOptions() {
+    std::vector<HostOptionWords> options;
+    for (const HostOptionRow &option : hostOptions) {
+        const std::string usage = option.usage;
+        if (usage.empty() || usage.find_first_of("<[") != std::string::npos) {
+            continue;
+        }
+        HostOptionWords words{hostOptionName(option.option), {}};
+        std::istringstream choices(usage);
+        for (std::string word; std::getline(choices, word, '|');) {
+            words.words.push_back(word);
+        }
+        options.push_back(words);
+    }
+    return options;
 }
 
 std::vector<std::string> hostPropertyOptionNames() {

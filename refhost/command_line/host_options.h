@@ -48,6 +48,7 @@ struct GivenHostOption {
 struct HostSettings {
     int32_t engine = 0;
     bool json = false;
+    bool compact = false; // --format compact: text lines of at most 80 columns
     HostAction action = HostAction::Apply;
     std::string actionOption; // the option that chose action
     // The first option that asked for another action than action; for a
@@ -95,6 +96,14 @@ std::vector<std::string> hostOptionNames();
 std::vector<std::string> hostFileOptionNames();
 // The host options whose value begins with a property number: "--fail", "--get".
 std::vector<std::string> hostPropertyOptionNames();
+
+// The host options whose value is one of a few words, with the words:
+// "--format" with "full" and "compact".
+struct HostOptionWords {
+    std::string name;
+    std::vector<std::string> words;
+};
+std::vector<HostOptionWords> hostKeywordOptions();
 
 } // namespace refhost
 

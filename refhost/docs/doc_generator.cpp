@@ -388,6 +388,12 @@ Replacements completionWords() {
         keywordCases +=
             "      " + row.option + ") candidates='" + joined(row.keywords, " ") + "' ;;\n";
     }
+    std::vector<std::string> hostKeywordNames;
+    for (const HostOptionWords &option : hostKeywordOptions()) {
+        hostKeywordNames.push_back(option.name);
+        keywordCases +=
+            "      " + option.name + ") candidates='" + joined(option.words, " ") + "' ;;\n";
+    }
     const FailureForm failure = failureForm();
     std::vector<std::string> propertyOptions;
     for (const std::string &name : hostPropertyOptionNames()) {
@@ -399,6 +405,7 @@ Replacements completionWords() {
     return {{"ACTION_ROWS", actionRowWords()},
             {"LIBRARY_OPTIONS", joined(library, " ")},
             {"FILE_OPTIONS", joined(hostFileOptionNames(), "|")},
+            {"HOST_KEYWORD_OPTIONS", joined(hostKeywordNames, "|")},
             {"PROPERTY_OPTIONS", joined(propertyOptions, "|")},
             {"FAILURE_OPTIONS", joined(failure.options, "|")},
             {"FAILURE_CALLS", joined(failure.calls, " ")},

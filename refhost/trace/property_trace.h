@@ -39,6 +39,7 @@ struct PropertyCall {
 struct LiveTrace {
     std::ostream *out = nullptr;
     bool json = false;
+    bool compact = false; // --format compact (compact_lines.h)
 };
 
 // What the trace adds to each call: whether --fail answered it, and why

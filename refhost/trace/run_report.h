@@ -41,6 +41,7 @@ struct ApplyOutcome {
     bool callsShown = false;                      // printed as they happened (LiveTrace)
     std::vector<std::string> optionsWithoutCalls; // given options that brought about no call
     Provenance provenance;
+    bool compact = false; // --format compact (compact_lines.h)
 };
 
 // What became of the engine's values: no --state, saved, or not saved.

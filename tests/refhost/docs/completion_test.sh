@@ -102,6 +102,7 @@ expect outports-audio --fail "" == "${properties[@]}" "${names[@]}"
 expect outports-audio --get "" == "${properties[@]}" "${names[@]}"
 expect outports-audio --set "" == "${properties[@]}" "${names[@]}"
 expect outports-audio --get master- == master-clock-factor
+expect outports-audio --format "" == full compact
 
 # --fail PROPERTY[:get|:set][=STATUS]: bash breaks the word at ":" and "=",
 # and each candidate is what follows the last break.
@@ -123,7 +124,7 @@ mapfile -t library < <(printf '%s\n' "${options[@]}" | grep -v '^--')
 
 # Once an option is given, only the options of an action that takes it:
 # the action table's rows, as --help shows them.
-apply=(--engine --json --fail --state --backend)
+apply=(--engine --json --fail --state --backend --format)
 expect outports-audio -ltrt "" == "${library[@]}" "${apply[@]}" --expect --verify
 expect outports-audio --verify "" == "${library[@]}" "${apply[@]}" --verify --expect --set
 expect outports-audio --expect box.golden.jsonl -ltrt "" == "${library[@]}" "${apply[@]}" --expect --verify

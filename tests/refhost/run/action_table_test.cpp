@@ -87,6 +87,8 @@ class ActionTable : public testing::Test {
             return {name, simulatedBackend};
         case HostOption::Expect:
             return {name, golden};
+        case HostOption::Format:
+            return {name, "compact"};
         case HostOption::Get:
             return {name, "4179"};
         case HostOption::Set:
@@ -271,7 +273,7 @@ TEST_F(ActionTable, TheMessageSaysWhatTheActionTakesAndWhatTakesTheOption) {
               (std::vector<std::string>{
                   "outports-audio: --probe-sizes cannot be used with Apply",
                   "Apply takes the library options, --engine, --json, --fail, --state, "
-                  "--backend and --verify",
+                  "--backend, --verify and --format",
                   "--probe-sizes goes with --check-backend"}));
 }
 

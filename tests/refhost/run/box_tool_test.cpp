@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backend_files.h"
+#include "harness/every_option.h"
 #include "harness/run_tool.h"
 
 namespace {
@@ -264,4 +265,28 @@ TEST(BoxVerify, GoesWithExpect) {
     }
     const ToolRun both = runTool({"--expect", without, board, "--verify", "-Volume", "-5"});
     EXPECT_TRUE(contains(both.out, "off by +0.0007dB")) << both.out;
+}
+
+// Every line that Apply with every option, its read-back from a board that
+// answers zeros, --dump and --set print fits a serial console.
+TEST(BoxCompact, EveryLineFitsEightyColumns) {
+    const Args compact = {"--format", "compact"};
+    const std::vector<Args> lines = {
+        joined(joined(compact, {"--backend", forgetfulBackend, "--verify"}), everyOption()),
+        joined(compact, {"--engine", "255", "--dump"}),
+        joined(compact, {"--verify", "--set", "4194=" + std::string(72, 'f')}),
+    };
+    for (const Args &args : lines) {
+        const ToolRun run = runTool(args);
+        EXPECT_NE(run.exitStatus, 2) << run.err;
+        EXPECT_GT(run.outLines().size(), 2u);
+        for (const std::string &line : run.outLines()) {
+            EXPECT_LE(line.size(), 80u) << line;
+        }
+    }
+    const ToolRun refused = runTool({"--format", "narrow", "-ltrt"});
+    EXPECT_EQ(refused.exitStatus, 2);
+    ASSERT_FALSE(refused.errLines().empty());
+    EXPECT_EQ(refused.errLines()[0],
+              "outports-audio: --format: value \"narrow\" refused: a format is full or compact");
 }
