@@ -112,7 +112,8 @@ int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host,
     // A backend's trace goes out call by call; the built-in engine's after
     // its state file is unlocked, so that a blocked pager never holds the lock.
     const bool live = !host.backendPath.empty() && host.expectPath.empty();
-    TracedAccess traced(failing.access(), live ? LiveTrace{&std::cout, host.json, host.compact} : LiveTrace{},
+    TracedAccess traced(failing.access(),
+                        live ? LiveTrace{&std::cout, host.json, host.compact} : LiveTrace{},
                         {&failing, &reasons});
     const OutportsAudioPropertyAccess access = traced.access();
     const Status result = OutportsAudioApplyOptions(&access, options);
@@ -152,7 +153,8 @@ int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host,
     // The comparison leaves --verify's reads out, on either side.
     const int status = host.expectPath.empty() ? reportRun(apply, save, host.json)
                                                : reportComparison(golden, apply, save, host.json);
-    return host.verify ? std::max(status, printVerifyReport(verify, host.json, host.compact)) : status;
+    return host.verify ? std::max(status, printVerifyReport(verify, host.json, host.compact))
+                       : status;
 }
 
 int run(uint32_t argc, char *argv[]) {

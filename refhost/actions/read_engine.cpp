@@ -54,7 +54,8 @@ bool readAndPrint(const HostSettings &host, const std::vector<Read> &reads, int 
         if (injected) {
             answer.payload.clear(); // nothing was read, whatever the status
         }
-        std::cout << (host.json ? readObject(module, *read.description, read.index, answer, injected)
+        std::cout << (host.json
+                          ? readObject(module, *read.description, read.index, answer, injected)
                       : host.compact
                           ? compactReadLine(module, *read.description, read.index, answer.status,
                                             answer.payload, injected)

@@ -27,8 +27,9 @@ bool sameValue(const WrittenValue &a, const WrittenValue &b) {
 // "engine 0 4193 volume channel=3", the value a line is about; "e0 4193
 // volume channel=3" in compact lines.
 std::string valueName(const WrittenValue &value, bool compact) {
-    std::string name = (compact ? compactModuleName(value.module) : moduleName(value.module)) + " " +
-                       std::to_string(value.description->property) + " " + value.description->name;
+    std::string name = (compact ? compactModuleName(value.module) : moduleName(value.module)) +
+                       " " + std::to_string(value.description->property) + " " +
+                       value.description->name;
     if (isIndexed(*value.description)) {
         name +=
             std::string(" ") + indexName(*value.description) + "=" + std::to_string(value.index);
@@ -70,12 +71,10 @@ int64_t rawDifference(const FieldDifference &field) {
 std::string amountText(const FieldDifference &field) {
     const int64_t raw = rawDifference(field);
     const std::string rawText = (raw >= 0 ? "+" : "") + std::to_string(raw);
-    if (field.format != FieldFormat::Gain || field.read.number == 0 ||
-        field.written.number == 0) {
+    if (field.format != FieldFormat::Gain || field.read.number == 0 || field.written.number == 0) {
         return rawText;
     }
-    const double decibels =
-        gainDecibels(field.read.number) - gainDecibels(field.written.number);
+    const double decibels = gainDecibels(field.read.number) - gainDecibels(field.written.number);
     return decibelText(decibels, true) + "dB (" + rawText + ")";
 }
 
@@ -131,8 +130,8 @@ void printDifference(const ReadBack &back, bool json, bool compact) {
             if (hasAmount(field)) {
                 entry["difference"] = rawDifference(field);
             }
-            if (hasAmount(field) && field.format == FieldFormat::Gain &&
-                field.read.number != 0 && field.written.number != 0) {
+            if (hasAmount(field) && field.format == FieldFormat::Gain && field.read.number != 0 &&
+                field.written.number != 0) {
                 entry["differenceDb"] =
                     gainDecibels(field.read.number) - gainDecibels(field.written.number);
             }

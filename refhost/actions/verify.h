@@ -45,8 +45,7 @@ std::vector<WrittenValue> valuesWritten(const std::vector<PropertyCall> &applyCa
 // marked for verify reads beforehand; faults, the --fail layer behind it,
 // tells which reads it answered itself.
 VerifyReport verifyWrites(const OutportsAudioPropertyAccess &access,
-                          const std::vector<PropertyCall> &applyCalls,
-                          const FailingAccess &faults);
+                          const std::vector<PropertyCall> &applyCalls, const FailingAccess &faults);
 
 // Each value that differs, decoded field by field with the difference of a
 // number, each one the engine did not answer (or --fail answered), and a

@@ -47,7 +47,8 @@ int setProperties(const HostSettings &host) {
     // As for Apply: a backend's calls go out as they happen; the built-in
     // engine's after its state file is unlocked.
     const bool live = !host.backendPath.empty();
-    TracedAccess traced(failing.access(), live ? LiveTrace{&std::cout, host.json, host.compact} : LiveTrace{},
+    TracedAccess traced(failing.access(),
+                        live ? LiveTrace{&std::cout, host.json, host.compact} : LiveTrace{},
                         {&failing, nullptr});
     const OutportsAudioPropertyAccess access = traced.access();
     const bool allTaken = writeAll(access, host);

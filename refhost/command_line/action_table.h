@@ -55,10 +55,11 @@ inline constexpr size_t hostOptionCount = static_cast<size_t>(HostOption::Versio
 
 // Each option's name as typed, in the order of HostOption.
 inline constexpr const char *hostOptionNameTable[] = {
-    "--engine",      "--json",     "--fail", "--state",           "--backend",    "--expect",
-    "--verify",      "--format",   "--get",  "--set",             "--dump",
-    "--list-properties", "--show-state", "--check-backend", "--probe-sizes", "--speakers",
-    "--help",        "--version",
+    "--engine",     "--json",          "--fail",        "--state",
+    "--backend",    "--expect",        "--verify",      "--format",
+    "--get",        "--set",           "--dump",        "--list-properties",
+    "--show-state", "--check-backend", "--probe-sizes", "--speakers",
+    "--help",       "--version",
 };
 static_assert(std::size(hostOptionNameTable) == hostOptionCount, "one name per host option");
 
@@ -128,7 +129,7 @@ inline constexpr HostOptionSet engineOptions = {HostOption::Engine, HostOption::
                                                 HostOption::State, HostOption::Backend,
                                                 HostOption::Format};
 inline constexpr HostOptionSet writingOptions = {HostOption::Engine, HostOption::Fail,
-                                                 HostOption::State, HostOption::Backend,
+                                                 HostOption::State,  HostOption::Backend,
                                                  HostOption::Verify, HostOption::Format};
 inline constexpr HostOptionSet noOtherOption = {};
 inline constexpr HostOptionSet engineOnly = {HostOption::Engine};

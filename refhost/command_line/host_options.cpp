@@ -13,6 +13,7 @@
 #include "catalog/property_catalog.h"
 #include "catalog/property_names.h"
 #include "catalog/status_names.h"
+#include "command_line/usage_messages.h"
 #include "common/hex_text.h"
 #include "common/text_escape.h"
 
@@ -83,12 +84,7 @@ const PropertyDescription &namedProperty(const std::string &option, const std::s
     if (const PropertyDescription *description = propertyNamedBy(text)) {
         return *description;
     }
-    std::vector<std::string> details;
-    const std::vector<std::string> nearest = nearestPropertyNames(text);
-    for (size_t i = 0; i < nearest.size(); ++i) {
-        details.push_back((i == 0 ? "did you mean \"" : "          or \"") + nearest[i] + "\"" +
-                          (i + 1 == nearest.size() ? "?" : ""));
-    }
+    std::vector<std::string> details = didYouMean(nearestPropertyNames(text));
     details.push_back("the properties that Apply can touch: outports-audio --list-properties");
     throw Refusal(option + ": value " + quotedArgument(value) +
                       " refused: no property that Apply uses",
@@ -100,19 +96,20 @@ const PropertyDescription &namedProperty(const std::string &option, const std::s
 PropertyRequest propertyRequest(const std::string &option, const std::string &value,
                                 const std::string &target) {
     const size_t colon = target.find(':');
-    const PropertyDescription &description =
-        namedProperty(option, value, target.substr(0, colon));
+    const PropertyDescription &description = namedProperty(option, value, target.substr(0, colon));
     const std::string property = std::to_string(description.property);
     if (colon == std::string::npos) {
         return {description.property, false, 0};
     }
     if (!isIndexed(description)) {
         refuse(option, value,
-               ": property " + property + " (" + description.name + ") has one value, and no index");
+               ": property " + property + " (" + description.name +
+                   ") has one value, and no index");
     }
     long long index = 0;
     if (!numberIn(target.substr(colon + 1), 0, std::numeric_limits<uint32_t>::max(), &index)) {
-        refuse(option, value, std::string(": the index is a ") + indexName(description) + " number");
+        refuse(option, value,
+               std::string(": the index is a ") + indexName(description) + " number");
     }
     return {description.property, true, static_cast<uint32_t>(index)};
 }
@@ -288,8 +285,8 @@ constexpr const char *formatWords[] = {"full", "compact"};
 
 void takeFormat(HostSettings *settings, const std::string &option, const std::string &value) {
     if (value != formatWords[0] && value != formatWords[1]) {
-        refuse(option, value, std::string(": a format is ") + formatWords[0] + " or " +
-                                  formatWords[1]);
+        refuse(option, value,
+               std::string(": a format is ") + formatWords[0] + " or " + formatWords[1]);
     }
     settings->compact = value == formatWords[1];
 }

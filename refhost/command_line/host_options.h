@@ -58,7 +58,7 @@ struct HostSettings {
     std::vector<GivenHostOption> given;    // every host option, in command-line order
     std::vector<InjectedFailure> failures; // --fail, in command-line order
     std::string statePath;
-    std::string backendPath; // empty: the built-in simulated engine
+    std::string backendPath;   // empty: the built-in simulated engine
     bool backendGiven = false; // --backend, also with '' for the built-in engine
     std::string backendArgument;
     std::string expectPath;             // --expect: the golden trace to compare with

@@ -31,17 +31,15 @@ struct ShortName {
 
 // The catalogue's names cut short for the console, in catalogue order.
 constexpr ShortName shortNames[] = {
-    {4200, "opening"},      {4217, "output-cfg"},   {4176, "sample-freq"},
-    {4178, "clock-setup"},  {4203, "subcode"},      {1102, "centre-boost"},
-    {1100, "spdif-16bit"},  {1103, "i2s-to-spdif"}, {4198, "serial-out"},
-    {4212, "karaoke"},      {4202, "chan-status"},  {4180, "audio-speed"},
-    {4179, "mclk-factor"},  {4199, "i2s-format"},   {4184, "hdmi-i2s-src"},
-    {4185, "hdmi-spd-src"}, {4188, "alt-i2s-out"},  {4189, "alt-spd-out"},
-    {4190, "alt-i2s-in"},   {4191, "alt-spd-in"},   {4194, "chan-delay"},
-    {4001, "gpio"},         {4211, "downmix"},      {1105, "downmix-on"},
-    {4195, "pl2x"},         {4213, "mix-mode"},     {1101, "pp-downmix"},
-    {4389, "mclk-rclkout"}, {4397, "rclkout-pin"},  {4193, "volume"},
-    {4182, "bypass-i2s"},   {4183, "bypass-spdif"}, {4181, "output-pads"},
+    {4200, "opening"},     {4217, "output-cfg"},   {4176, "sample-freq"},  {4178, "clock-setup"},
+    {4203, "subcode"},     {1102, "centre-boost"}, {1100, "spdif-16bit"},  {1103, "i2s-to-spdif"},
+    {4198, "serial-out"},  {4212, "karaoke"},      {4202, "chan-status"},  {4180, "audio-speed"},
+    {4179, "mclk-factor"}, {4199, "i2s-format"},   {4184, "hdmi-i2s-src"}, {4185, "hdmi-spd-src"},
+    {4188, "alt-i2s-out"}, {4189, "alt-spd-out"},  {4190, "alt-i2s-in"},   {4191, "alt-spd-in"},
+    {4194, "chan-delay"},  {4001, "gpio"},         {4211, "downmix"},      {1105, "downmix-on"},
+    {4195, "pl2x"},        {4213, "mix-mode"},     {1101, "pp-downmix"},   {4389, "mclk-rclkout"},
+    {4397, "rclkout-pin"}, {4193, "volume"},       {4182, "bypass-i2s"},   {4183, "bypass-spdif"},
+    {4181, "output-pads"},
 };
 
 constexpr bool shortNamesFit() {
@@ -102,9 +100,9 @@ std::string withPayload(std::string line, uint32_t module, uint32_t property,
     const PropertyDescription *description = findProperty(module, property);
     const std::vector<DecodedField> fields = decodePayload(module, property, payload);
     for (size_t i = 0; i < fields.size(); ++i) {
-        const PayloadField *layout =
-            description != nullptr && i < description->fields.size() ? &description->fields[i]
-                                                                      : nullptr;
+        const PayloadField *layout = description != nullptr && i < description->fields.size()
+                                         ? &description->fields[i]
+                                         : nullptr;
         const std::string word = ' ' + fields[i].name + '=' + fieldText(layout, fields[i]);
         if (line.size() + word.size() > compactWidth) {
             break; // the fields that are shown are the first ones, none skipped
@@ -152,16 +150,16 @@ std::string compactTraceLine(const PropertyCall &call) {
     return withPayload(line, call.module, call.property, call.payload);
 }
 
-std::string compactReadLine(uint32_t module, const PropertyDescription &description,
-                            uint32_t index, Status status, const Bytes &payload, bool injected) {
+std::string compactReadLine(uint32_t module, const PropertyDescription &description, uint32_t index,
+                            Status status, const Bytes &payload, bool injected) {
     const std::string head = valueHead(module, description.property, description.size);
     if (status == StatusOk && !injected) {
         return withPayload(head, module, description.property, payload);
     }
     const std::string indexText =
-        isIndexed(description) ? std::string(" ") + indexName(description) + "=" +
-                                     std::to_string(index)
-                               : "";
+        isIndexed(description)
+            ? std::string(" ") + indexName(description) + "=" + std::to_string(index)
+            : "";
     return head + indexText + " -> " + shortStatus(status, injected);
 }
 

@@ -33,8 +33,8 @@ std::string compactModuleName(uint32_t module);
 std::string compactTraceLine(const PropertyCall &call);
 
 // One read of --get or --dump; a read not answered names its index and status.
-std::string compactReadLine(uint32_t module, const PropertyDescription &description,
-                            uint32_t index, Status status, const Bytes &payload, bool injected);
+std::string compactReadLine(uint32_t module, const PropertyDescription &description, uint32_t index,
+                            Status status, const Bytes &payload, bool injected);
 
 // A text broken at spaces into lines of at most compactWidth columns, each
 // after the first indented by two spaces; a word longer than a line stands

@@ -60,7 +60,8 @@ TEST(GetProperty, ReadsOneValuePerIndexFromEitherEngine) {
                                          "channel=3 gain=0x10000000(0.0000dB)"),
                   std::string::npos)
             << run.out;
-        EXPECT_NE(run.outLines()[1].find("channel=4 gain=0x08000000(-6.0206dB)"), std::string::npos);
+        EXPECT_NE(run.outLines()[1].find("channel=4 gain=0x08000000(-6.0206dB)"),
+                  std::string::npos);
 
         // Without an index, each one --dump reads; one not answered fails --get.
         run = runTool(joined(options, {"--get", "4001", "--json"}));

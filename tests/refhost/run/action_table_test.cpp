@@ -253,11 +253,10 @@ TEST_F(ActionTable, HelpAndVersionWinOverAnyOtherOption) {
 // The messages in full: what the action takes and what takes the option.
 TEST_F(ActionTable, TheMessageSaysWhatTheActionTakesAndWhatTakesTheOption) {
     const ToolRun fail = runTool({"--check-backend", simulatedBackend, "--fail", "4193"});
-    EXPECT_EQ(
-        fail.errLines(),
-        (std::vector<std::string>{"outports-audio: --fail cannot be used with --check-backend",
-                                  "--check-backend takes --probe-sizes",
-                                  "--fail goes with Apply, --expect, --get, --set and --dump"}));
+    EXPECT_EQ(fail.errLines(), (std::vector<std::string>{
+                                   "outports-audio: --fail cannot be used with --check-backend",
+                                   "--check-backend takes --probe-sizes",
+                                   "--fail goes with Apply, --expect, --get, --set and --dump"}));
     const ToolRun json = runTool({"--json", "--check-backend", simulatedBackend});
     EXPECT_EQ(json.errLines(),
               (std::vector<std::string>{
@@ -297,8 +296,7 @@ TEST_F(ActionTable, TheRefusedOptionIsNamedWhereItStands) {
 TEST_F(ActionTable, TwoActionsAreRefusedNamingBoth) {
     const std::vector<std::pair<Args, std::string>> cases = {
         {{"--set", "4179=00010000", "-ltrt"}, "--set and -ltrt are two actions; give one"},
-        {{"--get", "4179", "--set", "4179=00010000"},
-         "--get and --set are two actions; give one"},
+        {{"--get", "4179", "--set", "4179=00010000"}, "--get and --set are two actions; give one"},
         {{"--expect", golden, "--list-properties"},
          "--list-properties and --expect are two actions; give one"},
         {{"--check-backend", simulatedBackend, "-ltrt"},

@@ -30,12 +30,8 @@ struct Naming {
     std::string number;
 };
 const Naming namings[] = {
-    {"master-clock-factor", "4179"},
-    {"MASTER-Clock-Factor", "4179"},
-    {"volume:3", "4193:3"},
-    {"gpio:12", "4001:12"},
-    {"I2S-format", "4199"},
-    {"output-pads", "4181"},
+    {"master-clock-factor", "4179"}, {"MASTER-Clock-Factor", "4179"}, {"volume:3", "4193:3"},
+    {"gpio:12", "4001:12"},          {"I2S-format", "4199"},          {"output-pads", "4181"},
     {"mclk-on-rclkout:9", "4389:9"},
 };
 
@@ -79,9 +75,9 @@ TEST_F(BoxTool, SetTakesANameWhereItTakesANumber) {
 
 // A name near one of the catalogue's is offered, as for a mistyped option.
 TEST_F(BoxTool, AMistypedNameIsOfferedTheNearest) {
-    for (const Args &args : {Args{"--get", "master-clock-facter"},
-                             Args{"--set", "master-clock-facter=00010000"},
-                             Args{"--fail", "master-clock-facter:set"}}) {
+    for (const Args &args :
+         {Args{"--get", "master-clock-facter"}, Args{"--set", "master-clock-facter=00010000"},
+          Args{"--fail", "master-clock-facter:set"}}) {
         const ToolRun run = runTool(args);
         EXPECT_EQ(run.exitStatus, 2) << args[0];
         ASSERT_GE(run.errLines().size(), 2u) << args[0];
@@ -130,7 +126,8 @@ TEST_F(BoxTool, SetRefusesAPayloadThatTheEngineWouldMisfile) {
         EXPECT_EQ(run.exitStatus, 2) << value;
         EXPECT_EQ(run.out, "") << value;
         ASSERT_FALSE(run.errLines().empty()) << value;
-        EXPECT_EQ(run.errLines()[0], "outports-audio: --set: value \"" + value + "\" refused: " + why);
+        EXPECT_EQ(run.errLines()[0],
+                  "outports-audio: --set: value \"" + value + "\" refused: " + why);
         EXPECT_EQ(readFile(state), before) << value;
     }
 }
@@ -196,10 +193,9 @@ TEST_F(BoxTool, TheDefaultBackendServesTheActionsThatReachAnEngine) {
 
 // Its file goes through the loader that --backend's goes through.
 TEST_F(BoxTool, TheDefaultBackendIsRefusedAsBackendIs) {
-    const std::vector<std::string> refused = {"OUTPORTS_AUDIO_BACKEND=" + folder.path("none.so"),
-                                              "OUTPORTS_AUDIO_BACKEND=-ltrt",
-                                              std::string("OUTPORTS_AUDIO_BACKEND=") +
-                                                  noDescriptorBackend};
+    const std::vector<std::string> refused = {
+        "OUTPORTS_AUDIO_BACKEND=" + folder.path("none.so"), "OUTPORTS_AUDIO_BACKEND=-ltrt",
+        std::string("OUTPORTS_AUDIO_BACKEND=") + noDescriptorBackend};
     for (const std::string &variable : refused) {
         const ToolRun run = runTool({"--get", "4176"}, {variable});
         EXPECT_EQ(run.exitStatus, 2) << variable << "\n" << run.err;

@@ -29,9 +29,10 @@ TEST(CompactLines, EveryCatalogueCallFitsTheConsole) {
         const uint32_t module = refhost::moduleOfProperty(description, 255);
         const Bytes widest(description.size, 0xFF);
         for (const bool isWrite : {true, false}) {
-            for (const Status status : {Status{StatusOk}, Status{StatusNoCurrentValue}, unnamedStatus}) {
-                PropertyCall call{isWrite, module, description.property, description.size,
-                                  widest, status};
+            for (const Status status :
+                 {Status{StatusOk}, Status{StatusNoCurrentValue}, unnamedStatus}) {
+                PropertyCall call{isWrite,          module, description.property,
+                                  description.size, widest, status};
                 call.injected = status != StatusOk;
                 call.reason.stage = 30;
                 const std::string line = refhost::compactTraceLine(call);
