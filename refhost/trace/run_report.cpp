@@ -38,7 +38,12 @@ void printTrace(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
     const std::string &failure = apply.failure;
     if (!json) {
         if (!apply.optionsWithoutCalls.empty()) {
-            std::cout << "no call made by: " << wordsOf(apply.optionsWithoutCalls) << '\n';
+            const std::string text = "no call made by: " + wordsOf(apply.optionsWithoutCalls);
+            const std::vector<std::string> lines =
+                apply.compact ? wrappedCompact(text) : std::vector<std::string>{text};
+            for (const std::string &line : lines) {
+                std::cout << line << '\n';
+            }
         }
         std::cout << "result: " << statusName(result) << " (" << result << ")\n";
         return;
