@@ -80,8 +80,12 @@ void takeLine(const std::string &text, const GoldenLine &line, bool *hasResult,
         const auto injected = object.find("injected");
         const bool known = injected != object.end() && injected->is_boolean();
         call.injected = known && injected->get<bool>();
+        const auto interrupted = object.find("interrupted");
+        const bool interruptedKnown = interrupted != object.end() && interrupted->is_boolean();
+        call.interrupted = interruptedKnown && interrupted->get<bool>();
         golden->calls.push_back(std::move(call));
         golden->injectedKnown.push_back(known);
+        golden->interruptedKnown.push_back(interruptedKnown);
     } else if (type != object.end() && *type == "result") {
         golden->result = wordMember(object, "status", line);
         const auto madeBy = object.find("madeBy");
@@ -213,8 +217,10 @@ Comparison compare(const GoldenTrace &golden, const ApplyOutcome &apply) {
             continue;
         }
         const bool compareInjected = i < golden.injectedKnown.size() && golden.injectedKnown[i];
+        const bool compareInterrupted =
+            i < golden.interruptedKnown.size() && golden.interruptedKnown[i];
         std::vector<CallDifference> differences =
-            callDifferences(golden.calls[i], calls[i], compareInjected);
+            callDifferences(golden.calls[i], calls[i], compareInjected, compareInterrupted);
         if (!differences.empty()) {
             comparison.calls.push_back({i, std::move(differences)});
         }
@@ -340,7 +346,8 @@ GoldenTrace loadGoldenTrace(const std::string &path) {
 }
 
 std::vector<CallDifference> callDifferences(const PropertyCall &expected,
-                                            const PropertyCall &actual, bool compareInjected) {
+                                            const PropertyCall &actual, bool compareInjected,
+                                            bool compareInterrupted) {
     std::vector<CallDifference> differences;
     addIfDifferent(&differences, "direction", directionText(expected.isWrite),
                    directionText(actual.isWrite));
@@ -354,6 +361,11 @@ std::vector<CallDifference> callDifferences(const PropertyCall &expected,
     if (compareInjected) {
         addIfDifferent(&differences, "injected", injectedText(expected.injected),
                        injectedText(actual.injected));
+    }
+    if (compareInterrupted) {
+        addIfDifferent(&differences, "interrupted",
+                       expected.interrupted ? "interrupted" : "not interrupted",
+                       actual.interrupted ? "interrupted" : "not interrupted");
     }
     return differences;
 }
