@@ -105,8 +105,12 @@ void takeLine(const std::string &text, const GoldenLine &line, bool *hasResult,
         const auto injected = object.find("injected");
         const bool known = injected != object.end() && injected->is_boolean();
         call.injected = known && injected->get<bool>();
+        const auto interrupted = object.find("interrupted");
+        const bool interruptedKnown = interrupted != object.end() && interrupted->is_boolean();
+        call.interrupted = interruptedKnown && interrupted->get<bool>();
         golden->calls.push_back(std::move(call));
         golden->injectedKnown.push_back(known);
+        golden->interruptedKnown.push_back(interruptedKnown);
     } else if (type != object.end() && *type == "result") {
         golden->result = wordMember(object, "status", line);
         const auto madeBy = object.find("madeBy");
@@ -246,6 +250,11 @@ bool injectionKnown(const GoldenTrace &trace, size_t position) {
     return position < trace.injectedKnown.size() && trace.injectedKnown[position];
 }
 
+// A golden file made before runs could be interrupted has no such member.
+bool interruptionKnown(const GoldenTrace &trace, size_t position) {
+    return position < trace.interruptedKnown.size() && trace.interruptedKnown[position];
+}
+
 ComparedCall comparedCall(const AlignedCall &row, const ComparedSide &goldenSide,
                           const ComparedSide &actualSide, const GoldenTrace &golden,
                           const GoldenTrace &actual) {
@@ -262,7 +271,8 @@ ComparedCall comparedCall(const AlignedCall &row, const ComparedSide &goldenSide
     }
     std::vector<CallDifference> differences =
         callDifferences(golden.calls[expected], actual.calls[now],
-                        injectionKnown(golden, expected) && injectionKnown(actual, now));
+                        injectionKnown(golden, expected) && injectionKnown(actual, now),
+                        interruptionKnown(golden, expected));
     const CallChange change = row.alignment == Alignment::Moved ? CallChange::Moved
                               : differences.empty()             ? CallChange::Same
                                                                 : CallChange::Changed;
@@ -439,7 +449,8 @@ GoldenTrace loadGoldenTrace(const std::string &path) {
 }
 
 std::vector<CallDifference> callDifferences(const PropertyCall &expected,
-                                            const PropertyCall &actual, bool compareInjected) {
+                                            const PropertyCall &actual, bool compareInjected,
+                                            bool compareInterrupted) {
     std::vector<CallDifference> differences;
     addIfDifferent(&differences, "direction", directionText(expected.isWrite),
                    directionText(actual.isWrite), directionText(expected.isWrite),
@@ -454,6 +465,12 @@ std::vector<CallDifference> callDifferences(const PropertyCall &expected,
     if (compareInjected) {
         addIfDifferent(&differences, "injected", injectedText(expected.injected),
                        injectedText(actual.injected), expected.injected, actual.injected);
+    }
+    if (compareInterrupted) {
+        addIfDifferent(&differences, "interrupted",
+                       expected.interrupted ? "interrupted" : "not interrupted",
+                       actual.interrupted ? "interrupted" : "not interrupted", expected.interrupted,
+                       actual.interrupted);
     }
     return differences;
 }

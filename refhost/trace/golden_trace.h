@@ -31,6 +31,9 @@ struct GoldenTrace {
     // Per call: whether the file says if the call was injected (files made
     // before --fail was marked do not, and their calls' "injected" is not compared).
     std::vector<bool> injectedKnown;
+    // The same for "interrupted", which a trace gives only on a call that the
+    // tool answered after a signal.
+    std::vector<bool> interruptedKnown;
     Status result = StatusOk;
     // The result line's "madeBy", what made the file; null when it has none.
     nlohmann::json madeBy;
@@ -57,9 +60,11 @@ struct CallDifference {
 };
 
 // What differs between a golden call and an actual one; empty when they are
-// the same. Addresses are not compared, and "injected" only when compareInjected.
+// the same. Addresses are not compared, "injected" only when compareInjected
+// and "interrupted" only when compareInterrupted.
 std::vector<CallDifference> callDifferences(const PropertyCall &expected,
-                                            const PropertyCall &actual, bool compareInjected);
+                                            const PropertyCall &actual, bool compareInjected,
+                                            bool compareInterrupted = false);
 
 // The run as the actual side of a comparison: its calls (whose injection is
 // known, and whose reasons the trace gave), its result, and its provenance as

@@ -163,6 +163,35 @@ TEST_F(Golden, InjectedIsComparedOnlyWhenTheFileHasIt) {
     EXPECT_EQ(runTool(withExpect(path, {"-KaraokeMode", "mix"})).exitStatus, 0);
 }
 
+// A trace marks "interrupted" only on a call that the tool answered after a
+// signal; a golden file that has the member is compared on it, true or false.
+TEST_F(Golden, InterruptedIsComparedOnlyWhenTheFileHasIt) {
+    const Args volume = {"-Volume", "-6"};
+    record(volume);
+    const std::string recorded = readFile(path);
+    ASSERT_EQ(recorded.find("\"interrupted\""), std::string::npos) << recorded;
+    const auto marked = [&recorded](const std::string &call, bool interrupted) {
+        std::string text;
+        for (const std::string &line : ToolRun{0, recorded, ""}.outLines()) {
+            json object = json::parse(line);
+            if (object["type"] == "call" && object["call"] == json::parse(call)) {
+                object["interrupted"] = interrupted;
+            }
+            text += object.dump() + "\n";
+        }
+        return text;
+    };
+    writeFile(path, marked("16", true));
+    const ToolRun differing = runTool(withExpect(path, volume));
+    EXPECT_EQ(differing.exitStatus, 1) << differing.out;
+    const std::vector<std::string> lines = wordLines(differing);
+    ASSERT_GE(lines.size(), 4u) << differing.out;
+    EXPECT_EQ(lines[0], "call 16 changed from \"" + path + "\":");
+    EXPECT_EQ(lines[3], " interrupted: expected interrupted, actual not interrupted");
+    writeFile(path, marked("16", false));
+    EXPECT_EQ(runTool(withExpect(path, volume)).exitStatus, 0);
+}
+
 TEST_F(Golden, AFileMadeBeforeItsProvenanceStillCompares) {
     record({"-SPDIF", "c", "-Volume", "-6"});
     std::string text = readFile(path);
