@@ -185,7 +185,15 @@ int run(uint32_t argc, char *argv[]) {
     case HostAction::Dump:
         return dumpProperties(host);
     case HostAction::CheckBackend:
-        return checkBackend({host.checkBackendPath, host.checkBackendArgument}, host.probeSizes,
+        // The library options given with it are the board's own line.
+        checkBeforeApply(line, taken, options);
+        return checkBackend({{host.checkBackendPath, host.checkBackendArgument},
+                             host.probeSizes,
+                             host.verbose,
+                             host.json,
+                             host.refused,
+                             provenanceOf(line, taken, host).libraryOptions,
+                             host.engine},
                             std::cout);
     case HostAction::Apply:
         break;

@@ -72,11 +72,10 @@ bool statusIn(const std::string &text, Status *status) {
     return true;
 }
 
-// PROPERTY[:get|:set][=STATUS]: a property that the library uses, the calls
-// of it that fail (both without a direction), and the status they answer.
-void takeFailure(HostSettings *settings, const std::string &option, const std::string &value) {
-    const size_t equals = value.find('=');
-    const std::string target = value.substr(0, equals);
+// PROPERTY[:get|:set], the start of --fail's and --refused's value: a
+// property that the library uses and its calls (both without a direction).
+RefusedProperty propertyCalls(const std::string &option, const std::string &value,
+                              const std::string &target) {
     const size_t colon = target.find(':');
     long long property = 0;
     if (!numberIn(target.substr(0, colon), 0, std::numeric_limits<uint32_t>::max(), &property) ||
@@ -85,13 +84,22 @@ void takeFailure(HostSettings *settings, const std::string &option, const std::s
                           " refused: no property that Apply uses",
                       {"the properties that Apply can touch: outports-audio --list-properties"});
     }
-    InjectedFailure failure{static_cast<uint32_t>(property), FailedCalls::Both, StatusBadValue};
-    const std::string calls = colon == std::string::npos ? "" : target.substr(colon + 1);
-    if (calls == "get" || calls == "set") {
-        failure.calls = calls == "get" ? FailedCalls::Get : FailedCalls::Set;
+    RefusedProperty calls{static_cast<uint32_t>(property), FailedCalls::Both};
+    const std::string direction = colon == std::string::npos ? "" : target.substr(colon + 1);
+    if (direction == "get" || direction == "set") {
+        calls.calls = direction == "get" ? FailedCalls::Get : FailedCalls::Set;
     } else if (colon != std::string::npos) {
         refuse(option, value, ": after \":\" comes get or set");
     }
+    return calls;
+}
+
+// PROPERTY[:get|:set][=STATUS]: the calls of a property that fail, and the
+// status they answer.
+void takeFailure(HostSettings *settings, const std::string &option, const std::string &value) {
+    const size_t equals = value.find('=');
+    const RefusedProperty calls = propertyCalls(option, value, value.substr(0, equals));
+    InjectedFailure failure{calls.property, calls.calls, StatusBadValue};
     if (equals != std::string::npos && !statusIn(value.substr(equals + 1), &failure.status)) {
         std::string names;
         for (const std::string &name : statusNames()) {
@@ -206,6 +214,14 @@ void takeProbeSizes(HostSettings *settings, const std::string &, const std::stri
     settings->probeSizes = true;
 }
 
+void takeRefused(HostSettings *settings, const std::string &option, const std::string &value) {
+    settings->refused.push_back(propertyCalls(option, value, value));
+}
+
+void takeVerbose(HostSettings *settings, const std::string &, const std::string &) {
+    settings->verbose = true;
+}
+
 void takeListProperties(HostSettings *settings, const std::string &option, const std::string &) {
     chooseAction(settings, HostAction::ListProperties, option);
 }
@@ -254,6 +270,13 @@ const HostOption hostOptions[] = {
      "engine, sending only what Apply sends for the reference lines; exit 1 on a failure"},
     {"--probe-sizes", "", takeProbeSizes,
      "With --check-backend, also send payloads one byte too long, which a board should refuse"},
+    {"--refused", "<PROPERTY>[:get|:set]", takeRefused,
+     "With --check-backend, PROPERTY is one the board does not support, in its reads, its "
+     "writes or both: the checks of those calls report skip, and Apply of a line is told "
+     "StatusOk for its refused writes"},
+    {"--verbose", "", takeVerbose,
+     "With --check-backend, print every finding, not only the failures, warnings and skips, "
+     "and the calls behind each check"},
     {"--speakers", "", takeSpeakers,
      "List the speaker configurations of -SpeakerConfig with their codes"},
     {"--help", "", takeHelp, "Print the host and the library options, wrapped to the terminal"},
@@ -296,8 +319,13 @@ void checkOneAction(const HostSettings &settings, const std::string &applyingOpt
     if (settings.action == HostAction::Help || settings.action == HostAction::Version) {
         return;
     }
-    if (settings.probeSizes && settings.action != HostAction::CheckBackend) {
-        throw Refusal("--probe-sizes goes with --check-backend");
+    const bool checking = settings.action == HostAction::CheckBackend;
+    for (const auto &[given, name] : {std::pair{settings.probeSizes, "--probe-sizes"},
+                                      std::pair{!settings.refused.empty(), "--refused"},
+                                      std::pair{settings.verbose, "--verbose"}}) {
+        if (given && !checking) {
+            throw Refusal(std::string(name) + " goes with --check-backend");
+        }
     }
     if (settings.verify && settings.action != HostAction::Apply) {
         throw Refusal("--verify reads back what Apply wrote; it does not go with " +
@@ -310,9 +338,10 @@ void checkOneAction(const HostSettings &settings, const std::string &applyingOpt
     if (settings.action == HostAction::Apply) {
         return;
     }
-    const std::string applying = !applyingOption.empty()       ? applyingOption
-                                 : settings.expectPath.empty() ? ""
-                                                               : "--expect";
+    // With --check-backend the library options are the board's own line.
+    const std::string applying = !applyingOption.empty() && !checking ? applyingOption
+                                 : settings.expectPath.empty()        ? ""
+                                                                      : "--expect";
     const std::string other = !settings.otherAction.empty() ? settings.otherAction : applying;
     if (!other.empty()) {
         throw Refusal(settings.actionOption + " and " + other + " are two actions; give one");

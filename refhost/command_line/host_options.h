@@ -40,6 +40,13 @@ struct PropertyRequest {
     uint32_t index;
 };
 
+// One --refused: a property the board does not support, in its reads, its
+// writes or both; --check-backend skips the checks of those calls.
+struct RefusedProperty {
+    uint32_t property;
+    FailedCalls calls;
+};
+
 struct HostSettings {
     int32_t engine = 0;
     bool json = false;
@@ -57,6 +64,8 @@ struct HostSettings {
     std::string checkBackendPath;       // --check-backend FILE[:ARGUMENT]
     std::string checkBackendArgument;
     bool probeSizes = false; // --probe-sizes: --check-backend sends payloads of wrong sizes
+    std::vector<RefusedProperty> refused; // --refused, in command-line order
+    bool verbose = false;                 // --verbose: every finding and call of --check-backend
 };
 
 // Takes the host option at args[*index] and moves *index past it and its value
@@ -70,8 +79,9 @@ bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostS
 // wherever they stand; any two others are refused, naming both. Applying is an
 // action too, asked for by applyingOption (the first library option, or empty)
 // or by "--expect". "--verify" goes with applying only, and not with
-// "--expect"; "--probe-sizes" goes with "--check-backend" only. Throws
-// Refusal.
+// "--expect"; "--probe-sizes", "--refused" and "--verbose" go with
+// "--check-backend" only, and there the library options are the board's own
+// line, no action of their own. Throws Refusal.
 void checkOneAction(const HostSettings &settings, const std::string &applyingOption);
 
 // The help of each host option, in the order of its table.
