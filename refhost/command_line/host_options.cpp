@@ -267,7 +267,9 @@ const HostOption hostOptions[] = {
      "Print what a --state file holds, decoded; nothing is applied"},
     {"--check-backend", "<FILE>[:<ARGUMENT>]", takeCheckBackend,
      "Check the backend in FILE, opened with ARGUMENT, against what the library expects of an "
-     "engine, sending only what Apply sends for the reference lines; exit 1 on a failure"},
+     "engine, sending only what Apply sends for the reference lines and for the library options "
+     "given with it (the board's own line), then writing back what it read before; one row per "
+     "check (--verbose: every finding, --json: JSON Lines); exit 1 on a failure"},
     {"--probe-sizes", "", takeProbeSizes,
      "With --check-backend, also send payloads one byte too long, which a board should refuse"},
     {"--refused", "<PROPERTY>[:get|:set]", takeRefused,
