@@ -73,8 +73,6 @@ const char *toleranceText(Tolerance tolerance);
 // delay; empty for the others, whose differences are raw.
 const char *fieldUnit(FieldFormat format);
 
-
-
 // What Apply makes of the status of one of its calls.
 enum class StatusRule {
     Checked,     // a failure ends Apply with that status

@@ -47,31 +47,9 @@ void noteUnread(const FindingSubject &value, const PropertyCall &read, CheckRun 
     }
 }
 
-} // namespace
-
-std::vector<FindingSubject> valuesTheChecksWrite(const CheckRun &run) {
-    std::vector<FindingSubject> values;
-    for (const ReferenceLine &line : linesTheChecksApply(run)) {
-        // The built-in engine, fresh, answers every read that Apply makes, so
-        // that Apply goes through the whole line as on a board that passes.
-        Backend rehearsal(BackendChoice{});
-        const AppliedLine applied = applyReferenceLine(rehearsal.access(), line, true);
-        rehearsal.close();
-        for (const PropertyCall &write : lastWritesOfEachIndex(applied.calls)) {
-            const FindingSubject value = subjectOf(write);
-            if (run.refusal(write.property, true) == nullptr &&
-                std::none_of(values.begin(), values.end(), [&](const FindingSubject &kept) {
-                    return sameValue(kept, value);
-                })) {
-                values.push_back(value);
-            }
-        }
-    }
-    return values;
-}
-
-BoardSnapshot snapshotBoard(const std::vector<FindingSubject> &values, CheckRun *run) {
-    BoardSnapshot snapshot;
+// Reads each value in one session; what cannot be read is a finding of run.
+std::vector<PropertyCall> readValues(const std::vector<FindingSubject> &values, CheckRun *run) {
+    std::vector<PropertyCall> saved;
     CheckSession session(run);
     const OutportsAudioPropertyAccess engine = session.access();
     for (const FindingSubject &value : values) {
@@ -86,26 +64,65 @@ BoardSnapshot snapshotBoard(const std::vector<FindingSubject> &values, CheckRun 
                       value});
             continue;
         }
-        const PropertyCall read = readValue(engine, value.module, *description, value.index.value_or(0));
+        const PropertyCall read =
+            readValue(engine, value.module, *description, value.index.value_or(0));
         if (read.status == StatusOk && !untouchedByRead(read)) {
-            snapshot.saved.push_back(read);
+            saved.push_back(read);
         } else {
             noteUnread(value, read, run);
         }
     }
     session.close();
-    return snapshot;
+    return saved;
 }
 
-void restoreBoard(BoardSnapshot *snapshot, CheckRun *run) {
-    if (snapshot->restored) {
+} // namespace
+
+std::vector<FindingSubject> valuesTheChecksWrite(const CheckRun &run) {
+    std::vector<FindingSubject> values;
+    for (const ReferenceLine &line : linesTheChecksApply(run)) {
+        // The built-in engine, fresh, answers every read that Apply makes, so
+        // that Apply goes through the whole line as on a board that passes.
+        Backend rehearsal(BackendChoice{});
+        const AppliedLine applied = applyReferenceLine(rehearsal.access(), line, true);
+        rehearsal.close();
+        for (const PropertyCall &write : lastWritesOfEachIndex(applied.calls)) {
+            const FindingSubject value = subjectOf(write);
+            if (run.refusal(write.property, true) == nullptr &&
+                std::none_of(values.begin(), values.end(),
+                             [&](const FindingSubject &kept) { return sameValue(kept, value); })) {
+                values.push_back(value);
+            }
+        }
+    }
+    return values;
+}
+
+BoardRestore::BoardRestore(const CheckRequest &request, const ReferenceLine *board)
+    : run_{request} {
+    run_.board = board;
+}
+
+void BoardRestore::snapshot() {
+    snapshotTaken_ = true;
+    try {
+        saved_ = readValues(valuesTheChecksWrite(run_), &run_);
+    } catch (const std::exception &error) {
+        run_.warn(std::string("the board could not be read before the first write: ") +
+                  error.what());
+    }
+}
+
+void BoardRestore::restore() {
+    if (!snapshotTaken_ || restored_) {
         return;
     }
-    snapshot->restored = true;
+    restored_ = true;
+    CheckRun *run = &run_;
     try {
         CheckSession session(run);
         const OutportsAudioPropertyAccess engine = session.access();
-        for (const PropertyCall &saved : snapshot->saved) {
+        for (const PropertyCall &saved : saved_) {
             const Status status = engine.setProperty(engine.context, saved.module, saved.property,
                                                      saved.payload.data(), saved.size);
             const std::string label = valueLabel(saved);
@@ -115,7 +132,8 @@ void restoreBoard(BoardSnapshot *snapshot, CheckRun *run) {
             } else {
                 run->add({Verdict::Warning,
                           label + ": not restored, writing back " + fieldsText(saved) +
-                              " answers " + statusText(status) + "; it keeps what the check wrote last",
+                              " answers " + statusText(status) +
+                              "; it keeps what the check wrote last",
                           subjectOf(saved)});
             }
         }
@@ -123,6 +141,7 @@ void restoreBoard(BoardSnapshot *snapshot, CheckRun *run) {
     } catch (const std::exception &error) {
         run->fail(std::string("nothing restored: ") + error.what());
     }
+    run->judgeCloses();
 }
 
 } // namespace refhost

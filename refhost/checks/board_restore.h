@@ -15,26 +15,37 @@
 
 namespace refhost {
 
-struct BoardSnapshot {
-    std::vector<PropertyCall> saved; // the reads that answered a value, in the order to write
-    bool restored = false;           // restoreBoard ran: a second call writes nothing
+// The one owner of a check's changes to the board. checkBackend makes one
+// and calls snapshot() before the first check that writes and restore() after
+// the last; a run cut short (a signal, say) calls restore() as well.
+class BoardRestore {
+  public:
+    BoardRestore(const CheckRequest &request, const ReferenceLine *board);
+
+    // Reads, in one session of its own, every value that the checks will
+    // write. What cannot be read is a finding at once: a warning, or a pass
+    // for a value the board holds none of yet (StatusNoCurrentValue), which
+    // no write can give back.
+    void snapshot();
+    bool hasSnapshot() const { return snapshotTaken_; }
+    // Writes back, in one session of its own, each value that snapshot()
+    // read, a finding for each: a pass when the board took it, a warning when
+    // it refused. Once only: later calls write nothing.
+    void restore();
+    // The findings and calls of both, for the report's row.
+    const CheckRun &run() const { return run_; }
+
+  private:
+    CheckRun run_;
+    std::vector<PropertyCall> saved_; // the reads that answered a value, in the order to write
+    bool snapshotTaken_ = false;
+    bool restored_ = false;
 };
 
 // The values the checks will write: those of every line they apply, on each
 // engine, in the order of their first writes; the writes a board declares
 // refused are left out, since they change nothing.
 std::vector<FindingSubject> valuesTheChecksWrite(const CheckRun &run);
-
-// Reads each value in one session of its own. What cannot be read is a
-// finding of run at once: a warning, or a pass for a value the board holds
-// none of yet (StatusNoCurrentValue), which no write can give back.
-BoardSnapshot snapshotBoard(const std::vector<FindingSubject> &values, CheckRun *run);
-
-// Writes each saved value back in one session of its own, a finding of run
-// for each: a pass when the board took it, a warning when it refused. The one
-// function that ends a check's changes to the board, also for a run that is
-// cut short; it restores once.
-void restoreBoard(BoardSnapshot *snapshot, CheckRun *run);
 
 } // namespace refhost
 

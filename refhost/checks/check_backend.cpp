@@ -58,34 +58,25 @@ std::optional<ReferenceLine> boardLineOf(const CheckRequest &request) {
 int checkBackend(const CheckRequest &request, std::ostream &out) {
     const std::optional<ReferenceLine> board = boardLineOf(request);
     CheckReport report(out, request.verbose, request.json);
-    CheckRun restore{request};
-    restore.board = board ? &*board : nullptr;
-    std::optional<BoardSnapshot> snapshot;
+    BoardRestore restore(request, board ? &*board : nullptr);
     for (const CheckRow &row : checkTable) {
         if (row.probe && !request.probeSizes) {
             continue;
         }
-        if (row.writes && !snapshot) {
-            snapshot.emplace();
-            try {
-                *snapshot = snapshotBoard(valuesTheChecksWrite(restore), &restore);
-            } catch (const std::exception &error) {
-                restore.warn(std::string("the board could not be read before the first write: ") +
-                             error.what());
-            }
+        if (row.writes && !restore.hasSnapshot()) {
+            restore.snapshot();
         }
         CheckRun run{request};
-        run.board = restore.board;
+        run.board = board ? &*board : nullptr;
         runCheck(row.check, &run);
         report.row(row.name, run);
         if (run.openRefused) {
             break;
         }
     }
-    if (snapshot) {
-        restoreBoard(&*snapshot, &restore);
-        restore.judgeCloses();
-        report.row(restoreRow, restore);
+    if (restore.hasSnapshot()) {
+        restore.restore();
+        report.row(restoreRow, restore.run());
     }
     return report.finish();
 }

@@ -22,8 +22,7 @@ constexpr uint8_t readPattern = 0xA5;
 // Passes each call on to the engine and keeps it with the engine's status.
 class RecordingAccess {
   public:
-    RecordingAccess(const OutportsAudioPropertyAccess &next, bool acceptWrites,
-                    const CheckRun *run)
+    RecordingAccess(const OutportsAudioPropertyAccess &next, bool acceptWrites, const CheckRun *run)
         : next_(next), acceptWrites_(acceptWrites), run_(run) {}
 
     OutportsAudioPropertyAccess access() {
@@ -235,8 +234,8 @@ FindingSubject subjectOf(const PropertyCall &call) {
 
 const RefusedProperty *CheckRun::refusal(uint32_t property, bool isWrite) const {
     for (const RefusedProperty &refused : request.refused) {
-        if (refused.property == property &&
-            (refused.calls == FailedCalls::Both || (refused.calls == FailedCalls::Set) == isWrite)) {
+        if (refused.property == property && (refused.calls == FailedCalls::Both ||
+                                             (refused.calls == FailedCalls::Set) == isWrite)) {
             return &refused;
         }
     }
@@ -260,8 +259,8 @@ void CheckRun::judgeCloses() {
         return;
     }
     fail(std::to_string(failedCloses) + " of the check's " + std::to_string(sessions) +
-         (sessions == 1 ? " session" : " sessions") + " ended with a failing close: " +
-         closeFailure);
+         (sessions == 1 ? " session" : " sessions") +
+         " ended with a failing close: " + closeFailure);
 }
 
 CheckSession::CheckSession(CheckRun *run)

@@ -6,7 +6,7 @@
 // given; the same for the board's own line on its engine, with the line with
 // every option on another. A board with one engine only warns: engine 1 need
 // not exist.
-#include <map>
+#include <algorithm>
 
 #include "checks/checks.h"
 
@@ -38,6 +38,22 @@ std::string comparedText(const std::vector<FindingSubject> &compared) {
     return text;
 }
 
+// A value of the first engine that reads back otherwise: what the other
+// engine was given, or a change of another kind.
+void reportChange(const std::string &label, const PropertyCall &written, const PropertyCall &read,
+                  const ReadComparison &comparison, const std::vector<PropertyCall> &other,
+                  CheckRun *run) {
+    const bool fromOther = std::any_of(other.begin(), other.end(), [&](const PropertyCall &call) {
+        return call.property == written.property && call.payload == read.payload;
+    });
+    run->add({Verdict::Failed,
+              label + valueLabel(written) +
+                  (fromOther ? " holds what " + moduleName(other.front().module) + " was given: "
+                             : " changed: ") +
+                  differencesText(comparison.differences),
+              subjectOf(written), comparison.differences});
+}
+
 // The values of the first engine that the other was given other bytes for:
 // only these can show that one engine's writes reached the other.
 void compareFirstEngine(const OutportsAudioPropertyAccess &engine, const ReferenceLine &first,
@@ -58,37 +74,26 @@ void compareFirstEngine(const OutportsAudioPropertyAccess &engine, const Referen
         compared.push_back(subjectOf(written));
         // A rounding register is the read-back check's to report.
         const ReadComparison comparison = compareRead(written, read);
-        if (comparison.comparison != Comparison::Differs) {
-            continue;
+        if (comparison.comparison == Comparison::Differs) {
+            ++changed;
+            reportChange(label, written, read, comparison, other, run);
         }
-        ++changed;
-        bool fromOther = false;
-        for (const PropertyCall &call : other) {
-            fromOther = fromOther || (call.property == written.property && call.payload == read.payload);
-        }
-        Finding finding{Verdict::Failed,
-                        label + valueLabel(written) +
-                            (fromOther ? " holds what " + moduleName(other.front().module) +
-                                             " was given: "
-                                       : " changed: ") +
-                            differencesText(comparison.differences),
-                        subjectOf(written), comparison.differences};
-        run->add(finding);
     }
+    const std::string engineName = moduleName(engineModuleIdOf(first.engine));
     if (changed > 0) {
         return;
     }
-    const std::string engineName = moduleName(engineModuleIdOf(first.engine));
     if (compared.empty()) {
         run->warn(label + "not compared: " + engineName + " answers no read of what it was given");
         return;
     }
-    Finding finding{Verdict::Passed,
-                    label + std::to_string(compared.size()) + " values of " + engineName +
-                        " read back unchanged after another engine was written: " +
-                        comparedText(compared)};
-    finding.compared = compared;
-    run->add(finding);
+    run->add(
+        {Verdict::Passed,
+         label + std::to_string(compared.size()) + " values of " + engineName +
+             " read back unchanged after another engine was written: " + comparedText(compared),
+         std::nullopt,
+         {},
+         compared});
 }
 
 void comparePair(const ReferenceLine &first, int32_t otherEngine, CheckRun *run) {

@@ -31,9 +31,10 @@ void judgeValue(const OutportsAudioPropertyAccess &engine, const ReferenceLine &
                compared.comparison != Comparison::Same) {
         const bool tolerated = compared.comparison == Comparison::WithinTolerance;
         finding.verdict = tolerated ? Verdict::Warning : Verdict::Failed;
-        finding.text = label +
-                       (tolerated ? " reads back within its tolerance: " : " reads back other bytes: ") +
-                       differencesText(compared.differences);
+        finding.text =
+            label +
+            (tolerated ? " reads back within its tolerance: " : " reads back other bytes: ") +
+            differencesText(compared.differences);
         finding.differences = compared.differences;
     }
     run->add(finding);

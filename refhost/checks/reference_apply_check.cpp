@@ -17,11 +17,11 @@ void applyLine(const ReferenceLine &line, CheckRun *run) {
     const std::string label =
         std::string(line.name) + " on " + moduleName(engineModuleIdOf(line.engine));
     const std::string silent = silentEngine(applied, line.engine);
-    const std::string passedOver =
-        applied.refusalsPassedOver == 0
-            ? ""
-            : ", passing over " + std::to_string(applied.refusalsPassedOver) +
-                  " writes declared refused";
+    const std::string passedOver = applied.refusalsPassedOver == 0
+                                       ? ""
+                                       : ", passing over " +
+                                             std::to_string(applied.refusalsPassedOver) +
+                                             " writes declared refused";
     if (applied.result == StatusOk) {
         run->pass(label + ": Apply ends with StatusOk after " +
                   std::to_string(applied.calls.size()) + " calls" + passedOver);

@@ -46,7 +46,6 @@ void judgeRefused(const WrittenProperty &written, const std::string &label,
               statusText(first.status) + " (" + fieldsText(first) + ")");
 }
 
-
 void judgeProperty(const WrittenProperty &written, CheckRun *run) {
     const std::string label = propertyLabel(written.module, written.property);
     const std::string count =

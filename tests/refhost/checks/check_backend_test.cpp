@@ -66,9 +66,9 @@ void expectTotalsAddUp(const std::vector<std::string> &lines) {
                                 std::to_string(counts[3]) + " skipped");
 }
 
-const char *const everyRow[] = {"open and close",      "reads from boot", "writes accepted",
-                                "read back",           "engines independent",
-                                "reference lines",     "board restored"};
+const char *const everyRow[] = {"open and close", "reads from boot",     "writes accepted",
+                                "read back",      "engines independent", "reference lines",
+                                "board restored"};
 
 TEST(CheckBackend, TheSimulatedEngineModulePassesEveryCheckOnOneLineEach) {
     const ToolRun run = runTool({"--check-backend", simulatedBackend});
@@ -99,11 +99,12 @@ TEST(CheckBackend, VerboseShowsEveryFindingAndTheCallsBehindEachCheck) {
                                                           "restored, masterClockFactor=1")))
         << run.out;
     // Engine independence names what it compared.
-    EXPECT_TRUE(hasLineStarting(lines, findingStart("ok", "example: 15 values of engine 0 read back "
-                                                          "unchanged after another engine was "
-                                                          "written: 4200 opening write, 4217 "
-                                                          "output configuration, 4178 clock "
-                                                          "set-up, 4193 volume (12 channels)")))
+    EXPECT_TRUE(
+        hasLineStarting(lines, findingStart("ok", "example: 15 values of engine 0 read back "
+                                                  "unchanged after another engine was "
+                                                  "written: 4200 opening write, 4217 "
+                                                  "output configuration, 4178 clock "
+                                                  "set-up, 4193 volume (12 channels)")))
         << run.out;
 }
 
@@ -192,8 +193,9 @@ TEST(CheckBackend, ABackendThatDoesNotOpenFailsOnceAndEndsTheCheck) {
     ASSERT_EQ(lines.size(), 3u) << run.out;
     EXPECT_EQ(lines[0], "FAIL open and close: 1 finding, 1 failed");
     EXPECT_TRUE(hasLineStarting(
-        {lines[1]}, findingStart("FAIL", "backend \"" + std::string(refusingOpenBackend) +
-                                             "\": open refused with status 1234: no board answers")))
+        {lines[1]},
+        findingStart("FAIL", "backend \"" + std::string(refusingOpenBackend) +
+                                 "\": open refused with status 1234: no board answers")))
         << lines[1];
     EXPECT_EQ(lines[2], "0 passed, 1 failed, 0 warnings, 0 skipped");
 }
@@ -273,8 +275,8 @@ TEST(CheckBackend, RefusedTakesAPropertyOfTheCatalogueAndGoesWithTheCheckOnly) {
 // after the check it holds what it held before, value for value.
 TEST(CheckBackend, ABoardThatKeepsItsRegistersHoldsAfterwardsWhatItHeldBefore) {
     const ScratchFolder folder;
-    const std::string board = std::string(checkKeepingRegistersBackend) + ":" +
-                              folder.path("registers");
+    const std::string board =
+        std::string(checkKeepingRegistersBackend) + ":" + folder.path("registers");
     const auto dumped = [&] {
         std::string text;
         for (const char *engine : {"0", "1"}) {
@@ -283,8 +285,8 @@ TEST(CheckBackend, ABoardThatKeepsItsRegistersHoldsAfterwardsWhatItHeldBefore) {
         return text;
     };
     for (const char *engine : {"0", "1"}) {
-        ASSERT_EQ(runTool(joined({"--backend", board, "--engine", engine}, everyOption())).exitStatus,
-                  0);
+        ASSERT_EQ(
+            runTool(joined({"--backend", board, "--engine", engine}, everyOption())).exitStatus, 0);
     }
     // Values that none of the check's lines leaves behind.
     ASSERT_EQ(runTool({"--backend", board, "-sf", "48000", "-Volume", "-3", "-Mute", "12", "0",
@@ -317,8 +319,8 @@ TEST(CheckBackend, TheRestoreNamesEachValueItCannotGiveBack) {
 }
 
 TEST(CheckBackend, TheBoardsOwnLineIsAppliedReadBackAndCheckedForIndependence) {
-    const ToolRun run = runTool(
-        {"--check-backend", checkRoundingGainsBackend, "--verbose", "-Volume", "-5", "-Mute", "5", "1"});
+    const ToolRun run = runTool({"--check-backend", checkRoundingGainsBackend, "--verbose",
+                                 "-Volume", "-5", "-Mute", "5", "1"});
     EXPECT_EQ(run.exitStatus, 0) << run.out;
     const std::vector<std::string> lines = run.outLines();
     EXPECT_TRUE(hasLineStarting(lines, findingStart("ok", "board on engine 0: Apply ends with "
@@ -345,9 +347,9 @@ TEST(CheckBackend, ABoardWithOneEngineOnlyWarns) {
     const std::vector<std::string> lines = run.outLines();
     EXPECT_TRUE(hasLineStarting(lines, findingStart("warn", "example: engine 1 does not answer")))
         << run.out;
-    EXPECT_TRUE(hasLineStarting(lines,
-                                findingStart("warn", "every-option-engine-1 on engine 1: engine 1 "
-                                                     "does not answer")))
+    EXPECT_TRUE(
+        hasLineStarting(lines, findingStart("warn", "every-option-engine-1 on engine 1: engine 1 "
+                                                    "does not answer")))
         << run.out;
 }
 
@@ -408,7 +410,8 @@ TEST(CheckBackend, JsonGivesTheSameAsJsonLines) {
 }
 
 TEST(CheckBackend, WrongSizesAreProbedOnlyWhenAskedAndOnlyWarn) {
-    const ToolRun run = runTool({"--check-backend", simulatedBackend, "--probe-sizes", "--verbose"});
+    const ToolRun run =
+        runTool({"--check-backend", simulatedBackend, "--probe-sizes", "--verbose"});
     // The simulated engine refuses writes and reads of a known property at
     // any size but its own.
     EXPECT_EQ(run.exitStatus, 0) << run.out;
