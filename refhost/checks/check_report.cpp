@@ -79,8 +79,12 @@ ordered_json findingObject(const char *check, const Finding &finding) {
                                   {"written", fieldValue(difference.written)},
                                   {"read", fieldValue(difference.read)},
                                   {"withinTolerance", difference.withinTolerance}};
-            if (!difference.offBy.empty()) {
+            if (difference.difference) {
+                field["difference"] = *difference.difference;
                 field["offBy"] = difference.offBy;
+            }
+            if (difference.decibels) {
+                field["differenceDb"] = *difference.decibels;
             }
             fields.push_back(field);
         }

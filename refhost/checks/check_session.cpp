@@ -70,22 +70,26 @@ class RecordingAccess {
     const CheckRun *run_;
 };
 
-// "+0.0001 dB (+0x329E)" for a gain, "-1 (0.1 ms)" for a delay, "+5" for
-// any other number: read minus written.
-std::string offByText(FieldFormat format, uint64_t written, uint64_t read) {
-    const long long raw = static_cast<long long>(read) - static_cast<long long>(written);
+// The difference of a number, read minus written: "+0.0001 dB (+0x329E)"
+// for a gain, "-1 (0.1 ms)" for a delay, "+5" for any other number.
+void placeDifference(FieldFormat format, uint64_t written, uint64_t read,
+                     FieldDifference *difference) {
+    const int64_t raw = static_cast<int64_t>(read) - static_cast<int64_t>(written);
+    difference->difference = raw;
     char text[64];
     if (format == FieldFormat::Gain && written != 0 && read != 0) {
         const double decibels =
             20.0 * std::log10(static_cast<double>(read) / static_cast<double>(written));
+        difference->decibels = decibels;
         std::snprintf(text, sizeof text, "%+.4f dB (%s0x%llX)", decibels, raw < 0 ? "-" : "+",
                       static_cast<unsigned long long>(raw < 0 ? -raw : raw));
     } else if (*fieldUnit(format) != '\0') {
-        std::snprintf(text, sizeof text, "%+lld (%s)", raw, fieldUnit(format));
+        std::snprintf(text, sizeof text, "%+lld (%s)", static_cast<long long>(raw),
+                      fieldUnit(format));
     } else {
-        std::snprintf(text, sizeof text, "%+lld", raw);
+        std::snprintf(text, sizeof text, "%+lld", static_cast<long long>(raw));
     }
-    return text;
+    difference->offBy = text;
 }
 
 // The value a write goes to: its property, and the index an indexed one names.
@@ -309,7 +313,7 @@ ReadComparison compareRead(const PropertyCall &written, const PropertyCall &read
                                                                   : got[i].number - sent[i].number;
             difference.withinTolerance =
                 field.tolerance != Tolerance::Exact && apart <= toleranceUnits(field.tolerance);
-            difference.offBy = offByText(field.format, sent[i].number, got[i].number);
+            placeDifference(field.format, sent[i].number, got[i].number, &difference);
         }
         allTolerated = allTolerated && difference.withinTolerance;
         differences.push_back(difference);

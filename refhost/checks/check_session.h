@@ -30,7 +30,10 @@ struct FieldDifference {
     DecodedField written;
     DecodedField read;
     bool withinTolerance = false;
-    std::string offBy = {}; // "+0.0001 dB (+0x329E)": read minus written, for a number
+    // Read minus written, for a number: in raw units, and for a gain in dB.
+    std::optional<int64_t> difference = std::nullopt;
+    std::optional<double> decibels = std::nullopt;
+    std::string offBy = {}; // the same as text: "+0.0001 dB (+0x329E)", "-1 (0.1 ms)"
 };
 
 // The value a finding is about: a property, and the index of an indexed one.

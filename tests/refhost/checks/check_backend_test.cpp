@@ -406,6 +406,8 @@ TEST(CheckBackend, JsonGivesTheSameAsJsonLines) {
         EXPECT_EQ(field.at("written"), 0x07208F82);
         EXPECT_EQ(field.at("read"), 0x07210000);
         EXPECT_EQ(field.at("withinTolerance"), true);
+        EXPECT_EQ(field.at("difference"), 0x707E);
+        EXPECT_NEAR(field.at("differenceDb").get<double>(), 0.0021, 0.00005);
     }
 }
 
