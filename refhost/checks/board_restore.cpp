@@ -27,53 +27,39 @@ std::vector<ReferenceLine> linesTheChecksApply(const CheckRun &run) {
     return lines;
 }
 
-void noteUnread(const FindingSubject &value, const PropertyCall &read, CheckRun *run) {
+// What a value that could not be read before the check keeps.
+Finding unreadFinding(const FindingSubject &value, const PropertyCall &read,
+                      const RefusedProperty *refusedRead) {
     const std::string label = subjectLabel(value);
-    if (read.status == StatusNoCurrentValue) {
-        run->add({Verdict::Passed,
-                  label + ": held no value before the check (StatusNoCurrentValue), so there is "
-                          "none to write back; it keeps what the check wrote last",
-                  value});
-    } else if (untouchedByRead(read)) {
-        run->add({Verdict::Warning,
-                  label + ": not restored, its read before the check answered StatusOk but wrote "
-                          "nothing into the buffer; it keeps what the check wrote last",
-                  value});
-    } else {
-        run->add({Verdict::Warning,
-                  label + ": not restored, its read before the check answered " +
-                      statusText(read.status) + "; it keeps what the check wrote last",
-                  value});
+    const std::string keeps = "; it keeps what the check wrote last";
+    if (refusedRead != nullptr) {
+        return {Verdict::Warning,
+                label + ": not restored, its read is " + refusalText(*refusedRead) + keeps, value};
     }
+    if (read.status == StatusNoCurrentValue) {
+        return {Verdict::Passed,
+                label +
+                    ": held no value before the check (StatusNoCurrentValue), so there is "
+                    "none to write back" +
+                    keeps,
+                value};
+    }
+    if (untouchedByRead(read)) {
+        return {Verdict::Warning,
+                label +
+                    ": not restored, its read before the check answered StatusOk but wrote "
+                    "nothing into the buffer" +
+                    keeps,
+                value};
+    }
+    return {Verdict::Warning,
+            label + ": not restored, its read before the check answered " +
+                statusText(read.status) + keeps,
+            value};
 }
 
-// Reads each value in one session; what cannot be read is a finding of run.
-std::vector<PropertyCall> readValues(const std::vector<FindingSubject> &values, CheckRun *run) {
-    std::vector<PropertyCall> saved;
-    CheckSession session(run);
-    const OutportsAudioPropertyAccess engine = session.access();
-    for (const FindingSubject &value : values) {
-        const PropertyDescription *description = findProperty(value.module, value.property);
-        if (description == nullptr) {
-            continue; // Apply writes only properties of the catalogue
-        }
-        if (const RefusedProperty *refused = run->refusal(value.property, false)) {
-            run->add({Verdict::Warning,
-                      subjectLabel(value) + ": not restored, its read is " + refusalText(*refused) +
-                          "; it keeps what the check wrote last",
-                      value});
-            continue;
-        }
-        const PropertyCall read =
-            readValue(engine, value.module, *description, value.index.value_or(0));
-        if (read.status == StatusOk && !untouchedByRead(read)) {
-            saved.push_back(read);
-        } else {
-            noteUnread(value, read, run);
-        }
-    }
-    session.close();
-    return saved;
+bool answered(const PropertyCall &read) {
+    return read.status == StatusOk && !untouchedByRead(read);
 }
 
 } // namespace
@@ -88,8 +74,7 @@ std::vector<FindingSubject> valuesTheChecksWrite(const CheckRun &run) {
         rehearsal.close();
         for (const PropertyCall &write : lastWritesOfEachIndex(applied.calls)) {
             const FindingSubject value = subjectOf(write);
-            if (run.refusal(write.property, true) == nullptr &&
-                std::none_of(values.begin(), values.end(),
+            if (std::none_of(values.begin(), values.end(),
                              [&](const FindingSubject &kept) { return sameValue(kept, value); })) {
                 values.push_back(value);
             }
@@ -106,10 +91,60 @@ BoardRestore::BoardRestore(const CheckRequest &request, const ReferenceLine *boa
 void BoardRestore::snapshot() {
     snapshotTaken_ = true;
     try {
-        saved_ = readValues(valuesTheChecksWrite(run_), &run_);
+        const std::vector<FindingSubject> values = valuesTheChecksWrite(run_);
+        CheckSession session(&run_);
+        const OutportsAudioPropertyAccess engine = session.access();
+        for (const FindingSubject &value : values) {
+            const PropertyDescription *description = findProperty(value.module, value.property);
+            const RefusedProperty *refused = run_.refusal(value.property, false);
+            // Apply writes only properties of the catalogue, at their sizes.
+            const PropertyCall read =
+                refused != nullptr
+                    ? PropertyCall{false, value.module, value.property, 0, {}, StatusOk}
+                    : readValue(engine, value.module, *description, value.index.value_or(0));
+            saved_.push_back({value, read, refused});
+        }
+        session.close();
     } catch (const std::exception &error) {
         run_.warn(std::string("the board could not be read before the first write: ") +
                   error.what());
+    }
+}
+
+void BoardRestore::noteCalls(const std::vector<PropertyCall> &calls) {
+    for (const PropertyCall &call : calls) {
+        if (!call.isWrite || call.status != StatusOk) {
+            continue;
+        }
+        const FindingSubject written = subjectOf(call);
+        for (SavedValue &saved : saved_) {
+            saved.changed = saved.changed || sameValue(saved.value, written);
+        }
+    }
+}
+
+void BoardRestore::restoreValue(const OutportsAudioPropertyAccess &engine,
+                                const SavedValue &saved) {
+    const std::string label = subjectLabel(saved.value);
+    if (!saved.changed) {
+        run_.add({Verdict::Passed, label + ": unchanged, the board took none of the check's writes",
+                  saved.value});
+        return;
+    }
+    if (saved.refusedRead != nullptr || !answered(saved.read)) {
+        run_.add(unreadFinding(saved.value, saved.read, saved.refusedRead));
+        return;
+    }
+    const PropertyCall &read = saved.read;
+    const Status status = engine.setProperty(engine.context, read.module, read.property,
+                                             read.payload.data(), read.size);
+    if (status == StatusOk) {
+        run_.add({Verdict::Passed, label + ": restored, " + fieldsText(read), saved.value});
+    } else {
+        run_.add({Verdict::Warning,
+                  label + ": not restored, writing back " + fieldsText(read) + " answers " +
+                      statusText(status) + "; it keeps what the check wrote last",
+                  saved.value});
     }
 }
 
@@ -118,30 +153,17 @@ void BoardRestore::restore() {
         return;
     }
     restored_ = true;
-    CheckRun *run = &run_;
     try {
-        CheckSession session(run);
+        CheckSession session(&run_);
         const OutportsAudioPropertyAccess engine = session.access();
-        for (const PropertyCall &saved : saved_) {
-            const Status status = engine.setProperty(engine.context, saved.module, saved.property,
-                                                     saved.payload.data(), saved.size);
-            const std::string label = valueLabel(saved);
-            if (status == StatusOk) {
-                run->add({Verdict::Passed, label + ": restored, " + fieldsText(saved),
-                          subjectOf(saved)});
-            } else {
-                run->add({Verdict::Warning,
-                          label + ": not restored, writing back " + fieldsText(saved) +
-                              " answers " + statusText(status) +
-                              "; it keeps what the check wrote last",
-                          subjectOf(saved)});
-            }
+        for (const SavedValue &saved : saved_) {
+            restoreValue(engine, saved);
         }
         session.close();
     } catch (const std::exception &error) {
-        run->fail(std::string("nothing restored: ") + error.what());
+        run_.fail(std::string("nothing restored: ") + error.what());
     }
-    run->judgeCloses();
+    run_.judgeCloses();
 }
 
 } // namespace refhost

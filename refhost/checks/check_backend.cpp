@@ -69,6 +69,7 @@ int checkBackend(const CheckRequest &request, std::ostream &out) {
         CheckRun run{request};
         run.board = board ? &*board : nullptr;
         runCheck(row.check, &run);
+        restore.noteCalls(run.calls);
         report.row(row.name, run);
         if (run.openRefused) {
             break;

@@ -341,10 +341,12 @@ TEST(CheckBackend, TheBoardsOwnLineIsAppliedReadBackAndCheckedForIndependence) {
     EXPECT_EQ(runTool({"--check-backend", checkBackend, "-Mute", "x", "1"}).exitStatus, 2);
 }
 
+// Engine 1's values were never changed: the restore has nothing to give back.
 TEST(CheckBackend, ABoardWithOneEngineOnlyWarns) {
     const ToolRun run = runTool({"--check-backend", checkOneEngineBackend});
     EXPECT_EQ(run.exitStatus, 0) << run.out;
     const std::vector<std::string> lines = run.outLines();
+    EXPECT_TRUE(hasLineStarting(lines, rowStart("ok", "board restored"))) << run.out;
     EXPECT_TRUE(hasLineStarting(lines, findingStart("warn", "example: engine 1 does not answer")))
         << run.out;
     EXPECT_TRUE(
