@@ -8,7 +8,6 @@
 #define OUTPORTS_AUDIO_REFHOST_CHECK_SESSION_H
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
