@@ -49,7 +49,15 @@ int showState(const Invocation &invocation) {
 
 int checkTheBackend(const Invocation &invocation) {
     const HostSettings &host = invocation.host;
-    return checkBackend({host.checkBackendPath, host.checkBackendArgument}, host.probeSizes,
+    // The library options given with it are the board's own line.
+    checkBeforeApply(invocation.line, invocation.taken, invocation.options);
+    return checkBackend({{host.checkBackendPath, host.checkBackendArgument},
+                         host.probeSizes,
+                         host.verbose,
+                         host.json,
+                         host.refused,
+                         libraryOptionsOf(invocation),
+                         host.engine},
                         std::cout);
 }
 

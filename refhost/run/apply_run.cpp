@@ -26,11 +26,7 @@ namespace {
 // the names alone, for the trace's reasons.
 Provenance provenanceOf(const Invocation &invocation) {
     Provenance provenance;
-    for (const TakenOption &option : invocation.taken) {
-        for (uint32_t k = 0; k <= option.values; ++k) {
-            provenance.libraryOptions.push_back(invocation.line.args[option.index + k]);
-        }
-    }
+    provenance.libraryOptions = libraryOptionsOf(invocation);
     provenance.engine = invocation.host.engine;
     provenance.failures = invocation.host.failures;
     return provenance;

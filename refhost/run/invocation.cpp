@@ -62,4 +62,14 @@ Invocation parseInvocation(uint32_t argc, char *argv[]) {
     return invocation;
 }
 
+std::vector<std::string> libraryOptionsOf(const Invocation &invocation) {
+    std::vector<std::string> options;
+    for (const TakenOption &option : invocation.taken) {
+        for (uint32_t k = 0; k <= option.values; ++k) {
+            options.push_back(invocation.line.args[option.index + k]);
+        }
+    }
+    return options;
+}
+
 } // namespace refhost

@@ -29,6 +29,9 @@ struct Invocation {
 // one action is asked for. Throws Refusal, located in its option file.
 Invocation parseInvocation(uint32_t argc, char *argv[]);
 
+// The library options as they reached Parse, each name with its values.
+std::vector<std::string> libraryOptionsOf(const Invocation &invocation);
+
 } // namespace refhost
 
 #endif
