@@ -12,6 +12,7 @@
 
 #include "catalog/property_catalog.h"
 #include "catalog/status_names.h"
+#include "command_line/host_options.h"
 #include "common/exit_status.h"
 #include "common/hex_text.h"
 #include "common/refusal.h"
@@ -33,64 +34,95 @@ struct GoldenLine {
     throw Refusal(lineMessage(line.path, line.number, why));
 }
 
-uint32_t wordMember(const json &object, const char *name, const GoldenLine &line) {
-    const auto found = object.find(name);
-    if (found == object.end() || !found->is_number_unsigned() ||
-        found->get<uint64_t>() > std::numeric_limits<uint32_t>::max()) {
-        refuse(line, std::string("\"") + name + "\" is not a 32-bit unsigned number");
-    }
-    return found->get<uint32_t>();
+constexpr uint64_t largestWord = std::numeric_limits<uint32_t>::max();
+
+// What decides how the rest of a line is read.
+const JsonSchema &lineTypeSchema() {
+    static const JsonSchema schema = {textMember("/type", true, {"call", "result"})};
+    return schema;
+}
+
+// Every member of a call line that the loader or the comparison reads. The
+// names, decoded fields, reasons ("stage", "givenBy", ...) and what a later
+// version adds are read by nothing and may hold anything. A call carries at
+// least one byte: Apply sends no empty payload, nor reads one.
+const JsonSchema &callLineSchema() {
+    static const JsonSchema schema = {
+        textMember("/direction", true, {"set", "get"}),
+        numberMember("/module", 0, largestWord, true),
+        numberMember("/property", 0, largestWord, true),
+        numberMember("/size", 1, largestWord, true),
+        hexBytesMember("/payload", true),
+        numberMember("/status", 0, largestWord, true),
+        // Optional: files made before --fail was marked do not say.
+        booleanMember("/injected"),
+    };
+    return schema;
+}
+
+// The result line: its status, and "madeBy", whose members the comparison
+// shows when they differ (a member of a later version is shown as it is).
+const JsonSchema &resultLineSchema() {
+    static const JsonSchema schema = {
+        numberMember("/status", 0, largestWord, true),
+        objectMember("/madeBy", false),
+        arrayMember("/madeBy/libraryOptions"),
+        textMember("/madeBy/libraryOptions/*"),
+        numberMember("/madeBy/engine", 0, static_cast<uint64_t>(lastEngine)),
+        arrayMember("/madeBy/fail"),
+        textMember("/madeBy/fail/*"),
+        textMember("/madeBy/tool"),
+    };
+    return schema;
+}
+
+// A line that checkMembers passed: each member read holds its type.
+uint32_t wordOf(const json &object, const char *name) {
+    return object.at(name).get<uint32_t>();
 }
 
 PropertyCall callOf(const json &object, const GoldenLine &line) {
     PropertyCall call{};
-    const auto direction = object.find("direction");
-    if (direction == object.end() || (*direction != "set" && *direction != "get")) {
-        refuse(line, "\"direction\" is neither \"set\" nor \"get\"");
-    }
-    call.isWrite = *direction == "set";
-    call.module = wordMember(object, "module", line);
-    call.property = wordMember(object, "property", line);
-    call.size = wordMember(object, "size", line);
-    call.status = wordMember(object, "status", line);
-    const auto payload = object.find("payload");
-    if (payload == object.end() || !payload->is_string() ||
-        !bytesFromHex(payload->get<std::string>(), &call.payload)) {
-        refuse(line, "\"payload\" is not a text of hex byte pairs");
-    }
+    call.isWrite = object.at("direction") == "set";
+    call.module = wordOf(object, "module");
+    call.property = wordOf(object, "property");
+    call.size = wordOf(object, "size");
+    call.status = wordOf(object, "status");
+    bytesFromHex(object.at("payload").get<std::string>(), &call.payload);
     // A failed read returns nothing; every other call carries size bytes.
     if (call.payload.size() != call.size && !(call.payload.empty() && !call.isWrite)) {
-        refuse(line, "\"payload\" does not hold \"size\" bytes");
+        refuse(line, "/payload: " + std::to_string(call.payload.size()) +
+                         " bytes, where /size is " + std::to_string(call.size));
     }
     return call;
 }
 
 void takeLine(const std::string &text, const GoldenLine &line, bool *hasResult,
               GoldenTrace *golden) {
-    const json object = loadJson(text, line.path, line.number).value;
+    const JsonDocument document = loadJson(text, line.path, line.number);
+    const json &object = document.value;
     if (!object.is_object()) {
         refuse(line, "not a JSON object");
     }
     if (*hasResult) {
         refuse(line, "nothing may follow the result line");
     }
-    const auto type = object.find("type");
-    if (type != object.end() && *type == "call") {
+    checkMembers(document, lineTypeSchema(), line.path);
+    if (object.at("type") == "call") {
+        checkMembers(document, callLineSchema(), line.path);
         PropertyCall call = callOf(object, line);
         const auto injected = object.find("injected");
-        const bool known = injected != object.end() && injected->is_boolean();
+        const bool known = injected != object.end();
         call.injected = known && injected->get<bool>();
         golden->calls.push_back(std::move(call));
         golden->injectedKnown.push_back(known);
-    } else if (type != object.end() && *type == "result") {
-        golden->result = wordMember(object, "status", line);
-        const auto madeBy = object.find("madeBy");
-        if (madeBy != object.end() && madeBy->is_object()) {
-            golden->madeBy = *madeBy;
+    } else {
+        checkMembers(document, resultLineSchema(), line.path);
+        golden->result = wordOf(object, "status");
+        if (object.contains("madeBy")) {
+            golden->madeBy = object.at("madeBy");
         }
         *hasResult = true;
-    } else {
-        refuse(line, "\"type\" is neither \"call\" nor \"result\"");
     }
 }
 
@@ -163,8 +195,10 @@ std::string jsonText(const nlohmann::json &value) {
     if (value.is_null()) {
         return "(none)";
     }
+    // A golden file's texts are shown escaped, and other values in ASCII
+    // alone, as outside text always is.
     if (value.is_string()) {
-        return value.get<std::string>();
+        return escaped(value.get<std::string>());
     }
     if (value.is_array()) {
         std::string text;
@@ -173,7 +207,7 @@ std::string jsonText(const nlohmann::json &value) {
         }
         return text.empty() ? "(none)" : text;
     }
-    return value.dump();
+    return value.dump(-1, ' ', true);
 }
 
 // The members of golden's "madeBy" and the run's that differ; nothing when
@@ -197,7 +231,7 @@ std::vector<CallDifference> provenanceDifferences(const nlohmann::json &golden,
         const nlohmann::json expected = golden.contains(name) ? golden[name] : nlohmann::json();
         const nlohmann::json now = actual.contains(name) ? actual[name] : nlohmann::json();
         if (expected != now) {
-            differences.push_back({name, jsonText(expected), jsonText(now)});
+            differences.push_back({escaped(name), jsonText(expected), jsonText(now)});
         }
     }
     return differences;
@@ -306,7 +340,7 @@ void printJson(std::ostream &out, const GoldenTrace &golden, const ApplyOutcome 
     }
     const nlohmann::ordered_json summary = {
         {"type", "comparison"},
-        {"golden", golden.path},
+        {"golden", shownInJson(golden.path)},
         {"same", comparison.calls.empty() && comparison.sameResult},
         {"calls", comparison.count},
         {"differingCalls", comparison.calls.size()},
