@@ -29,7 +29,8 @@ struct GoldenTrace {
     std::string path; // empty for the run
     std::vector<PropertyCall> calls;
     // Per call: whether the file says if the call was injected (files made
-    // before --fail was marked do not, and their calls' "injected" is not compared).
+    // before --fail was marked do not, and their calls' "injected" is not
+    // compared; one that is no boolean is refused, never left uncompared).
     std::vector<bool> injectedKnown;
     // The same for "interrupted", which a trace gives only on a call that the
     // tool answered after a signal.
@@ -40,8 +41,11 @@ struct GoldenTrace {
 };
 
 // Reads a JSON Lines trace: call objects, then one result object, each line
-// through the one JSON loader. Throws Refusal naming the file and the line of
-// the first damage ("PATH:LINE: reason").
+// through the one JSON loader and checked against the schema of its type
+// (every member that the loader or the comparison reads, with its type and
+// range; members that nothing reads may hold anything). Throws Refusal naming
+// the file, the line and the member of the first damage
+// ("PATH:LINE: /size: expected a whole number from 1 to 4294967295").
 GoldenTrace loadGoldenTrace(const std::string &path);
 // The same for a trace already in memory, as the fuzz target gives it.
 GoldenTrace goldenTraceFromText(const std::string &text, const std::string &path);
