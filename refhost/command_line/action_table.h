@@ -55,9 +55,10 @@ inline constexpr size_t hostOptionCount = static_cast<size_t>(HostOption::Versio
 
 // Each option's name as typed, in the order of HostOption.
 inline constexpr const char *hostOptionNameTable[] = {
-    "--engine",      "--json",     "--fail", "--state",           "--backend",    "--expect",
-    "--verify",      "--get",      "--dump", "--list-properties", "--show-state", "--check-backend",
-    "--probe-sizes", "--refused",  "--verbose", "--speakers", "--help", "--version",
+    "--engine",     "--json",          "--fail",        "--state",   "--backend",
+    "--expect",     "--verify",        "--get",         "--dump",    "--list-properties",
+    "--show-state", "--check-backend", "--probe-sizes", "--refused", "--verbose",
+    "--speakers",   "--help",          "--version",
 };
 static_assert(std::size(hostOptionNameTable) == hostOptionCount, "one name per host option");
 

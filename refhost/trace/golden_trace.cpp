@@ -260,7 +260,8 @@ std::vector<CallDifference> provenanceDifferences(const json &golden, const json
         const json expected = golden.contains(name) ? golden[name] : json();
         const json now = actual.contains(name) ? actual[name] : json();
         if (expected != now) {
-            differences.push_back({escaped(name), jsonText(expected), jsonText(now), expected, now});
+            differences.push_back(
+                {escaped(name), jsonText(expected), jsonText(now), expected, now});
         }
     }
     return differences;
