@@ -16,6 +16,7 @@
 #ifndef OUTPORTS_AUDIO_REFHOST_ENGINE_STATE_FILE_H
 #define OUTPORTS_AUDIO_REFHOST_ENGINE_STATE_FILE_H
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -28,10 +29,16 @@ namespace refhost {
 // property the host knows must have that property's size. The text goes
 // through the one JSON loader (a key twice, a number out of range or anything
 // after the document is refused), and a state whose saved form, with what
-// Apply may add, would not fit in largestFile is refused too, so that what is
-// loaded can always be saved. Throws Refusal.
+// Apply may add on the engines it holds, would not fit in largestFile is
+// refused too, so that what is loaded can always be saved. Throws Refusal.
 std::string engineStateToJson(const PropertyStore &values);
 PropertyStore engineStateFromJson(const std::string &text, const std::string &path);
+
+// The most bytes that values can take once saved after an Apply on engine
+// runEngine (--engine), which may add that engine's entries: what a save
+// prepares room for. Refuses (Refusal, exit 2) a state that this run could
+// push past largestFile, before anything is applied.
+size_t largestSaveOf(const PropertyStore &values, int32_t runEngine, const std::string &path);
 
 } // namespace refhost
 
