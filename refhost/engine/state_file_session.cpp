@@ -44,9 +44,8 @@ void checkCanBeReplaced(const std::string &path, const ResolvedPath &target) {
 // The target as it is now, under the lock: what another run did meanwhile is
 // what counts.
 void lookAgain(const std::string &path, ResolvedPath *target) {
-    target->exists =
-        fstatat(target->folder.get(), target->name.c_str(), &target->status,
-                AT_SYMLINK_NOFOLLOW) == 0;
+    target->exists = fstatat(target->folder.get(), target->name.c_str(), &target->status,
+                             AT_SYMLINK_NOFOLLOW) == 0;
     if (!target->exists && errno != ENOENT) {
         refuse(path, std::strerror(errno));
     }
@@ -75,10 +74,10 @@ StateFileSession StateFileSession::open(const std::string &path, int32_t runEngi
         file = openResolvedFile(std::move(target), shownName(path));
         target = std::move(file.where);
         const struct stat &status = file.status;
-        plan = {file.descriptor.get(), {static_cast<mode_t>(status.st_mode & 07777), true,
-                                        status.st_uid, status.st_gid}, 0};
-        session.loaded_ =
-            engineStateFromJson(readWholeOpenedFile(file, shownName(path)), path);
+        plan = {file.descriptor.get(),
+                {static_cast<mode_t>(status.st_mode & 07777), true, status.st_uid, status.st_gid},
+                0};
+        session.loaded_ = engineStateFromJson(readWholeOpenedFile(file, shownName(path)), path);
     }
     // Room for the largest state this run can save, made now: after Apply,
     // only the content is left to write.

@@ -179,8 +179,8 @@ void copyAttributes(int from, int to, bool permissions, const std::string &shown
         }
     }
     if (copy.error != 0 && copy.error != ENOTSUP) {
-        refuse(shownName, std::string("its extended attributes cannot be read: ") +
-                              std::strerror(copy.error));
+        refuse(shownName,
+               std::string("its extended attributes cannot be read: ") + std::strerror(copy.error));
     }
 }
 
@@ -265,7 +265,7 @@ bool isTemporaryName(const std::string &name, const std::string &prefix) {
 // descriptor itself (AT_EMPTY_PATH) takes a privilege; without /proc, that is
 // what is left.
 int nameTemporary(int folder, int temporary, const std::string &descriptorPath,
-                         std::string *temporaryName) {
+                  std::string *temporaryName) {
     for (int attempt = 0; attempt < namingAttempts; ++attempt) {
         chooseUniquePart(temporaryName);
         int linked = linkat(AT_FDCWD, descriptorPath.c_str(), folder, temporaryName->c_str(),

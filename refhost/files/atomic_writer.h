@@ -57,9 +57,9 @@ struct WriteOutcome {
 
 // What a replacement is prepared for.
 struct ReplacementPlan {
-    int replaced;            // the file replaced, open for reading; -1 where none is
-    KeptAttributes kept;     // from that file, or attributesOfANewFile
-    size_t largestContent;   // the most bytes commit may be given
+    int replaced;          // the file replaced, open for reading; -1 where none is
+    KeptAttributes kept;   // from that file, or attributesOfANewFile
+    size_t largestContent; // the most bytes commit may be given
 };
 
 class PreparedReplacement {
@@ -85,10 +85,10 @@ class PreparedReplacement {
     PreparedReplacement() = default;
     void removeTemporary() noexcept;
 
-    Descriptor folder_;    // open for reading: renameat, linkat and its fsync
+    Descriptor folder_; // open for reading: renameat, linkat and its fsync
     Descriptor temporary_;
-    std::string name_;      // the target's name in folder_
-    std::string temporaryName_; // the temporary's name, its last letters chosen at naming
+    std::string name_;           // the target's name in folder_
+    std::string temporaryName_;  // the temporary's name, its last letters chosen at naming
     std::string descriptorPath_; // "/proc/self/fd/N" of the temporary, for linkat
     bool named_ = false;
     size_t largestContent_ = 0;

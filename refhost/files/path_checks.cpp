@@ -157,7 +157,8 @@ ResolvedPath resolvePath(const std::string &path, const std::string &shownName) 
     // A final slash names a folder: one is refused as such, anything else
     // (a file, nothing) is no file that path can name.
     if (path.size() > 1 && path.back() == '/') {
-        ResolvedPath folder = resolvePath(path.substr(0, path.find_last_not_of('/') + 1), shownName);
+        ResolvedPath folder =
+            resolvePath(path.substr(0, path.find_last_not_of('/') + 1), shownName);
         if (!folder.exists || !S_ISDIR(folder.status.st_mode)) {
             refuse(shownName, "not a regular file");
         }
@@ -195,8 +196,8 @@ ResolvedPath resolvePath(const std::string &path, const std::string &shownName) 
         } else if (last) {
             return {std::move(walk.folder), part, joined(walk.text, part), true, status};
         } else if (S_ISDIR(status.st_mode)) {
-            walk.folder = openFolder(walk.folder.get(), part.c_str(), joined(walk.text, part),
-                                     shownName);
+            walk.folder =
+                openFolder(walk.folder.get(), part.c_str(), joined(walk.text, part), shownName);
             walk.text = joined(walk.text, part);
         } else {
             refuse(shownName, quoted(joined(walk.text, part)) +

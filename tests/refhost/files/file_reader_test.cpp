@@ -67,7 +67,8 @@ TEST(FileReader, RefusesWhatIsNoRegularFileAtOnce) {
 TEST(FileReader, RefusesAPathThatGoesOnAfterAFile) {
     Folder folder;
     writeSized(folder.path("file"), 1);
-    const std::string through = "f: \"" + folder.path("file") + "\" is not a folder, and the path "
+    const std::string through = "f: \"" + folder.path("file") +
+                                "\" is not a folder, and the path "
                                 "goes on after it";
     EXPECT_EQ(refusal(folder.path("file/.")), through);
     EXPECT_EQ(refusal(folder.path("file/..") + "/file"), through);
