@@ -9,8 +9,10 @@
 #include <cstring>
 #include <ctime>
 
+#ifdef OUTPORTS_AUDIO_HAVE_LIBATTR
 #include <attr/error_context.h>
 #include <attr/libattr.h>
+#endif
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -119,6 +121,8 @@ std::vector<char> attributeValue(int descriptor, const char *name) {
     }
 }
 
+#ifdef OUTPORTS_AUDIO_HAVE_LIBATTR
+
 // One pass of libattr's copy, and what it did: the attributes it took up and
 // the error of the first that it could not set. The context comes first, as
 // libattr hands it back to the callbacks.
@@ -183,6 +187,53 @@ void copyAttributes(int from, int to, bool permissions, const std::string &shown
                std::string("its extended attributes cannot be read: ") + std::strerror(copy.error));
     }
 }
+
+#else
+
+// Without libattr (a firmware build that has none): the C library's own
+// calls, over every name the file lists. The ACLs are the system attributes
+// that hold permissions.
+bool isAcl(const char *name) {
+    return std::strncmp(name, "system.posix_acl_", std::strlen("system.posix_acl_")) == 0 ||
+           std::strcmp(name, "system.nfs4_acl") == 0;
+}
+
+std::vector<char> attributeNames(int descriptor, const std::string &shownName) {
+    for (;;) {
+        const ssize_t size = flistxattr(descriptor, nullptr, 0);
+        if (size < 0) {
+            if (errno == ENOTSUP) {
+                return {};
+            }
+            refuse(shownName,
+                   std::string("its extended attributes cannot be read: ") + std::strerror(errno));
+        }
+        std::vector<char> names(static_cast<size_t>(size));
+        const ssize_t got = flistxattr(descriptor, names.data(), names.size());
+        if (got >= 0) {
+            names.resize(static_cast<size_t>(got));
+            return names;
+        }
+    }
+}
+
+void copyAttributes(int from, int to, bool permissions, const std::string &shownName) {
+    const std::vector<char> names = attributeNames(from, shownName);
+    for (size_t at = 0; at < names.size(); at += std::strlen(&names[at]) + 1) {
+        const char *name = &names[at];
+        std::vector<char> value = attributeValue(from, name);
+        if (isAcl(name) != permissions || value.empty() || value == attributeValue(to, name)) {
+            continue;
+        }
+        value.pop_back(); // the mark of an attribute that exists
+        if (fsetxattr(to, name, value.data(), value.size(), 0) != 0) {
+            refuse(shownName, "its extended attribute " + quoted(name) +
+                                  " cannot be kept on the new file: " + std::strerror(errno));
+        }
+    }
+}
+
+#endif
 
 std::string reserveProblem(int error) {
     if (error == EFBIG) {
