@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <type_traits>
 
 #ifdef OUTPORTS_AUDIO_HAVE_LIBATTR
 #include <attr/error_context.h>
@@ -124,10 +125,8 @@ std::vector<char> attributeValue(int descriptor, const char *name) {
 #ifdef OUTPORTS_AUDIO_HAVE_LIBATTR
 
 // One pass of libattr's copy, and what it did: the attributes it took up and
-// the error of the first that it could not set. The context comes first, as
-// libattr hands it back to the callbacks.
+// the error of the first that it could not set.
 struct AttributeCopy {
-    error_context context;
     int from;
     int to;
     bool permissions; // the pass of the ACLs, which the mode's pass leaves out
@@ -135,8 +134,16 @@ struct AttributeCopy {
     int error = 0;
 };
 
+// What libattr hands back to the callbacks: its context first, so that a
+// pointer to the one is a pointer to the whole.
+struct CopyContext {
+    error_context context;
+    AttributeCopy *copy;
+};
+static_assert(std::is_standard_layout<CopyContext>::value, "the context must come first");
+
 AttributeCopy &copyOf(error_context *context) {
-    return *reinterpret_cast<AttributeCopy *>(context);
+    return *reinterpret_cast<CopyContext *>(context)->copy;
 }
 
 // Everything but what the system's xattr.conf says to skip; the ACLs (the
@@ -171,8 +178,9 @@ void nothingToFree(error_context * /*context*/, const char * /*name*/) {}
 // libattr says that an attribute failed, not always which: each one taken is
 // checked on the temporary, and the first that is not there as it was named.
 void copyAttributes(int from, int to, bool permissions, const std::string &shownName) {
-    AttributeCopy copy{{noteError, asItIs, nothingToFree}, from, to, permissions, {}, 0};
-    if (attr_copy_fd("", from, "", to, takesAttribute, &copy.context) == 0) {
+    AttributeCopy copy{from, to, permissions, {}, 0};
+    CopyContext context{{noteError, asItIs, nothingToFree}, &copy};
+    if (attr_copy_fd("", from, "", to, takesAttribute, &context.context) == 0) {
         return;
     }
     for (const std::string &name : copy.taken) {
