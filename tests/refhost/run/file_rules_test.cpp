@@ -295,8 +295,11 @@ TEST(FileRules, RunningOutOfDescriptorsShowsBeforeApply) {
             saved = true;
             continue;
         }
-        if (run.err.find("error while loading shared libraries") != std::string::npos) {
-            continue; // too few for the dynamic loader: the tool never started
+        // Too few for the dynamic loader, and the tool never started; or for a
+        // sanitizer's runtime, which reads /proc to check the tool's calls.
+        if (run.err.find("error while loading shared libraries") != std::string::npos ||
+            run.err.find("Sanitizer") != std::string::npos) {
+            continue;
         }
         refused = true;
         EXPECT_EQ(run.exitStatus, 2) << run.err;
