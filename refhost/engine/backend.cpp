@@ -112,10 +112,10 @@ std::string descriptorPath(const OpenedFile &file, const std::string &label) {
 
 void *loadLibrary(const std::string &path, const std::string &label, std::string *loadedAs) {
     const OpenedFile file = openRegularFile(path, label);
+    *loadedAs = descriptorPath(file, label);
     if (geteuid() == 0) {
         checkTrustedAsRoot(file, label);
     }
-    *loadedAs = descriptorPath(file, label);
     void *library = dlopen(loadedAs->c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         refuse(label, "not a shared object that loads here (" + escaped(dlerror()) + ")");

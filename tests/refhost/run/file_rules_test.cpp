@@ -441,23 +441,15 @@ TEST(FileRules, AnAttributeTheNewFileCannotTakeIsNamedBeforeApply) {
 
 // --- The files the tool makes ----------------------------------------------
 
-class Umask {
-  public:
-    explicit Umask(mode_t mask) : saved_(umask(mask)) {}
-    ~Umask() { umask(saved_); }
-
-  private:
-    mode_t saved_;
-};
-
 // A umask that takes the owner's own write bit away would give a state file
-// that the next run refuses as read-only.
+// that the next run refuses as read-only. The tool's umask only: the test's
+// own files keep theirs.
 TEST(FileRules, AUmaskOf0277StillGivesFilesTheNextRunTakes) {
     ScratchFolder folder;
     const std::string path = folder.path("engine.json");
-    const Umask mask(0277);
+    const Args umask0277 = {"sh", "-c", "umask 0277 && exec \"$@\"", "sh"};
     for (const Args &args : {Args{"-KaraokeMode", "mix"}, Args{"-CenterUp", "1"}}) {
-        const ToolRun run = runTool(joined({"--state", path}, args));
+        const ToolRun run = runWrappedTool(umask0277, joined({"--state", path}, args));
         ASSERT_EQ(run.exitStatus, 0) << run.err;
         EXPECT_EQ(modeOf(path), 0600u);
         EXPECT_EQ(modeOf(path + ".lock"), 0600u);
