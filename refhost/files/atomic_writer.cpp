@@ -391,8 +391,10 @@ PreparedReplacement PreparedReplacement::prepare(const ResolvedPath &target,
                               " cannot take a new file: " + std::strerror(errno));
     }
     prepared.descriptorPath_ = "/proc/self/fd/" + std::to_string(prepared.temporary_.get());
-    const int reserved =
-        posix_fallocate(prepared.temporary_.get(), 0, static_cast<off_t>(plan.largestContent));
+    const int reserved = plan.largestContent == 0
+                             ? 0
+                             : posix_fallocate(prepared.temporary_.get(), 0,
+                                               static_cast<off_t>(plan.largestContent));
     if (reserved != 0) {
         refuse(shownName, "no room for its save of up to " + std::to_string(plan.largestContent) +
                               " bytes: " + reserveProblem(reserved));
