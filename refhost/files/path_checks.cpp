@@ -62,6 +62,30 @@ Descriptor openFolder(int from, const char *name, const std::string &shown,
     return folder;
 }
 
+bool sameFile(const struct stat &one, const struct stat &other) {
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// The root, reached from the current folder through "..": an emulator that
+// runs the tool for another architecture may give "/" its own meaning (the
+// target's system root), never "..". Where ".." cannot be searched, "/".
+Descriptor openRoot(const std::string &shownName) {
+    Descriptor folder(openat(AT_FDCWD, ".", folderFlags));
+    for (int depth = 0; folder.valid() && depth < 4096; ++depth) {
+        Descriptor up(openat(folder.get(), "..", folderFlags));
+        struct stat here {};
+        struct stat above {};
+        if (!up.valid() || fstat(folder.get(), &here) != 0 || fstat(up.get(), &above) != 0) {
+            break;
+        }
+        if (sameFile(here, above)) {
+            return folder;
+        }
+        folder = std::move(up);
+    }
+    return openFolder(AT_FDCWD, "/", "/", shownName);
+}
+
 bool isSharedFolder(const struct stat &folder) {
     return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
 }
@@ -117,7 +141,7 @@ void followLink(Walk *walk, const std::string &part, const struct stat &status,
     std::deque<std::string> inserted = partsOf(text);
     walk->rest.insert(walk->rest.begin(), inserted.begin(), inserted.end());
     if (text[0] == '/') {
-        walk->folder = openFolder(AT_FDCWD, "/", "/", shownName);
+        walk->folder = openRoot(shownName);
         walk->text = "/";
     }
 }
@@ -165,7 +189,7 @@ ResolvedPath resolvePath(const std::string &path, const std::string &shownName) 
         return folder;
     }
     const bool absolute = path[0] == '/';
-    Walk walk{openFolder(AT_FDCWD, absolute ? "/" : ".", absolute ? "/" : ".", shownName),
+    Walk walk{absolute ? openRoot(shownName) : openFolder(AT_FDCWD, ".", ".", shownName),
               absolute ? "/" : currentFolder(shownName), partsOf(path)};
     while (!walk.rest.empty()) {
         const std::string part = walk.rest.front();
