@@ -4,6 +4,7 @@
 #include "command_line/command_line_checks.h"
 
 #include "catalog/option_values.h"
+#include "command_line/action_table.h"
 #include "command_line/help_text.h"
 #include "command_line/host_options.h"
 #include "common/text_escape.h"
@@ -70,6 +71,25 @@ std::string partialGroup(const OutportsAudioOptions &options) {
         }
     }
     return "";
+}
+
+void checkOneAction(const HostSettings &host, const CommandLine &line,
+                    const std::vector<TakenOption> &taken) {
+    const ActionRow &row = actionRow(host.action);
+    if (row.wins) {
+        return;
+    }
+    const std::string library =
+        row.libraryOptions || taken.empty() ? "" : line.args[taken.front().index];
+    const std::string other = !host.otherAction.empty() ? host.otherAction : library;
+    if (!other.empty()) {
+        throw Refusal(host.actionOption + " and " + other + " are two actions; give one");
+    }
+    for (const GivenHostOption &given : host.given) {
+        if (!actionTakes(host.action, given.option)) {
+            throw located(optionRefusal(host.action, given.option), line.origins[given.at]);
+        }
+    }
 }
 
 void checkBeforeApply(const CommandLine &line, const std::vector<TakenOption> &taken,

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line/host_options.h"
 #include "command_line/option_files.h"
 #include "outports_audio.h"
 
@@ -33,6 +34,16 @@ std::string notANumber(const std::vector<std::string> &args, uint32_t index, uin
 // Why a ProLogic IIx or mix-mode group is only partly given, naming the
 // options still missing; empty when no group is.
 std::string partialGroup(const OutportsAudioOptions &options);
+
+// One action per command line, and only the host options it takes (the
+// action table's row): "--help", then "--version", win over any other option
+// wherever they stand; any two other actions are refused, naming both, and so
+// is an action without the library options that is given one (its first,
+// taken[0]). Then the first host option that the action does not take is
+// refused, naming both ("--fail cannot be used with --check-backend"), after
+// the origin of that option ("FILE:LINE: " in an option file). Throws Refusal.
+void checkOneAction(const HostSettings &host, const CommandLine &line,
+                    const std::vector<TakenOption> &taken);
 
 // Throws Refusal for the first value that is no number (after the origin
 // of that value, "FILE:LINE: " for a line of an option file), else for a

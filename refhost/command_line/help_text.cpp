@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "catalog/option_values.h"
+#include "command_line/action_table.h"
 #include "command_line/host_options.h"
 #include "common/exit_status.h"
 #include "outports_audio.h"
@@ -133,6 +134,18 @@ std::vector<HelpRow> libraryRows() {
     return rows;
 }
 
+// One row per action: how a command line asks for it, and what it takes.
+std::vector<HelpRow> actionRows() {
+    const std::vector<HostOptionHelp> options = hostOptionHelp();
+    std::vector<HelpRow> rows;
+    for (const ActionRow &row : actionTable) {
+        const std::string usage =
+            row.chosenBy ? options[static_cast<size_t>(*row.chosenBy)].usage : "";
+        rows.push_back({actionName(row.action), usage, actionTakesText(row.action)});
+    }
+    return rows;
+}
+
 } // namespace
 
 // As ls does, COLUMNS set to a width wins over the terminal's own.
@@ -202,11 +215,19 @@ void printHelp(std::ostream &out, size_t width) {
     for (const HostOptionHelp &option : hostOptionHelp()) {
         hostRows.push_back({option.name, option.usage, option.description});
     }
+    const std::vector<HelpRow> actions = actionRows();
     const std::vector<HelpRow> library = libraryRows();
     std::vector<HelpRow> all = hostRows;
+    all.insert(all.end(), actions.begin(), actions.end());
     all.insert(all.end(), library.begin(), library.end());
     const ColumnWidths columns = columnWidths(all, width);
     printRows(out, hostRows, columns, width);
+    out << '\n';
+    for (const std::string &line :
+         wrap("Actions, one per command line, and the options each takes:", width)) {
+        out << line << '\n';
+    }
+    printRows(out, actions, columns, width);
     out << "\nLibrary options:\n";
     printRows(out, library, columns, width);
 }

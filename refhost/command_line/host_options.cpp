@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -18,8 +19,8 @@ namespace {
 using Handler = void (*)(HostSettings *settings, const std::string &option,
                          const std::string &value);
 
-struct HostOption {
-    const char *name;
+struct HostOptionRow {
+    HostOption option; // its name is the action table's
     const char *usage; // empty: the option takes no value
     Handler handler;
     const char *description; // for the help
@@ -72,11 +73,10 @@ bool statusIn(const std::string &text, Status *status) {
     return true;
 }
 
-// PROPERTY[:get|:set][=STATUS]: a property that the library uses, the calls
-// of it that fail (both without a direction), and the status they answer.
-void takeFailure(HostSettings *settings, const std::string &option, const std::string &value) {
-    const size_t equals = value.find('=');
-    const std::string target = value.substr(0, equals);
+// PROPERTY[:get|:set], the start of --fail's and --refused's value: a
+// property that the library uses and its calls (both without a direction).
+RefusedProperty propertyCalls(const std::string &option, const std::string &value,
+                              const std::string &target) {
     const size_t colon = target.find(':');
     long long property = 0;
     if (!numberIn(target.substr(0, colon), 0, std::numeric_limits<uint32_t>::max(), &property) ||
@@ -85,13 +85,22 @@ void takeFailure(HostSettings *settings, const std::string &option, const std::s
                           " refused: no property that Apply uses",
                       {"the properties that Apply can touch: outports-audio --list-properties"});
     }
-    InjectedFailure failure{static_cast<uint32_t>(property), FailedCalls::Both, StatusBadValue};
-    const std::string calls = colon == std::string::npos ? "" : target.substr(colon + 1);
-    if (calls == "get" || calls == "set") {
-        failure.calls = calls == "get" ? FailedCalls::Get : FailedCalls::Set;
+    RefusedProperty calls{static_cast<uint32_t>(property), FailedCalls::Both};
+    const std::string direction = colon == std::string::npos ? "" : target.substr(colon + 1);
+    if (direction == "get" || direction == "set") {
+        calls.calls = direction == "get" ? FailedCalls::Get : FailedCalls::Set;
     } else if (colon != std::string::npos) {
         refuse(option, value, ": after \":\" comes get or set");
     }
+    return calls;
+}
+
+// PROPERTY[:get|:set][=STATUS]: the calls of a property that fail, and the
+// status they answer.
+void takeFailure(HostSettings *settings, const std::string &option, const std::string &value) {
+    const size_t equals = value.find('=');
+    const RefusedProperty calls = propertyCalls(option, value, value.substr(0, equals));
+    InjectedFailure failure{calls.property, calls.calls, StatusBadValue};
     if (equals != std::string::npos && !statusIn(value.substr(equals + 1), &failure.status)) {
         std::string names;
         for (const std::string &name : statusNames()) {
@@ -133,17 +142,26 @@ void takeBackend(HostSettings *settings, const std::string &option, const std::s
     takeBackendFile(option, value, &settings->backendPath, &settings->backendArgument);
 }
 
+// The first action asked for is the one; a later one is kept to be refused
+// (checkOneAction) with it. Two exceptions: an action that wins takes the place
+// of any that does not win, and of one of a later row; and an action without
+// the library options takes the place of Apply's mode that came before it, so
+// that the message names it first, as it does when a library option asked
+// for Apply.
 void chooseAction(HostSettings *settings, HostAction action, const std::string &option) {
-    for (HostAction winner : {HostAction::Help, HostAction::Version}) {
-        if (settings->action == winner) {
-            return;
-        }
-        if (action == winner) {
-            settings->action = action;
-            return;
-        }
+    const ActionRow &current = actionRow(settings->action);
+    const ActionRow &asked = actionRow(action);
+    const bool choose = settings->action == HostAction::Apply ||
+                        (asked.wins && (!current.wins || asked.action < current.action)) ||
+                        (!current.wins && current.libraryOptions && !asked.libraryOptions);
+    if (current.wins && !choose) {
+        return;
     }
-    if (settings->action == HostAction::Apply) {
+    if (choose) {
+        if (settings->action != HostAction::Apply && !current.wins && !asked.wins &&
+            settings->otherAction.empty()) {
+            settings->otherAction = settings->actionOption;
+        }
         settings->action = action;
         settings->actionOption = option;
     } else if (settings->action != action && settings->otherAction.empty()) {
@@ -183,6 +201,7 @@ void takeGet(HostSettings *settings, const std::string &option, const std::strin
 
 void takeExpect(HostSettings *settings, const std::string &option, const std::string &value) {
     settings->expectPath = fileName(option, value, value);
+    chooseAction(settings, HostAction::ApplyExpect, option);
 }
 
 void takeShowState(HostSettings *settings, const std::string &option, const std::string &value) {
@@ -193,8 +212,9 @@ void takeShowState(HostSettings *settings, const std::string &option, const std:
 void takeDump(HostSettings *settings, const std::string &option, const std::string &) {
     chooseAction(settings, HostAction::Dump, option);
 }
-void takeVerify(HostSettings *settings, const std::string &, const std::string &) {
+void takeVerify(HostSettings *settings, const std::string &option, const std::string &) {
     settings->verify = true;
+    chooseAction(settings, HostAction::ApplyVerify, option);
 }
 
 void takeCheckBackend(HostSettings *settings, const std::string &option, const std::string &value) {
@@ -204,6 +224,14 @@ void takeCheckBackend(HostSettings *settings, const std::string &option, const s
 
 void takeProbeSizes(HostSettings *settings, const std::string &, const std::string &) {
     settings->probeSizes = true;
+}
+
+void takeRefused(HostSettings *settings, const std::string &option, const std::string &value) {
+    settings->refused.push_back(propertyCalls(option, value, value));
+}
+
+void takeVerbose(HostSettings *settings, const std::string &, const std::string &) {
+    settings->verbose = true;
 }
 
 void takeListProperties(HostSettings *settings, const std::string &option, const std::string &) {
@@ -222,43 +250,68 @@ void takeVersion(HostSettings *settings, const std::string &option, const std::s
     chooseAction(settings, HostAction::Version, option);
 }
 
-const HostOption hostOptions[] = {
-    {"--engine", "<N>", takeEngine, "Configure audio engine N, 0 to 255 (default 0)"},
-    {"--json", "", takeJson, "Print the trace and the result as JSON Lines"},
-    {"--fail", "<PROPERTY>[:get|:set][=<STATUS>]", takeFailure,
+constexpr HostOptionRow hostOptions[] = {
+    {HostOption::Engine, "<N>", takeEngine, "Configure audio engine N, 0 to 255 (default 0)"},
+    {HostOption::Json, "", takeJson, "Print the trace and the result as JSON Lines"},
+    {HostOption::Fail, "<PROPERTY>[:get|:set][=<STATUS>]", takeFailure,
      "Answer the reads, the writes or every call of PROPERTY with STATUS, a number or a name "
      "(default StatusBadValue), instead of the engine; the trace marks them injected"},
-    {"--state", "<FILE>", takeState,
+    {HostOption::State, "<FILE>", takeState,
      "Load the simulated engine's property values from FILE before applying, save them after"},
-    {"--backend", "<FILE>[:<ARGUMENT>]", takeBackend,
+    {HostOption::Backend, "<FILE>[:<ARGUMENT>]", takeBackend,
      "Apply to the engine of the backend in the shared object FILE, opened with ARGUMENT, "
      "instead of the simulated engine"},
-    {"--expect", "<FILE>", takeExpect,
+    {HostOption::Expect, "<FILE>", takeExpect,
      "Compare the calls and the result with a trace saved by --json; exit 1 when they differ"},
-    {"--verify", "", takeVerify,
+    {HostOption::Verify, "", takeVerify,
      "After Apply, read back every property it wrote that the engine answers reads of; "
      "exit 1 when one differs"},
-    {"--get", "<PROPERTY>[:<INDEX>]", takeGet,
+    {HostOption::Get, "<PROPERTY>[:<INDEX>]", takeGet,
      "Read PROPERTY of the engine and print it decoded; nothing is applied. INDEX chooses the "
      "channel, GPIO or RClkOut selector of a property that keeps one value per index (default: "
      "each index that --dump reads)"},
-    {"--dump", "", takeDump,
+    {HostOption::Dump, "", takeDump,
      "Read every property of the catalogue from the engine, each index of an indexed one, and "
      "print them decoded; nothing is applied"},
-    {"--list-properties", "", takeListProperties,
+    {HostOption::ListProperties, "", takeListProperties,
      "List every property that Apply can touch: module, name, size, stages, calls, status"},
-    {"--show-state", "<FILE>", takeShowState,
+    {HostOption::ShowState, "<FILE>", takeShowState,
      "Print what a --state file holds, decoded; nothing is applied"},
-    {"--check-backend", "<FILE>[:<ARGUMENT>]", takeCheckBackend,
+    {HostOption::CheckBackend, "<FILE>[:<ARGUMENT>]", takeCheckBackend,
      "Check the backend in FILE, opened with ARGUMENT, against what the library expects of an "
-     "engine, sending only what Apply sends for the reference lines; exit 1 on a failure"},
-    {"--probe-sizes", "", takeProbeSizes,
+     "engine, sending only what Apply sends for the reference lines and for the library options "
+     "given with it (the board's own line), then writing back what it read before; one row per "
+     "check (--verbose: every finding, --json: JSON Lines); exit 1 on a failure"},
+    {HostOption::ProbeSizes, "", takeProbeSizes,
      "With --check-backend, also send payloads one byte too long, which a board should refuse"},
-    {"--speakers", "", takeSpeakers,
+    {HostOption::Refused, "<PROPERTY>[:get|:set]", takeRefused,
+     "With --check-backend, PROPERTY is one the board does not support, in its reads, its "
+     "writes or both: the checks of those calls report skip, and Apply of a line is told "
+     "StatusOk for its refused writes"},
+    {HostOption::Verbose, "", takeVerbose,
+     "With --check-backend, print every finding, not only the failures, warnings and skips, "
+     "and the calls behind each check"},
+    {HostOption::Speakers, "", takeSpeakers,
      "List the speaker configurations of -SpeakerConfig with their codes"},
-    {"--help", "", takeHelp, "Print the host and the library options, wrapped to the terminal"},
-    {"--version", "", takeVersion, "Print the version"},
+    {HostOption::Help, "", takeHelp,
+     "Print the host and the library options, wrapped to the terminal"},
+    {HostOption::Version, "", takeVersion, "Print the version"},
 };
+
+// One row per host option, in the order of HostOption, which the action
+// table names them by.
+constexpr bool inOptionOrder() {
+    if (std::size(hostOptions) != hostOptionCount) {
+        return false;
+    }
+    for (size_t i = 0; i < hostOptionCount; ++i) {
+        if (hostOptions[i].option != static_cast<HostOption>(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(inOptionOrder());
 
 } // namespace
 
@@ -268,8 +321,8 @@ bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostS
         ++*index;
         return true;
     }
-    for (const HostOption &option : hostOptions) {
-        const std::string name = option.name;
+    for (const HostOptionRow &option : hostOptions) {
+        const std::string name = hostOptionName(option.option);
         const bool joined = text.rfind(name + "=", 0) == 0;
         if (text != name && !joined) {
             continue;
@@ -286,60 +339,34 @@ bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostS
                                   : takesValue ? args[*index + 1]
                                                : std::string();
         option.handler(settings, name, value);
+        settings->given.push_back({option.option, *index});
         *index += takesValue && !joined ? 2 : 1;
         return true;
     }
     return false;
 }
 
-void checkOneAction(const HostSettings &settings, const std::string &applyingOption) {
-    if (settings.action == HostAction::Help || settings.action == HostAction::Version) {
-        return;
-    }
-    if (settings.probeSizes && settings.action != HostAction::CheckBackend) {
-        throw Refusal("--probe-sizes goes with --check-backend");
-    }
-    if (settings.verify && settings.action != HostAction::Apply) {
-        throw Refusal("--verify reads back what Apply wrote; it does not go with " +
-                      settings.actionOption);
-    }
-    if (settings.verify && !settings.expectPath.empty()) {
-        throw Refusal("--verify and --expect: compare a run with a golden trace, or verify it; "
-                      "give one");
-    }
-    if (settings.action == HostAction::Apply) {
-        return;
-    }
-    const std::string applying = !applyingOption.empty()       ? applyingOption
-                                 : settings.expectPath.empty() ? ""
-                                                               : "--expect";
-    const std::string other = !settings.otherAction.empty() ? settings.otherAction : applying;
-    if (!other.empty()) {
-        throw Refusal(settings.actionOption + " and " + other + " are two actions; give one");
-    }
-}
-
 std::vector<HostOptionHelp> hostOptionHelp() {
     std::vector<HostOptionHelp> help;
-    for (const HostOption &option : hostOptions) {
-        help.push_back({option.name, option.usage, option.description});
+    for (const HostOptionRow &option : hostOptions) {
+        help.push_back({hostOptionName(option.option), option.usage, option.description});
     }
     return help;
 }
 
 std::vector<std::string> hostOptionNames() {
     std::vector<std::string> names;
-    for (const HostOption &option : hostOptions) {
-        names.push_back(option.name);
+    for (const HostOptionRow &option : hostOptions) {
+        names.push_back(hostOptionName(option.option));
     }
     return names;
 }
 
 std::vector<std::string> hostFileOptionNames() {
     std::vector<std::string> names;
-    for (const HostOption &option : hostOptions) {
+    for (const HostOptionRow &option : hostOptions) {
         if (std::string(option.usage).rfind("<FILE>", 0) == 0) {
-            names.push_back(option.name);
+            names.push_back(hostOptionName(option.option));
         }
     }
     return names;
@@ -347,9 +374,9 @@ std::vector<std::string> hostFileOptionNames() {
 
 std::vector<std::string> hostPropertyOptionNames() {
     std::vector<std::string> names;
-    for (const HostOption &option : hostOptions) {
+    for (const HostOptionRow &option : hostOptions) {
         if (std::string(option.usage).rfind("<PROPERTY>", 0) == 0) {
-            names.push_back(option.name);
+            names.push_back(hostOptionName(option.option));
         }
     }
     return names;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line/action_table.h"
 #include "common/injected_failure.h"
 #include "common/refusal.h"
 #include "outports_audio.h"
@@ -20,18 +21,6 @@ namespace refhost {
 // The highest engine number that a module id can address.
 constexpr int32_t lastEngine = 255;
 
-enum class HostAction {
-    Apply,
-    Help,
-    Speakers,
-    Version,
-    ListProperties,
-    ShowState,
-    Get,
-    Dump,
-    CheckBackend
-};
-
 // One --get: a property of the catalogue, and for an indexed one the index
 // to read, or every index of its catalogue row when none is given.
 struct PropertyRequest {
@@ -40,12 +29,30 @@ struct PropertyRequest {
     uint32_t index;
 };
 
+// A host option as the command line gave it: which one, and the index of its
+// argument (the option's own, not its value's).
+struct GivenHostOption {
+    HostOption option;
+    uint32_t at;
+};
+
+// One --refused: a property the board does not support, in its reads, its
+// writes or both; --check-backend skips the checks of those calls.
+struct RefusedProperty {
+    uint32_t property;
+    FailedCalls calls;
+};
+
 struct HostSettings {
     int32_t engine = 0;
     bool json = false;
     HostAction action = HostAction::Apply;
-    std::string actionOption;              // the option that chose action
-    std::string otherAction;               // the first option that asked for another action
+    std::string actionOption; // the option that chose action
+    // The first option that asked for another action than action; for a
+    // command line that asked for Apply (or one of its modes) and then for
+    // an action without the library options, the option that asked for Apply.
+    std::string otherAction;
+    std::vector<GivenHostOption> given;    // every host option, in command-line order
     std::vector<InjectedFailure> failures; // --fail, in command-line order
     std::string statePath;
     std::string backendPath; // empty: the built-in simulated engine
@@ -57,6 +64,8 @@ struct HostSettings {
     std::string checkBackendPath;       // --check-backend FILE[:ARGUMENT]
     std::string checkBackendArgument;
     bool probeSizes = false; // --probe-sizes: --check-backend sends payloads of wrong sizes
+    std::vector<RefusedProperty> refused; // --refused, in command-line order
+    bool verbose = false;                 // --verbose: every finding and call of --check-backend
 };
 
 // Takes the host option at args[*index] and moves *index past it and its value
@@ -65,14 +74,6 @@ struct HostSettings {
 // False, with *index unchanged, when it is none of the host's options; throws
 // Refusal when its value is missing or refused.
 bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostSettings *settings);
-
-// One action per command line: "--help", then "--version", win over any other
-// wherever they stand; any two others are refused, naming both. Applying is an
-// action too, asked for by applyingOption (the first library option, or empty)
-// or by "--expect". "--verify" goes with applying only, and not with
-// "--expect"; "--probe-sizes" goes with "--check-backend" only. Throws
-// Refusal.
-void checkOneAction(const HostSettings &settings, const std::string &applyingOption);
 
 // The help of each host option, in the order of its table.
 struct HostOptionHelp {

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
 // Fills the man page and the bash completion from the tables of the library
-// and of the tool (options, exit statuses) at build time, so that neither can
+// and of the tool (options, actions, exit statuses) at build time, so that neither can
 // drift from them:
 //
 //     outports_audio_doc_generator man TEMPLATE OUTPUT
@@ -23,6 +23,7 @@
 #include "catalog/property_catalog.h"
 #include "catalog/reference_lines.h"
 #include "catalog/status_names.h"
+#include "command_line/action_table.h"
 #include "command_line/help_text.h"
 #include "command_line/host_options.h"
 #include "command_line/option_files.h"
@@ -240,12 +241,73 @@ std::string manReferenceLines() {
     return page;
 }
 
+// One list item per property with fields that a register may quantise: the
+// fields, their tolerance and the unit their differences are told in.
+std::string manTolerances() {
+    std::string page;
+    const std::vector<TolerantField> fields = tolerantFields();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const TolerantField &first = fields[i];
+        std::string names = first.field->name;
+        while (i + 1 < fields.size() && fields[i + 1].description == first.description &&
+               fields[i + 1].field->tolerance == first.field->tolerance) {
+            names += std::string(", ") + fields[++i].field->name;
+        }
+        const std::string unit = fieldUnit(first.field->format);
+        page += ".It " + std::to_string(first.description->property) + " " +
+                first.description->name + ": " + names + "\n" +
+                toleranceText(first.field->tolerance) + ", at most " +
+                std::to_string(toleranceUnits(first.field->tolerance)) + " raw units apart" +
+                (unit.empty() ? ".\n" : ";\nthe difference is also told in " + unit + ".\n");
+    }
+    return page;
+}
+
 // One list item per row of the host option table, in its order.
 std::string manHostOptions() {
     std::string page;
     for (const HostOptionHelp &option : hostOptionHelp()) {
         page += ".It Fl " + roffOption(option.name.substr(1)) + roffUsage(option.usage) + "\n" +
                 roffProse(option.description, usageArguments(option.usage));
+    }
+    return page;
+}
+
+// The usage of a host option as an mdoc line's arguments: "Fl \-get Ar ...".
+std::string roffHostOption(HostOption option) {
+    const HostOptionHelp help = hostOptionHelp()[static_cast<size_t>(option)];
+    return "Fl " + roffOption(help.name.substr(1)) + roffUsage(help.usage);
+}
+
+// One line of the synopsis per action, from the action table: the option
+// that asks for it, then each one it takes, optional, then the library's.
+std::string manSynopsis() {
+    std::string page;
+    for (const ActionRow &row : actionTable) {
+        page += ".Nm\n";
+        if (row.chosenBy) {
+            page += "." + roffHostOption(*row.chosenBy) + "\n";
+        }
+        for (size_t i = 0; i < hostOptionCount; ++i) {
+            const HostOption option = static_cast<HostOption>(i);
+            if (row.chosenBy != option && actionTakes(row.action, option)) {
+                page += ".Op " + roffHostOption(option) + "\n";
+            }
+        }
+        if (row.libraryOptions) {
+            page += ".Op Fl \\-\n.Op Ar library options ...\n";
+        }
+    }
+    return page;
+}
+
+// One list item per action: what it does and what it takes.
+std::string manActions() {
+    std::string page;
+    for (const ActionRow &row : actionTable) {
+        page += row.chosenBy ? ".It " + roffHostOption(*row.chosenBy) + "\n"
+                             : ".It " + actionName(row.action) + "\n";
+        page += roffProse(std::string(row.summary) + ". " + actionTakesText(row.action), {});
     }
     return page;
 }
@@ -314,6 +376,19 @@ FailureForm failureForm() {
     return form;
 }
 
+// One quoted word per action, a line each, for the completion: the option
+// that asks for it, the host options it takes and "library" when it takes
+// the library's, joined by "|" ("--get|--engine --json ...|").
+std::string actionRowWords() {
+    std::vector<std::string> rows;
+    for (const ActionRow &row : actionTable) {
+        rows.push_back("'" + std::string(row.chosenBy ? hostOptionName(*row.chosenBy) : "") + "|" +
+                       joined(actionOptionNames(row.action), " ") + "|" +
+                       (row.libraryOptions ? "library" : "") + "'");
+    }
+    return joined(rows, "\n    ");
+}
+
 Replacements completionWords() {
     std::vector<std::string> library;
     for (const OptionDescription &option : libraryOptions()) {
@@ -336,7 +411,7 @@ Replacements completionWords() {
             propertyOptions.push_back(name);
         }
     }
-    return {{"HOST_OPTIONS", joined(hostOptionNames(), " ")},
+    return {{"ACTION_ROWS", actionRowWords()},
             {"LIBRARY_OPTIONS", joined(library, " ")},
             {"FILE_OPTIONS", joined(hostFileOptionNames(), "|")},
             {"PROPERTY_OPTIONS", joined(propertyOptions, "|")},
@@ -385,8 +460,11 @@ int generate(const std::string &mode, const std::string &templatePath, const std
                                     std::to_string(OUTPORTS_AUDIO_VERSION_PATCH);
         replacements = {{"LIBRARY_OPTIONS", manLibraryOptions()},
                         {"HOST_OPTIONS", manHostOptions()},
+                        {"SYNOPSIS", manSynopsis()},
+                        {"ACTIONS", manActions()},
                         {"EXIT_STATUSES", manExitStatuses()},
                         {"REFERENCE_LINES", manReferenceLines()},
+                        {"TOLERANCES", manTolerances()},
                         {"VERSION", version},
                         {"LARGEST_FILE", std::to_string(largestFile)},
                         {"OPTION_FILE_DEPTH", std::to_string(deepestOptionFiles)},

@@ -12,6 +12,7 @@
 
 #include "catalog/property_catalog.h"
 #include "catalog/status_names.h"
+#include "command_line/host_options.h"
 #include "common/exit_status.h"
 #include "common/hex_text.h"
 #include "common/refusal.h"
@@ -33,64 +34,128 @@ struct GoldenLine {
     throw Refusal(lineMessage(line.path, line.number, why));
 }
 
-uint32_t wordMember(const json &object, const char *name, const GoldenLine &line) {
-    const auto found = object.find(name);
-    if (found == object.end() || !found->is_number_unsigned() ||
-        found->get<uint64_t>() > std::numeric_limits<uint32_t>::max()) {
-        refuse(line, std::string("\"") + name + "\" is not a 32-bit unsigned number");
-    }
-    return found->get<uint32_t>();
+constexpr uint64_t largestWord = std::numeric_limits<uint32_t>::max();
+
+// What decides how the rest of a line is read.
+const JsonSchema &lineTypeSchema() {
+    static const JsonSchema schema = {textMember("/type", true, {"call", "result"})};
+    return schema;
+}
+
+// Every member of a call line that the loader or the comparison reads. The
+// names, decoded fields, reasons ("stage", "givenBy", ...) and what a later
+// version adds are read by nothing and may hold anything. A call carries at
+// least one byte: Apply sends no empty payload, nor reads one.
+const JsonSchema &callLineSchema() {
+    static const JsonSchema schema = {
+        textMember("/direction", true, {"set", "get"}),
+        numberMember("/module", 0, largestWord, true),
+        numberMember("/property", 0, largestWord, true),
+        numberMember("/size", 1, largestWord, true),
+        hexBytesMember("/payload", true),
+        numberMember("/status", 0, largestWord, true),
+        // Optional: files made before --fail was marked do not say, nor
+        // files made before a run could be interrupted.
+        booleanMember("/injected"),
+        booleanMember("/interrupted"),
+        // A read of --verify, which comparisons leave out.
+        booleanMember("/verify"),
+    };
+    return schema;
+}
+
+// The result line: its status, and "madeBy", whose members the comparison
+// shows when they differ (a member of a later version is shown as it is).
+const JsonSchema &resultLineSchema() {
+    static const JsonSchema schema = {
+        numberMember("/status", 0, largestWord, true),
+        objectMember("/madeBy", false),
+        arrayMember("/madeBy/libraryOptions"),
+        textMember("/madeBy/libraryOptions/*"),
+        numberMember("/madeBy/engine", 0, static_cast<uint64_t>(lastEngine)),
+        arrayMember("/madeBy/fail"),
+        textMember("/madeBy/fail/*"),
+        textMember("/madeBy/tool"),
+    };
+    return schema;
+}
+
+// A line that checkMembers passed: each member read holds its type.
+uint32_t wordOf(const json &object, const char *name) {
+    return object.at(name).get<uint32_t>();
 }
 
 PropertyCall callOf(const json &object, const GoldenLine &line) {
     PropertyCall call{};
-    const auto direction = object.find("direction");
-    if (direction == object.end() || (*direction != "set" && *direction != "get")) {
-        refuse(line, "\"direction\" is neither \"set\" nor \"get\"");
-    }
-    call.isWrite = *direction == "set";
-    call.module = wordMember(object, "module", line);
-    call.property = wordMember(object, "property", line);
-    call.size = wordMember(object, "size", line);
-    call.status = wordMember(object, "status", line);
-    const auto payload = object.find("payload");
-    if (payload == object.end() || !payload->is_string() ||
-        !bytesFromHex(payload->get<std::string>(), &call.payload)) {
-        refuse(line, "\"payload\" is not a text of hex byte pairs");
-    }
+    call.isWrite = object.at("direction") == "set";
+    call.module = wordOf(object, "module");
+    call.property = wordOf(object, "property");
+    call.size = wordOf(object, "size");
+    call.status = wordOf(object, "status");
+    bytesFromHex(object.at("payload").get<std::string>(), &call.payload);
     // A failed read returns nothing; every other call carries size bytes.
     if (call.payload.size() != call.size && !(call.payload.empty() && !call.isWrite)) {
-        refuse(line, "\"payload\" does not hold \"size\" bytes");
+        refuse(line, "/payload: " + std::to_string(call.payload.size()) +
+                         " bytes, where /size is " + std::to_string(call.size));
     }
     return call;
 }
 
+// What the comparison shows of a call beside its traffic: the stage and the
+// options behind it, where the file gives them well formed (files made before
+// they were written do not), and whether --verify made it.
+void takeNotes(const json &object, PropertyCall *call) {
+    const auto stage = object.find("stage");
+    if (stage != object.end() && stage->is_number_unsigned() &&
+        stage->get<uint64_t>() <= std::numeric_limits<uint32_t>::max()) {
+        call->reason.stage = stage->get<uint32_t>();
+    }
+    const auto everyApply = object.find("everyApply");
+    call->reason.everyApply =
+        everyApply != object.end() && everyApply->is_boolean() && everyApply->get<bool>();
+    const auto givenBy = object.find("givenBy");
+    if (givenBy != object.end() && givenBy->is_array()) {
+        for (const json &name : *givenBy) {
+            if (name.is_string()) {
+                call->reason.givenBy.push_back(name.get<std::string>());
+            }
+        }
+    }
+    const auto verify = object.find("verify");
+    call->verifyRead = verify != object.end() && verify->is_boolean() && verify->get<bool>();
+}
+
 void takeLine(const std::string &text, const GoldenLine &line, bool *hasResult,
               GoldenTrace *golden) {
-    const json object = loadJson(text, line.path, line.number).value;
+    const JsonDocument document = loadJson(text, line.path, line.number);
+    const json &object = document.value;
     if (!object.is_object()) {
         refuse(line, "not a JSON object");
     }
     if (*hasResult) {
         refuse(line, "nothing may follow the result line");
     }
-    const auto type = object.find("type");
-    if (type != object.end() && *type == "call") {
+    checkMembers(document, lineTypeSchema(), line.path);
+    if (object.at("type") == "call") {
+        checkMembers(document, callLineSchema(), line.path);
         PropertyCall call = callOf(object, line);
+        takeNotes(object, &call);
         const auto injected = object.find("injected");
-        const bool known = injected != object.end() && injected->is_boolean();
+        const bool known = injected != object.end();
         call.injected = known && injected->get<bool>();
+        const auto interrupted = object.find("interrupted");
+        const bool interruptedKnown = interrupted != object.end();
+        call.interrupted = interruptedKnown && interrupted->get<bool>();
         golden->calls.push_back(std::move(call));
         golden->injectedKnown.push_back(known);
-    } else if (type != object.end() && *type == "result") {
-        golden->result = wordMember(object, "status", line);
-        const auto madeBy = object.find("madeBy");
-        if (madeBy != object.end() && madeBy->is_object()) {
-            golden->madeBy = *madeBy;
+        golden->interruptedKnown.push_back(interruptedKnown);
+    } else {
+        checkMembers(document, resultLineSchema(), line.path);
+        golden->result = wordOf(object, "status");
+        if (object.contains("madeBy")) {
+            golden->madeBy = object.at("madeBy");
         }
         *hasResult = true;
-    } else {
-        refuse(line, "\"type\" is neither \"call\" nor \"result\"");
     }
 }
 
@@ -98,11 +163,23 @@ std::string resultText(Status status) {
     return statusName(status) + " (" + std::to_string(status) + ")";
 }
 
-void addIfDifferent(std::vector<CallDifference> *differences, const char *name,
-                    const std::string &expected, const std::string &actual) {
+// A member that differs, as the text and as the JSON trace show each side.
+void addIfDifferent(std::vector<CallDifference> *differences, const std::string &name,
+                    const std::string &expected, const std::string &actual,
+                    const json &expectedValue, const json &actualValue) {
     if (expected != actual) {
-        differences->push_back({name, expected, actual});
+        differences->push_back({name, expected, actual, expectedValue, actualValue});
     }
+}
+
+void addIfDifferent(std::vector<CallDifference> *differences, const char *name, uint32_t expected,
+                    uint32_t actual) {
+    addIfDifferent(differences, name, std::to_string(expected), std::to_string(actual), expected,
+                   actual);
+}
+
+json fieldValue(const DecodedField &field) {
+    return field.isNumber ? json(field.number) : json(field.text);
 }
 
 // The decoded fields that differ, or "payload" when the payloads cannot be
@@ -124,12 +201,15 @@ void addPayloadDifferences(std::vector<CallDifference> *differences, const Prope
               : std::vector<DecodedField>();
     if (!expectedFields.empty() && expectedFields.size() == actualFields.size()) {
         for (size_t i = 0; i < expectedFields.size(); ++i) {
-            addIfDifferent(differences, expectedFields[i].name.c_str(), expectedFields[i].text,
-                           actualFields[i].text);
+            addIfDifferent(differences, expectedFields[i].name, expectedFields[i].text,
+                           actualFields[i].text, fieldValue(expectedFields[i]),
+                           fieldValue(actualFields[i]));
         }
     }
     if (differences->size() == before) {
-        differences->push_back({"payload", hexOf(expectedBytes), hexOf(actualBytes)});
+        const std::string expectedHex = hexOf(expectedBytes);
+        const std::string actualHex = hexOf(actualBytes);
+        differences->push_back({"payload", expectedHex, actualHex, expectedHex, actualHex});
     }
 }
 
@@ -141,47 +221,30 @@ std::string injectedText(bool injected) {
     return injected ? "injected" : "not injected";
 }
 
-// A call as the comparison shows it: without its reason, which a golden file
-// does not keep.
-PropertyCall shownCall(PropertyCall call) {
-    call.reason = CallReason{};
-    return call;
-}
-
-struct Comparison {
-    struct DifferingCall {
-        size_t index;
-        std::vector<CallDifference> differences; // empty when one side has no call
-    };
-    std::vector<DifferingCall> calls;
-    size_t count = 0; // calls compared: the longer side's
-    bool sameResult = true;
-    std::vector<CallDifference> provenance; // members of "madeBy" that differ
-};
-
-std::string jsonText(const nlohmann::json &value) {
+std::string jsonText(const json &value) {
     if (value.is_null()) {
         return "(none)";
     }
+    // A golden file's texts are shown escaped, and other values in ASCII
+    // alone, as outside text always is.
     if (value.is_string()) {
-        return value.get<std::string>();
+        return escaped(value.get<std::string>());
     }
     if (value.is_array()) {
         std::string text;
-        for (const nlohmann::json &item : value) {
+        for (const json &item : value) {
             text += (text.empty() ? "" : " ") + jsonText(item);
         }
         return text.empty() ? "(none)" : text;
     }
-    return value.dump();
+    return value.dump(-1, ' ', true);
 }
 
-// The members of golden's "madeBy" and the run's that differ; nothing when
-// golden has none, as files made before it was written do not.
-std::vector<CallDifference> provenanceDifferences(const nlohmann::json &golden,
-                                                  const nlohmann::json &actual) {
+// The members of golden's "madeBy" and actual's that differ; nothing when
+// either has none, as files made before it was written do not.
+std::vector<CallDifference> provenanceDifferences(const json &golden, const json &actual) {
     std::vector<CallDifference> differences;
-    if (!golden.is_object()) {
+    if (!golden.is_object() || !actual.is_object()) {
         return differences;
     }
     std::vector<std::string> names;
@@ -194,35 +257,83 @@ std::vector<CallDifference> provenanceDifferences(const nlohmann::json &golden,
         }
     }
     for (const std::string &name : names) {
-        const nlohmann::json expected = golden.contains(name) ? golden[name] : nlohmann::json();
-        const nlohmann::json now = actual.contains(name) ? actual[name] : nlohmann::json();
+        const json expected = golden.contains(name) ? golden[name] : json();
+        const json now = actual.contains(name) ? actual[name] : json();
         if (expected != now) {
-            differences.push_back({name, jsonText(expected), jsonText(now)});
+            differences.push_back({escaped(name), jsonText(expected), jsonText(now), expected, now});
         }
     }
     return differences;
 }
 
-Comparison compare(const GoldenTrace &golden, const ApplyOutcome &apply) {
-    Comparison comparison;
-    const std::vector<PropertyCall> &calls = apply.calls;
-    comparison.count = std::max(golden.calls.size(), calls.size());
-    for (size_t i = 0; i < comparison.count; ++i) {
-        if (i >= golden.calls.size() || i >= calls.size()) {
-            comparison.calls.push_back({i, {}});
-            continue;
-        }
-        const bool compareInjected = i < golden.injectedKnown.size() && golden.injectedKnown[i];
-        std::vector<CallDifference> differences =
-            callDifferences(golden.calls[i], calls[i], compareInjected);
-        if (!differences.empty()) {
-            comparison.calls.push_back({i, std::move(differences)});
+// The calls of a trace that a comparison takes: all but --verify's reads,
+// each with its position in the trace.
+struct ComparedSide {
+    std::vector<PropertyCall> calls;
+    std::vector<size_t> positions;
+};
+
+ComparedSide comparedSide(const GoldenTrace &trace) {
+    ComparedSide side;
+    for (size_t i = 0; i < trace.calls.size(); ++i) {
+        if (!trace.calls[i].verifyRead) {
+            side.calls.push_back(trace.calls[i]);
+            side.positions.push_back(i);
         }
     }
-    comparison.sameResult = golden.result == apply.result;
-    comparison.provenance =
-        provenanceDifferences(golden.madeBy, nlohmann::json(provenanceObject(apply.provenance)));
-    return comparison;
+    return side;
+}
+
+bool injectionKnown(const GoldenTrace &trace, size_t position) {
+    return position < trace.injectedKnown.size() && trace.injectedKnown[position];
+}
+
+// A golden file made before runs could be interrupted has no such member.
+bool interruptionKnown(const GoldenTrace &trace, size_t position) {
+    return position < trace.interruptedKnown.size() && trace.interruptedKnown[position];
+}
+
+ComparedCall comparedCall(const AlignedCall &row, const ComparedSide &goldenSide,
+                          const ComparedSide &actualSide, const GoldenTrace &golden,
+                          const GoldenTrace &actual) {
+    const size_t expected = row.expected == noCall ? noCall : goldenSide.positions[row.expected];
+    const size_t now = row.actual == noCall ? noCall : actualSide.positions[row.actual];
+    switch (row.alignment) {
+    case Alignment::Inserted:
+        return {CallChange::Inserted, noCall, now, {}};
+    case Alignment::Removed:
+        return {CallChange::Removed, expected, noCall, {}};
+    case Alignment::Matched:
+    case Alignment::Moved:
+        break;
+    }
+    std::vector<CallDifference> differences =
+        callDifferences(golden.calls[expected], actual.calls[now],
+                        injectionKnown(golden, expected) && injectionKnown(actual, now),
+                        interruptionKnown(golden, expected));
+    const CallChange change = row.alignment == Alignment::Moved ? CallChange::Moved
+                              : differences.empty()             ? CallChange::Same
+                                                                : CallChange::Changed;
+    return {change, expected, now, std::move(differences)};
+}
+
+void count(const ComparedCall &call, TraceComparison *comparison) {
+    switch (call.change) {
+    case CallChange::Same:
+        break;
+    case CallChange::Changed:
+        ++comparison->changed;
+        break;
+    case CallChange::Inserted:
+        ++comparison->inserted;
+        break;
+    case CallChange::Removed:
+        ++comparison->removed;
+        break;
+    case CallChange::Moved:
+        ++comparison->moved;
+        break;
+    }
 }
 
 void printDifferences(std::ostream &out, const std::vector<CallDifference> &differences) {
@@ -232,35 +343,85 @@ void printDifferences(std::ostream &out, const std::vector<CallDifference> &diff
     }
 }
 
-void printText(std::ostream &out, const GoldenTrace &golden, const ApplyOutcome &apply,
-               const Comparison &comparison) {
-    const std::string from = " differs from " + quoted(golden.path);
-    for (const Comparison::DifferingCall &differing : comparison.calls) {
-        const auto shown = [&differing](const std::vector<PropertyCall> &side) {
-            return differing.index < side.size() ? traceLine(shownCall(side[differing.index]))
-                                                 : std::string("(no call)");
-        };
-        out << "call " << differing.index + 1 << from << ":\n"
-            << "  expected: " << shown(golden.calls) << '\n'
-            << "  actual:   " << shown(apply.calls) << '\n';
-        printDifferences(out, differing.differences);
+std::string callNumber(size_t position) {
+    return "call " + std::to_string(position + 1);
+}
+
+// "call 5 inserted, not in "golden.jsonl":", "call 7 of "golden.jsonl"
+// removed:", "call 9 moved from call 4 of "golden.jsonl":": the actual call's
+// number, and the golden one's where the call has one.
+std::string heading(const ComparedCall &call, const std::string &golden) {
+    switch (call.change) {
+    case CallChange::Inserted:
+        return callNumber(call.actual) + " inserted, not in " + golden + ":";
+    case CallChange::Removed:
+        return callNumber(call.expected) + " of " + golden + " removed:";
+    case CallChange::Moved:
+        return callNumber(call.actual) + " moved from " + callNumber(call.expected) + " of " +
+               golden + ":";
+    case CallChange::Changed:
+    case CallChange::Same:
+        break;
+    }
+    // A changed call at its own place says so once.
+    return callNumber(call.actual) + " changed from " +
+           (call.actual == call.expected ? "" : callNumber(call.expected) + " of ") + golden + ":";
+}
+
+void printText(std::ostream &out, const GoldenTrace &golden, const GoldenTrace &actual,
+               const TraceComparison &comparison) {
+    const std::string name = quoted(golden.path);
+    for (const ComparedCall &call : comparison.calls) {
+        if (call.change == CallChange::Same) {
+            continue;
+        }
+        out << heading(call, name) << '\n';
+        if (call.expected != noCall) {
+            out << "  expected: " << traceLine(golden.calls[call.expected]) << '\n';
+        }
+        if (call.actual != noCall) {
+            out << "  actual:   " << traceLine(actual.calls[call.actual]) << '\n';
+        }
+        printDifferences(out, call.differences);
     }
     if (!comparison.sameResult) {
-        out << "result" << from << ":\n"
+        out << "result differs from " << name << ":\n"
             << "  expected: " << resultText(golden.result) << '\n'
-            << "  actual:   " << resultText(apply.result) << '\n';
+            << "  actual:   " << resultText(actual.result) << '\n';
     }
     if (!comparison.provenance.empty()) {
-        out << "what made the run" << from << " (not counted as a difference):\n";
+        out << "what made the run differs from " << name << " (not counted as a difference):\n";
         printDifferences(out, comparison.provenance);
     }
-    if (comparison.calls.empty() && comparison.sameResult) {
-        out << "same as " << quoted(golden.path) << ": " << apply.calls.size() << " calls, result "
-            << resultText(apply.result) << '\n';
+    if (comparison.same()) {
+        out << "same as " << name << ": " << comparison.calls.size() << " calls, result "
+            << resultText(actual.result) << '\n';
         return;
     }
-    out << comparison.calls.size() << " of " << comparison.count << " calls differ"
-        << (comparison.sameResult ? "" : ", and the result") << '\n';
+    out << comparisonSummaryText(comparison) << '\n';
+}
+
+// A value read from a golden file, with every text in it as shownInJson
+// gives it, so that nothing from the file reaches the output raw.
+nlohmann::ordered_json shownValue(const json &value) {
+    if (value.is_string()) {
+        return shownInJson(value.get<std::string>());
+    }
+    if (value.is_array()) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const json &element : value) {
+            list.push_back(shownValue(element));
+        }
+        return list;
+    }
+    if (value.is_object()) {
+        nlohmann::ordered_json object = nlohmann::ordered_json::object();
+        for (const auto &[name, member] : value.items()) {
+            object[shownInJson(name)] = shownValue(member);
+        }
+        return object;
+    }
+    return value;
 }
 
 nlohmann::ordered_json differencesObject(const std::vector<CallDifference> &differences) {
@@ -268,7 +429,9 @@ nlohmann::ordered_json differencesObject(const std::vector<CallDifference> &diff
     for (const CallDifference &difference : differences) {
         list.push_back({{"name", difference.name},
                         {"expected", difference.expected},
-                        {"actual", difference.actual}});
+                        {"actual", difference.actual},
+                        {"expectedValue", shownValue(difference.expectedValue)},
+                        {"actualValue", shownValue(difference.actualValue)}});
     }
     return list;
 }
@@ -277,26 +440,30 @@ nlohmann::ordered_json resultObject(Status status) {
     return {{"status", status}, {"statusName", statusName(status)}};
 }
 
-void printJson(std::ostream &out, const GoldenTrace &golden, const ApplyOutcome &apply,
-               const Comparison &comparison) {
-    for (const Comparison::DifferingCall &differing : comparison.calls) {
-        const auto shown = [&differing](const std::vector<PropertyCall> &side) {
-            return differing.index < side.size()
-                       ? traceObject(shownCall(side[differing.index]), differing.index + 1)
-                       : nlohmann::ordered_json();
-        };
+nlohmann::ordered_json callObject(const GoldenTrace &trace, size_t position) {
+    return position == noCall ? nlohmann::ordered_json()
+                              : traceObject(trace.calls[position], position + 1);
+}
+
+void printJson(std::ostream &out, const GoldenTrace &golden, const GoldenTrace &actual,
+               const TraceComparison &comparison) {
+    for (const ComparedCall &call : comparison.calls) {
+        if (call.change == CallChange::Same) {
+            continue;
+        }
         const nlohmann::ordered_json line = {
             {"type", "callDiffers"},
-            {"call", differing.index + 1},
-            {"expected", shown(golden.calls)},
-            {"actual", shown(apply.calls)},
-            {"differences", differencesObject(differing.differences)}};
+            {"kind", callChangeName(call.change)},
+            {"call", (call.actual != noCall ? call.actual : call.expected) + 1},
+            {"expected", callObject(golden, call.expected)},
+            {"actual", callObject(actual, call.actual)},
+            {"differences", differencesObject(call.differences)}};
         out << line.dump() << '\n';
     }
     if (!comparison.sameResult) {
         const nlohmann::ordered_json line = {{"type", "resultDiffers"},
                                              {"expected", resultObject(golden.result)},
-                                             {"actual", resultObject(apply.result)}};
+                                             {"actual", resultObject(actual.result)}};
         out << line.dump() << '\n';
     }
     if (!comparison.provenance.empty()) {
@@ -304,14 +471,17 @@ void printJson(std::ostream &out, const GoldenTrace &golden, const ApplyOutcome 
             {"type", "madeByDiffers"}, {"differences", differencesObject(comparison.provenance)}};
         out << line.dump() << '\n';
     }
-    const nlohmann::ordered_json summary = {
-        {"type", "comparison"},
-        {"golden", golden.path},
-        {"same", comparison.calls.empty() && comparison.sameResult},
-        {"calls", comparison.count},
-        {"differingCalls", comparison.calls.size()},
-        {"resultDiffers", !comparison.sameResult},
-        {"madeByDiffers", !comparison.provenance.empty()}};
+    const nlohmann::ordered_json summary = {{"type", "comparison"},
+                                            {"golden", shownInJson(golden.path)},
+                                            {"same", comparison.same()},
+                                            {"calls", comparison.calls.size()},
+                                            {"differingCalls", comparison.differingCalls()},
+                                            {"inserted", comparison.inserted},
+                                            {"removed", comparison.removed},
+                                            {"moved", comparison.moved},
+                                            {"changed", comparison.changed},
+                                            {"resultDiffers", !comparison.sameResult},
+                                            {"madeByDiffers", !comparison.provenance.empty()}};
     out << summary.dump() << '\n';
 }
 
@@ -340,33 +510,93 @@ GoldenTrace loadGoldenTrace(const std::string &path) {
 }
 
 std::vector<CallDifference> callDifferences(const PropertyCall &expected,
-                                            const PropertyCall &actual, bool compareInjected) {
+                                            const PropertyCall &actual, bool compareInjected,
+                                            bool compareInterrupted) {
     std::vector<CallDifference> differences;
     addIfDifferent(&differences, "direction", directionText(expected.isWrite),
+                   directionText(actual.isWrite), directionText(expected.isWrite),
                    directionText(actual.isWrite));
-    addIfDifferent(&differences, "module", moduleName(expected.module), moduleName(actual.module));
-    addIfDifferent(&differences, "property", std::to_string(expected.property),
-                   std::to_string(actual.property));
-    addIfDifferent(&differences, "size", std::to_string(expected.size),
-                   std::to_string(actual.size));
+    addIfDifferent(&differences, "module", moduleName(expected.module), moduleName(actual.module),
+                   expected.module, actual.module);
+    addIfDifferent(&differences, "property", expected.property, actual.property);
+    addIfDifferent(&differences, "size", expected.size, actual.size);
     addPayloadDifferences(&differences, expected, actual);
-    addIfDifferent(&differences, "status", resultText(expected.status), resultText(actual.status));
+    addIfDifferent(&differences, "status", resultText(expected.status), resultText(actual.status),
+                   expected.status, actual.status);
     if (compareInjected) {
         addIfDifferent(&differences, "injected", injectedText(expected.injected),
-                       injectedText(actual.injected));
+                       injectedText(actual.injected), expected.injected, actual.injected);
+    }
+    if (compareInterrupted) {
+        addIfDifferent(&differences, "interrupted",
+                       expected.interrupted ? "interrupted" : "not interrupted",
+                       actual.interrupted ? "interrupted" : "not interrupted", expected.interrupted,
+                       actual.interrupted);
     }
     return differences;
 }
 
+GoldenTrace traceOfRun(const ApplyOutcome &apply) {
+    GoldenTrace trace;
+    trace.calls = apply.calls;
+    trace.injectedKnown.assign(apply.calls.size(), true);
+    trace.result = apply.result;
+    trace.madeBy = json(provenanceObject(apply.provenance));
+    return trace;
+}
+
+const char *callChangeName(CallChange change) {
+    switch (change) {
+    case CallChange::Same:
+        return "same";
+    case CallChange::Changed:
+        return "changed";
+    case CallChange::Inserted:
+        return "inserted";
+    case CallChange::Removed:
+        return "removed";
+    case CallChange::Moved:
+        return "moved";
+    }
+    return "?";
+}
+
+TraceComparison compareTraces(const GoldenTrace &golden, const GoldenTrace &actual) {
+    const ComparedSide goldenSide = comparedSide(golden);
+    const ComparedSide actualSide = comparedSide(actual);
+    TraceComparison comparison;
+    for (const AlignedCall &row : alignCalls(goldenSide.calls, actualSide.calls)) {
+        comparison.calls.push_back(comparedCall(row, goldenSide, actualSide, golden, actual));
+        count(comparison.calls.back(), &comparison);
+    }
+    comparison.sameResult = golden.result == actual.result;
+    comparison.provenance = provenanceDifferences(golden.madeBy, actual.madeBy);
+    return comparison;
+}
+
+std::string comparisonSummaryText(const TraceComparison &comparison) {
+    return std::to_string(comparison.inserted) + " inserted, " +
+           std::to_string(comparison.removed) + " removed, " + std::to_string(comparison.moved) +
+           " moved, " + std::to_string(comparison.changed) + " changed of " +
+           std::to_string(comparison.calls.size()) + " calls" +
+           (comparison.sameResult ? "" : "; the result differs");
+}
+
+void printComparison(std::ostream &out, const GoldenTrace &golden, const GoldenTrace &actual,
+                     const TraceComparison &comparison, bool json) {
+    if (json) {
+        printJson(out, golden, actual, comparison);
+    } else {
+        printText(out, golden, actual, comparison);
+    }
+}
+
 bool compareWithGolden(std::ostream &out, const GoldenTrace &golden, const ApplyOutcome &apply,
                        bool json) {
-    const Comparison comparison = compare(golden, apply);
-    if (json) {
-        printJson(out, golden, apply, comparison);
-    } else {
-        printText(out, golden, apply, comparison);
-    }
-    return comparison.calls.empty() && comparison.sameResult;
+    const GoldenTrace actual = traceOfRun(apply);
+    const TraceComparison comparison = compareTraces(golden, actual);
+    printComparison(out, golden, actual, comparison, json);
+    return comparison.same();
 }
 
 int reportComparison(const GoldenTrace &golden, const ApplyOutcome &apply, const SaveOutcome &save,

@@ -3,7 +3,9 @@
 
 #include "trace/property_trace.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iomanip>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include "catalog/property_catalog.h"
 #include "catalog/status_names.h"
 #include "common/hex_text.h"
+#include "trace/output_check.h"
 
 namespace refhost {
 namespace {
@@ -30,6 +33,39 @@ std::string groupedHex(const Bytes &payload) {
         text << std::setw(2) << static_cast<unsigned>(payload[i]);
     }
     return text.str();
+}
+
+// Columns of the text trace are at least this far apart, so that
+// awk -F '  +' splits them; a column's own words are one space apart.
+const char columnGap[] = "  ";
+
+// The widths of the text trace's columns: as wide as the catalogue's longest
+// module name, property number and property name, so that a long name never
+// runs into its size (SPDIF 16-bit downsample[1]).
+struct TraceColumns {
+    size_t module = 0;
+    size_t property = 0;
+    size_t name = 0;
+};
+
+const TraceColumns &traceColumns() {
+    static const TraceColumns columns = [] {
+        TraceColumns widths;
+        for (const PropertyDescription &description : propertyCatalog()) {
+            widths.module =
+                std::max(widths.module, moduleName(moduleOfProperty(description, 0)).size());
+            widths.property =
+                std::max(widths.property, std::to_string(description.property).size());
+            widths.name = std::max(widths.name, std::strlen(description.name));
+        }
+        return widths;
+    }();
+    return columns;
+}
+
+// text, filled with spaces to width, and the gap to the next column.
+std::string padded(const std::string &text, size_t width) {
+    return text + std::string(width - std::min(width, text.size()), ' ') + columnGap;
 }
 
 } // namespace
@@ -82,7 +118,9 @@ Status TracedAccess::getProperty(uintptr_t context, uint32_t module, uint32_t pr
 
 void TracedAccess::record(PropertyCall call) {
     call.injected = notes_.faults != nullptr && notes_.faults->lastCallInjected();
-    if (call.injected && !call.isWrite) {
+    call.interrupted =
+        notes_.interruptions != nullptr && notes_.interruptions->lastCallInterrupted();
+    if ((call.injected || call.interrupted) && !call.isWrite) {
         call.payload.clear(); // nothing was read, whatever the status
     }
     // --verify's reads are none of Apply's, and have no stage.
@@ -97,6 +135,8 @@ void TracedAccess::record(PropertyCall call) {
     const PropertyCall &last = calls_.back();
     *live_.out << (live_.json ? traceObject(last, calls_.size()).dump() : traceLine(last)) << '\n'
                << std::flush;
+    // A reader that went away fails this write, not the run: Apply goes on.
+    noteOutputFailure();
 }
 
 Status TracedAccess::failed(const char *why) noexcept {
@@ -106,19 +146,22 @@ Status TracedAccess::failed(const char *why) noexcept {
 
 std::string propertyValueText(uint32_t module, uint32_t property, uint32_t size,
                               const Bytes &payload) {
+    const TraceColumns &columns = traceColumns();
     const PropertyDescription *description = findProperty(module, property);
-    std::ostringstream line;
-    line << std::left << std::setw(16) << moduleName(module) << std::right << std::setw(4)
-         << property << ' ' << std::left << std::setw(23)
-         << (description != nullptr ? description->name : "?") << '[' << size << ']';
+    const std::string number = std::to_string(property);
+    std::string line =
+        padded(moduleName(module), columns.module) +
+        std::string(columns.property - std::min(columns.property, number.size()), ' ') + number +
+        columnGap + padded(description != nullptr ? description->name : "?", columns.name) + '[' +
+        std::to_string(size) + ']';
     if (!payload.empty()) {
-        line << "  " << groupedHex(payload);
+        line += columnGap + groupedHex(payload);
     }
     const std::vector<DecodedField> fields = decodePayload(module, property, payload);
     for (size_t i = 0; i < fields.size(); ++i) {
-        line << (i == 0 ? "  " : " ") << fields[i].name << '=' << fields[i].text;
+        line += (i == 0 ? columnGap : " ") + fields[i].name + '=' + fields[i].text;
     }
-    return line.str();
+    return line;
 }
 
 nlohmann::ordered_json propertyValueObject(uint32_t module, uint32_t property, uint32_t size,
@@ -154,10 +197,12 @@ std::string reasonText(const CallReason &reason) {
 
 std::string traceLine(const PropertyCall &call) {
     const std::string reason = reasonText(call.reason);
-    return std::string(call.isWrite ? "set " : "get ") +
-           propertyValueText(call.module, call.property, call.size, call.payload) + "  -> " +
-           statusName(call.status) + (call.injected ? " (injected)" : "") +
-           (call.verifyRead ? "  (verify)" : "") + (reason.empty() ? "" : "  " + reason);
+    return std::string(call.isWrite ? "set" : "get") + columnGap +
+           propertyValueText(call.module, call.property, call.size, call.payload) + columnGap +
+           "-> " + statusName(call.status) + (call.injected ? " (injected)" : "") +
+           (call.interrupted ? " (interrupted)" : "") +
+           (call.verifyRead ? std::string(columnGap) + "(verify)" : "") +
+           (reason.empty() ? "" : columnGap + reason);
 }
 
 nlohmann::ordered_json traceObject(const PropertyCall &call, size_t number) {
@@ -167,6 +212,9 @@ nlohmann::ordered_json traceObject(const PropertyCall &call, size_t number) {
     object["status"] = call.status;
     object["statusName"] = statusName(call.status);
     object["injected"] = call.injected;
+    if (call.interrupted) {
+        object["interrupted"] = true;
+    }
     if (call.verifyRead) {
         object["verify"] = true;
     }

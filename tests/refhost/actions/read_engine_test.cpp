@@ -56,7 +56,7 @@ TEST(GetProperty, ReadsOneValuePerIndexFromEitherEngine) {
         ToolRun run = runTool(joined(options, {"--get", "4193:3", "--get", "4193:4"}));
         EXPECT_EQ(run.exitStatus, 0) << run.err;
         ASSERT_EQ(run.outLines().size(), 2u) << run.out;
-        EXPECT_NE(run.outLines()[0].find("4193 volume                 [8]  03000000 00000010  "
+        EXPECT_NE(run.outLines()[0].find("4193  volume                   [8]  03000000 00000010  "
                                          "channel=3 gain=0x10000000(0dB)"),
                   std::string::npos)
             << run.out;
@@ -138,10 +138,9 @@ TEST(GetProperty, RefusesWhatNoEngineHas) {
         {{"--get", "4193:x"}, "--get: value \"4193:x\" refused: the index is a channel number"},
         {{"--get", "4193:3", "-ltrt"}, "--get and -ltrt are two actions; give one"},
         {{"--dump", "--get", "4176"}, "--dump and --get are two actions; give one"},
-        {{"--dump", "--verify"},
-         "--verify reads back what Apply wrote; it does not go with --dump"},
+        {{"--dump", "--verify"}, "--dump and --verify are two actions; give one"},
         {{"--verify", "--expect", "g.jsonl", "-ltrt"},
-         "--verify and --expect: compare a run with a golden trace, or verify it; give one"},
+         "--verify and --expect are two actions; give one"},
     };
     for (const auto &[args, message] : cases) {
         const ToolRun run = runTool(args);
@@ -166,8 +165,9 @@ TEST(GetProperty, FailAnswersInPlaceOfTheEngine) {
 TEST(GetProperty, AnInjectedStatusOkShowsNoPayload) {
     const ToolRun text = runTool({"--fail", "4193:get=Ok", "--get", "4193:3"});
     EXPECT_EQ(text.exitStatus, 0) << text.err;
-    EXPECT_EQ(text.out, "engine 0        4193 volume                 [8]  channel=3  -> StatusOk "
-                        "(injected)\n");
+    EXPECT_EQ(text.out,
+              "engine 0         4193  volume                   [8]  channel=3  -> StatusOk "
+              "(injected)\n");
     const ToolRun object = runTool({"--json", "--fail", "4176:get=Ok", "--get", "4176"});
     ASSERT_EQ(object.outLines().size(), 1u) << object.err;
     const json read = json::parse(object.outLines()[0]);

@@ -111,7 +111,7 @@ TEST(Verify, AWriteThatFailAnsweredIsNotReadBack) {
         {"--state", state, "--fail", "4193:set=Ok", "--verify", "-ChannelVolume", "3", "-6"});
     EXPECT_EQ(run.exitStatus, 0) << run.out;
     const std::vector<std::string> lines = run.outLines();
-    EXPECT_EQ(countOf(lines, "4193 volume"), 1u) << run.out; // the injected write only
+    EXPECT_EQ(countOf(lines, "4193  volume"), 1u) << run.out; // the injected write only
     // 4200 alone: the engine holds an output configuration already.
     EXPECT_EQ(lines.back(), "verify: 1 read back the same, 0 differing, 0 not answered");
 }

@@ -109,12 +109,37 @@ expect_typed "outports-audio --fail 4193:set=Bad" == BadValue BadState BadParame
 expect_typed "outports-audio --fail 4193:set=StatusBadValue -SP" == -SPDIF -SPDIF16BitDownsample -SPDIFPad
 expect_typed "outports-audio --fail 4193=9 --engine " ==
 
-# Every option name: the host's and the library's.
-mapfile -t options < <(COLUMNS=200 "$@" --help | sed -n 's/^  \(-[^ ]*\).*/\1/p')
-expect outports-audio -ltrt "" == "${options[@]}"
+# Every option name, the host's and the library's, before any is given
+# (--help lists the host options once more with the actions).
+mapfile -t options < <(COLUMNS=200 "$@" --help | sed -n 's/^  \(-[^ ]*\).*/\1/p' | sort -u)
+expect outports-audio "" == "${options[@]}"
+mapfile -t library < <(printf '%s\n' "${options[@]}" | grep -v '^--')
+
+# Once an option is given, only the options of an action that takes it:
+# the action table's rows, as --help shows them.
+apply=(--engine --json --fail --state --backend)
+check=(--check-backend --engine --json --probe-sizes --refused --verbose)
+# A library option may also be the board's own line of --check-backend.
+expect outports-audio -ltrt "" == "${library[@]}" "${apply[@]}" --expect --verify --check-backend --probe-sizes --refused --verbose
+expect outports-audio --verify "" == "${library[@]}" "${apply[@]}" --verify
+expect outports-audio --expect box.golden.jsonl -ltrt "" == "${library[@]}" "${apply[@]}" --expect
+expect outports-audio --get 4193 "" == "${apply[@]}" --get
+expect outports-audio --state s.json "" == "${library[@]}" "${apply[@]}" --expect --verify --get --dump
+expect outports-audio --json --sp == --speakers
+expect outports-audio --engine 1 --li == --list-properties
+expect outports-audio --engine=1 --li == --list-properties
+expect outports-audio --show-state s.json "" == --show-state --json
+expect outports-audio --check-backend ./board.so "" == "${library[@]}" "${check[@]}"
+expect outports-audio --check-backend ./board.so --js == --json
+expect outports-audio --probe-sizes "" == "${library[@]}" "${check[@]}"
+expect outports-audio --dump -SP ==
+expect outports-audio --help "" == --help
+expect outports-audio -Mute 1 --li ==
+expect outports-audio --jsn --check-backend ./board.so "" == "${library[@]}" "${check[@]}"
+# What an @FILE holds is not known here: it narrows nothing.
+expect outports-audio @box.conf --check-backend ./board.so "" == "${library[@]}" "${check[@]}"
 
 # After a lone "--" the library's options only, and host options are none.
-mapfile -t library < <(printf '%s\n' "${options[@]}" | grep -v '^--')
 expect outports-audio -- "" == "${library[@]}"
 expect outports-audio -- --js ==
 expect outports-audio --json -- -SPDIF c -SP == -SPDIF -SPDIF16BitDownsample -SPDIFPad

@@ -43,10 +43,36 @@ rendered=$(mandoc -Tascii "$page" | col -b)
 version=$("$@" --version)
 footer=$(printf '%s\n' "$rendered" | tail -n 1)
 case $footer in "outports_audio ${version#outports-audio }"*) ;; *) fail "footer: $footer" ;; esac
-for section in SYNOPSIS "HOST OPTIONS" "LIBRARY OPTIONS" "TRACE FORMAT" "JSON OUTPUT" \
+for section in SYNOPSIS "HOST OPTIONS" "ACTIONS AND THEIR OPTIONS" "LIBRARY OPTIONS" "TRACE FORMAT" "JSON OUTPUT" \
   "STATE FILE" "OPTION FILES" "GOLDEN TRACES" BACKENDS ENVIRONMENT FILES "EXIT STATUS" EXAMPLES; do
   grep -qx "$section" <<<"$rendered" || fail "no section $section"
 done
+
+# The page's actions are --help's, each with the options it takes, in the
+# order of the action table; the synopsis has one line for each.
+squeezed=$(printf '%s\n' "$rendered" | sed -n '/^ACTIONS AND THEIR OPTIONS$/,/^LIBRARY OPTIONS$/p' |
+  tr -s ' \t\n' '   ')
+names=() texts=()
+while read -r name rest; do
+  case $rest in
+  *Takes*) texts+=("Takes${rest#*Takes}") ;;
+  *Wins*) texts+=("Wins${rest#*Wins}") ;;
+  *) fail "action $name: --help says nothing of its options" && continue ;;
+  esac
+  names+=("$name")
+done < <(printf '%s\n' "$help" | sed -n '/^Actions/,/^$/p' | grep '^  [^ ]')
+actions=${#names[@]}
+for ((i = 0; i < actions; i++)); do
+  name=${names[i]} next=${names[i + 1]:-}
+  [[ $squeezed == *" $name "* ]] || { fail "action $name is not in the page" && continue; }
+  squeezed=${squeezed#*" $name "}
+  item=$squeezed
+  [ -z "$next" ] || item=${item%%" $next "*}
+  [[ $item == *"${texts[i]}"* ]] || fail "action $name: \"${texts[i]}\" is not in the page"
+done
+[ "$actions" -gt 2 ] || fail "--help lists $actions actions"
+synopsis=$(printf '%s\n' "$rendered" | sed -n '/^SYNOPSIS$/,/^DESCRIPTION$/p' | grep -c '^ *outports-audio') || true
+[ "$synopsis" -eq "$actions" ] || fail "the synopsis has $synopsis lines for $actions actions"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "man page: lint-clean, every option of --help documented"

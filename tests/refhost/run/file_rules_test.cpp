@@ -214,10 +214,10 @@ const std::vector<PrepareCase> prepareCases = {
          return folder.path("small/engine.json");
      },
      ": No space left on device", nullptr},
-    // The run that ignores SIGXFSZ, as a shell's trap '' does, gets EFBIG.
+    // The run ignores SIGXFSZ from its start, and so gets EFBIG instead.
     {"a file-size limit (ulimit -f)", false,
      [](const ScratchFolder &folder, Args *wrapper, std::string *) {
-         *wrapper = {"sh", "-c", "ulimit -f 4 && trap '' XFSZ && exec \"$@\"", "sh"};
+         *wrapper = {"sh", "-c", "ulimit -f 4 && exec \"$@\"", "sh"};
          return folder.path("engine.json");
      },
      " bytes: File too large (over the file-size limit, ulimit -f)", nullptr},

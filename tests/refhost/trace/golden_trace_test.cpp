@@ -62,17 +62,17 @@ TEST_F(Golden, AChangedOptionShowsTheDifferingCallWithTheFieldThatDiffers) {
     const ToolRun run = runTool(withExpect(path, {"-SPDIF", "c", "-loro"}));
     EXPECT_EQ(run.exitStatus, 1);
     const std::vector<std::string> expected = {
-        "call 3 differs from \"" + path + "\":",
+        "call 3 changed from \"" + path + "\":",
         " expected: set engine 0 4217 output configuration [24] 21000000 00000000 00000000 "
         "00000000 05000000 02000000 outputMode=0x21 dualMode=stereo bassMode=0 lfe=0 "
-        "downmixMode=ltrt speakerConfig=LR -> StatusOk",
+        "downmixMode=ltrt speakerConfig=LR -> StatusOk stage 2 by -SPDIF -ltrt",
         " actual: set engine 0 4217 output configuration [24] 21000000 00000000 00000000 "
         "00000000 04000000 02000000 outputMode=0x21 dualMode=stereo bassMode=0 lfe=0 "
-        "downmixMode=loro speakerConfig=LR -> StatusOk",
+        "downmixMode=loro speakerConfig=LR -> StatusOk stage 2 by -SPDIF -loro",
         " downmixMode: expected ltrt, actual loro",
         "what made the run differs from \"" + path + "\" (not counted as a difference):",
         " libraryOptions: expected -SPDIF c -ltrt, actual -SPDIF c -loro",
-        "1 of 4 calls differ"};
+        "0 inserted, 0 removed, 0 moved, 1 changed of 4 calls"};
     EXPECT_EQ(wordLines(run), expected);
 }
 
@@ -84,12 +84,12 @@ TEST_F(Golden, EveryDifferingCallIsShown) {
     size_t calls = 0;
     size_t gains = 0;
     for (const std::string &line : lines) {
-        calls += std::regex_match(line, std::regex("call [0-9]+ differs from .*")) ? 1 : 0;
+        calls += std::regex_match(line, std::regex("call [0-9]+ changed from .*")) ? 1 : 0;
         gains += line == " gain: expected 0x08000000(-6dB), actual 0x07208F82(-7dB)" ? 1 : 0;
     }
     EXPECT_EQ(calls, 12u) << run.out;
     EXPECT_EQ(gains, 12u) << run.out;
-    EXPECT_EQ(lines.back(), "12 of 16 calls differ");
+    EXPECT_EQ(lines.back(), "0 inserted, 0 removed, 0 moved, 12 changed of 16 calls");
 }
 
 TEST_F(Golden, ADifferenceInThePadsNamesTheField) {
@@ -102,14 +102,16 @@ TEST_F(Golden, ADifferenceInThePadsNamesTheField) {
     EXPECT_EQ(lines[3], " i2sPads: expected 0101010101, actual 0000000000");
 }
 
-TEST_F(Golden, AMissingCallCountsAsDiffering) {
+TEST_F(Golden, AMissingCallIsRemoved) {
     record({"-ltrt", "-MasterClockFactor", "128"});
     const ToolRun run = runTool(withExpect(path, {"-ltrt"}));
     EXPECT_EQ(run.exitStatus, 1);
     const std::vector<std::string> lines = wordLines(run);
-    ASSERT_EQ(lines.size(), 6u) << run.out;
-    EXPECT_EQ(lines[2], " actual: (no call)");
-    EXPECT_EQ(lines[5], "1 of 5 calls differ");
+    ASSERT_EQ(lines.size(), 5u) << run.out;
+    EXPECT_EQ(lines[0], "call 5 of \"" + path + "\" removed:");
+    EXPECT_EQ(lines[1], " expected: set engine 0 4179 master-clock factor [4] 00000000 "
+                        "masterClockFactor=0 -> StatusOk stage 12 by -MasterClockFactor");
+    EXPECT_EQ(lines[4], "0 inserted, 1 removed, 0 moved, 0 changed of 5 calls");
 }
 
 TEST_F(Golden, ADifferentResultLineDiffers) {
@@ -122,7 +124,8 @@ TEST_F(Golden, ADifferentResultLineDiffers) {
     EXPECT_EQ(run.exitStatus, 1);
     const std::vector<std::string> expected = {
         "result differs from \"" + path + "\":", " expected: StatusBadValue (9)",
-        " actual: StatusOk (6)", "0 of 4 calls differ, and the result"};
+        " actual: StatusOk (6)",
+        "0 inserted, 0 removed, 0 moved, 0 changed of 4 calls; the result differs"};
     EXPECT_EQ(wordLines(run), expected);
 }
 
@@ -160,6 +163,35 @@ TEST_F(Golden, InjectedIsComparedOnlyWhenTheFileHasIt) {
     EXPECT_EQ(runTool(withExpect(path, {"-KaraokeMode", "mix"})).exitStatus, 0);
 }
 
+// A trace marks "interrupted" only on a call that the tool answered after a
+// signal; a golden file that has the member is compared on it, true or false.
+TEST_F(Golden, InterruptedIsComparedOnlyWhenTheFileHasIt) {
+    const Args volume = {"-Volume", "-6"};
+    record(volume);
+    const std::string recorded = readFile(path);
+    ASSERT_EQ(recorded.find("\"interrupted\""), std::string::npos) << recorded;
+    const auto marked = [&recorded](const std::string &call, bool interrupted) {
+        std::string text;
+        for (const std::string &line : ToolRun{0, recorded, ""}.outLines()) {
+            json object = json::parse(line);
+            if (object["type"] == "call" && object["call"] == json::parse(call)) {
+                object["interrupted"] = interrupted;
+            }
+            text += object.dump() + "\n";
+        }
+        return text;
+    };
+    writeFile(path, marked("16", true));
+    const ToolRun differing = runTool(withExpect(path, volume));
+    EXPECT_EQ(differing.exitStatus, 1) << differing.out;
+    const std::vector<std::string> lines = wordLines(differing);
+    ASSERT_GE(lines.size(), 4u) << differing.out;
+    EXPECT_EQ(lines[0], "call 16 changed from \"" + path + "\":");
+    EXPECT_EQ(lines[3], " interrupted: expected interrupted, actual not interrupted");
+    writeFile(path, marked("16", false));
+    EXPECT_EQ(runTool(withExpect(path, volume)).exitStatus, 0);
+}
+
 TEST_F(Golden, AFileMadeBeforeItsProvenanceStillCompares) {
     record({"-SPDIF", "c", "-Volume", "-6"});
     std::string text = readFile(path);
@@ -183,18 +215,23 @@ TEST_F(Golden, WithJsonTheComparisonIsJsonLines) {
     ASSERT_EQ(lines.size(), 3u) << run.out;
     const json call = json::parse(lines[0]);
     EXPECT_EQ(call["type"], "callDiffers");
+    EXPECT_EQ(call["kind"], "changed");
     EXPECT_EQ(call["call"], 3);
+    EXPECT_EQ(call["expected"]["givenBy"], json::parse(R"(["-SPDIF","-ltrt"])"));
+    EXPECT_EQ(call["actual"]["givenBy"], json::parse(R"(["-SPDIF","-loro"])"));
     EXPECT_EQ(call["expected"]["fields"]["downmixMode"], 5);
     EXPECT_EQ(call["actual"]["fields"]["downmixMode"], 4);
-    EXPECT_EQ(call["differences"],
-              json::parse(R"([{"name":"downmixMode","expected":"ltrt","actual":"loro"}])"));
+    EXPECT_EQ(call["differences"], json::parse(R"([{"name":"downmixMode","expected":"ltrt",
+        "actual":"loro","expectedValue":5,"actualValue":4}])"));
     EXPECT_EQ(json::parse(lines[1])["type"], "madeByDiffers");
     const json summary = json::parse(lines[2]);
     EXPECT_EQ(summary["type"], "comparison");
     EXPECT_EQ(summary["same"], false);
     EXPECT_EQ(summary["calls"], 4);
     EXPECT_EQ(summary["differingCalls"], 1);
+    EXPECT_EQ(summary["changed"], 1);
     EXPECT_EQ(summary["resultDiffers"], false);
+    EXPECT_EQ(summary["madeByDiffers"], true);
 }
 
 TEST_F(Golden, NamesAndDecodedFieldsAreNotCompared) {
@@ -236,8 +273,8 @@ TEST_F(Golden, EachCallsStatusAndSizeAreCompared) {
         std::string differs;
     } cases[] = {
         {"\"status\":6,\"statusName\":\"StatusOk\"", "\"status\":9,\"statusName\":\"StatusOk\"",
-         "call 1 differs"},
-        {"\"size\":24,\"payload\":\"\"", "\"size\":23,\"payload\":\"\"", "call 2 differs"},
+         "call 1 changed"},
+        {"\"size\":24,\"payload\":\"\"", "\"size\":23,\"payload\":\"\"", "call 2 changed"},
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.to);
@@ -277,14 +314,14 @@ TEST(GoldenDamage, IsAUsageErrorNamingTheLine) {
         {call + "{\"type\":\n" + result, "2: not valid JSON"},
         {call + "[1]\n" + result, "2: not a JSON object"},
         {"\n" + std::regex_replace(call, std::regex("03000000"), "030000") + result,
-         "2: \"payload\" does not hold \"size\" bytes"},
+         "2: /payload: 3 bytes, where /size is 4"},
         {std::regex_replace(call, std::regex("03000000"), "0x000000") + result,
-         "1: \"payload\" is not a text of hex byte pairs"},
+         "1: /payload: expected a text of hex byte pairs"},
         {std::regex_replace(call, std::regex("\"set\""), "\"put\"") + result,
-         "1: \"direction\" is neither \"set\" nor \"get\""},
+         "1: /direction: expected \"set\" or \"get\""},
         {std::regex_replace(call, std::regex("27"), "-27") + result,
-         "1: \"module\" is not a 32-bit unsigned number"},
-        {call + "{\"type\":\"note\"}\n" + result, "2: \"type\" is neither \"call\" nor \"result\""},
+         "1: /module: expected a whole number from 0 to 4294967295"},
+        {call + "{\"type\":\"note\"}\n" + result, "2: /type: expected \"call\" or \"result\""},
         {call, "2: no result line"},
         {result + call, "2: nothing may follow the result line"},
         // A plain parse takes these without a word, or fails as if the run differed.
