@@ -4,6 +4,7 @@
 #include "engine/engine_state_file.h"
 
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -59,24 +60,36 @@ struct StateText {
         lineMessage(state.path, state.document.lineOf(pointer), escaped(pointer) + ": " + why));
 }
 
-// The state as one more Apply could leave it: an entry of every property
-// Apply can touch, on each engine module the state holds (on one with the
-// longest key when it holds none) and on the GPIO and clock modules. An entry
-// of a known property has that property's size already, so a state saved from
-// this one has no larger a form than this one: it loads again. Each indexed
-// property is filled up to the most indexes the engine keeps, with the longest
-// keys: runs after runs may add new GPIOs, and the state at that bound is the
-// largest that any of them can save.
-PropertyStore withAllApplyMayAdd(PropertyStore values) {
+// The engine modules one more Apply could leave in the state: those it holds,
+// and the one that run configures (runEngine), when there is one. A state
+// that holds none, read without a run, counts the one that saves the longest
+// (the highest, whose module key is at least as long as any other's).
+std::vector<uint32_t> enginesAfterOneMoreRun(const PropertyStore &values,
+                                             std::optional<uint32_t> runEngine) {
     std::vector<uint32_t> engines;
     for (const auto &entry : values.lastWrites) {
         if (isEngineModule(entry.first)) {
             engines.push_back(entry.first);
         }
     }
+    if (runEngine && values.lastWrites.count(*runEngine) == 0) {
+        engines.push_back(*runEngine);
+    }
     if (engines.empty()) {
         engines.push_back(engineModuleIdOf(0xFF));
     }
+    return engines;
+}
+
+// The state as one more Apply could leave it: an entry of every property
+// Apply can touch, on each engine module of enginesAfterOneMoreRun and on the
+// GPIO and clock modules. An entry of a known property has that property's
+// size already, so a state saved from this one has no larger a form than this
+// one: it loads again. Each indexed property is filled up to the most indexes
+// the engine keeps, with the longest keys: runs after runs may add new GPIOs,
+// and the state at that bound is the largest that any of them can save.
+PropertyStore withAllApplyMayAdd(PropertyStore values, std::optional<uint32_t> runEngine) {
+    const std::vector<uint32_t> engines = enginesAfterOneMoreRun(values, runEngine);
     for (const PropertyDescription &description : propertyCatalog()) {
         for (const uint32_t module :
              description.onEngine ? engines : std::vector<uint32_t>{description.moduleId}) {
@@ -94,16 +107,23 @@ PropertyStore withAllApplyMayAdd(PropertyStore values) {
     return values;
 }
 
-// What the tool saves it must load again: a state whose saved form, with what
-// Apply may add, would be over the reader's limit is refused now, before
-// anything is applied, rather than lost when its save is refused after Apply.
-void checkSavedSize(const PropertyStore &values, const std::string &path) {
-    const size_t saved = engineStateToJson(withAllApplyMayAdd(values)).size();
+size_t savedSizeAfterOneMoreRun(const PropertyStore &values, std::optional<uint32_t> runEngine) {
+    return engineStateToJson(withAllApplyMayAdd(values, runEngine)).size();
+}
+
+void refuseOverTheLimit(size_t saved, const std::string &path) {
     if (saved > largestFile) {
         throw Refusal("state file " + quoted(path) + ": saved again it could take " +
                       std::to_string(saved) + " bytes, more than a state file may hold (" +
                       std::to_string(largestFile) + ")");
     }
+}
+
+// What the tool saves it must load again: a state whose saved form, with what
+// Apply may add, would be over the reader's limit is refused now, before
+// anything is applied, rather than lost when its save is refused after Apply.
+void checkSavedSize(const PropertyStore &values, const std::string &path) {
+    refuseOverTheLimit(savedSizeAfterOneMoreRun(values, std::nullopt), path);
 }
 
 // A payload of a size that Apply never sends would only make the engine
@@ -217,6 +237,12 @@ void checkLastWritesAmongIndexes(const PropertyStore &values, const StateText &s
 }
 
 } // namespace
+
+size_t largestSaveOf(const PropertyStore &values, int32_t runEngine, const std::string &path) {
+    const size_t saved = savedSizeAfterOneMoreRun(values, engineModuleIdOf(runEngine));
+    refuseOverTheLimit(saved, path);
+    return saved;
+}
 
 std::string engineStateToJson(const PropertyStore &values) {
     json modules = json::object();
