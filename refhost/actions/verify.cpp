@@ -56,26 +56,20 @@ struct FieldDifference {
     FieldFormat format = FieldFormat::ByteList; // of a field that has a number
 };
 
-// Counts and gains differ by an amount; flags, masks, names and addresses
-// only differ.
+// Counts, delays and gains differ by an amount; flags, masks, names and
+// addresses only differ.
 bool hasAmount(const FieldDifference &field) {
     return field.written.isNumber &&
-           (field.format == FieldFormat::Unsigned || field.format == FieldFormat::Gain);
+           (field.format == FieldFormat::Unsigned || field.format == FieldFormat::Gain ||
+            field.format == FieldFormat::Delay);
 }
 
 int64_t rawDifference(const FieldDifference &field) {
     return static_cast<int64_t>(field.read.number) - static_cast<int64_t>(field.written.number);
 }
 
-// "+0.0007dB (+12958)" for a gain, "+1" for a count; read less written.
 std::string amountText(const FieldDifference &field) {
-    const int64_t raw = rawDifference(field);
-    const std::string rawText = (raw >= 0 ? "+" : "") + std::to_string(raw);
-    if (field.format != FieldFormat::Gain || field.read.number == 0 || field.written.number == 0) {
-        return rawText;
-    }
-    const double decibels = gainDecibels(field.read.number) - gainDecibels(field.written.number);
-    return decibelText(decibels, true) + "dB (" + rawText + ")";
+    return differenceText(field.format, field.written.number, field.read.number);
 }
 
 // The decoded fields that differ; when only bytes outside every field do,

@@ -46,6 +46,8 @@ enum class HostOption : uint8_t {
     ShowState,
     CheckBackend,
     ProbeSizes,
+    Refused,
+    Verbose,
     Speakers,
     Help,
     Version,
@@ -58,8 +60,8 @@ inline constexpr const char *hostOptionNameTable[] = {
     "--engine",     "--json",          "--fail",        "--state",
     "--backend",    "--expect",        "--verify",      "--format",
     "--get",        "--set",           "--dump",        "--list-properties",
-    "--show-state", "--check-backend", "--probe-sizes", "--speakers",
-    "--help",       "--version",
+    "--show-state", "--check-backend", "--probe-sizes", "--refused",
+    "--verbose",    "--speakers",      "--help",        "--version",
 };
 static_assert(std::size(hostOptionNameTable) == hostOptionCount, "one name per host option");
 
@@ -133,7 +135,8 @@ inline constexpr HostOptionSet writingOptions = {HostOption::Engine, HostOption:
                                                  HostOption::Verify, HostOption::Format};
 inline constexpr HostOptionSet noOtherOption = {};
 inline constexpr HostOptionSet engineOnly = {HostOption::Engine};
-inline constexpr HostOptionSet probeSizesOnly = {HostOption::ProbeSizes};
+inline constexpr HostOptionSet checkOptions = {HostOption::Engine, HostOption::ProbeSizes,
+                                               HostOption::Refused, HostOption::Verbose};
 
 // Each row: the action, the option that asks for it, the host options it
 // takes besides that one and --json, then jsonForm, libraryOptions and wins.
@@ -155,8 +158,9 @@ inline constexpr ActionRow actionTable[] = {
      "List the properties that Apply can touch, with the modules of the engine"},
     {HostAction::Speakers, HostOption::Speakers, noOtherOption, true, false, false,
      "List the speaker configurations of -SpeakerConfig"},
-    {HostAction::CheckBackend, HostOption::CheckBackend, probeSizesOnly, false, false, false,
-     "Check a backend against what the library expects of an engine"},
+    {HostAction::CheckBackend, HostOption::CheckBackend, checkOptions, true, true, false,
+     "Check a backend against what the library expects of an engine, with the library options "
+     "given as the board's own line"},
     {HostAction::Help, HostOption::Help, noOtherOption, false, false, true, "Print the help"},
     {HostAction::Version, HostOption::Version, noOtherOption, false, false, true,
      "Print the version"},

@@ -114,6 +114,22 @@ PropertyRequest propertyRequest(const std::string &option, const std::string &va
     return {description.property, true, static_cast<uint32_t>(index)};
 }
 
+// PROPERTY[:get|:set], --refused's value: a property that the library uses
+// and its calls (both without a direction).
+RefusedProperty propertyCalls(const std::string &option, const std::string &value,
+                              const std::string &target) {
+    const size_t colon = target.find(':');
+    const PropertyDescription &description = namedProperty(option, value, target.substr(0, colon));
+    RefusedProperty calls{description.property, FailedCalls::Both};
+    const std::string direction = colon == std::string::npos ? "" : target.substr(colon + 1);
+    if (direction == "get" || direction == "set") {
+        calls.calls = direction == "get" ? FailedCalls::Get : FailedCalls::Set;
+    } else if (colon != std::string::npos) {
+        refuse(option, value, ": after \":\" comes get or set");
+    }
+    return calls;
+}
+
 // PROPERTY[:INDEX][:get|:set][=STATUS]: a property that the library uses,
 // one index of it, the calls of it that fail (both without a direction), and
 // the status they answer.
@@ -300,6 +316,14 @@ void takeProbeSizes(HostSettings *settings, const std::string &, const std::stri
     settings->probeSizes = true;
 }
 
+void takeRefused(HostSettings *settings, const std::string &option, const std::string &value) {
+    settings->refused.push_back(propertyCalls(option, value, value));
+}
+
+void takeVerbose(HostSettings *settings, const std::string &, const std::string &) {
+    settings->verbose = true;
+}
+
 void takeListProperties(HostSettings *settings, const std::string &option, const std::string &) {
     chooseAction(settings, HostAction::ListProperties, option);
 }
@@ -353,9 +377,18 @@ constexpr HostOptionRow hostOptions[] = {
      "Print what a --state file holds, decoded; nothing is applied"},
     {HostOption::CheckBackend, "<FILE>[:<ARGUMENT>]", takeCheckBackend,
      "Check the backend in FILE, opened with ARGUMENT, against what the library expects of an "
-     "engine, sending only what Apply sends for the reference lines; exit 1 on a failure"},
+     "engine, sending only what Apply sends for the reference lines and for the library options "
+     "given with it (the board's own line), then writing back what it read before; one row per "
+     "check (--verbose: every finding, --json: JSON Lines); exit 1 on a failure"},
     {HostOption::ProbeSizes, "", takeProbeSizes,
      "With --check-backend, also send payloads one byte too long, which a board should refuse"},
+    {HostOption::Refused, "<PROPERTY>[:get|:set]", takeRefused,
+     "With --check-backend, PROPERTY is one the board does not support, in its reads, its "
+     "writes or both: the checks of those calls report skip, and Apply of a line is told "
+     "StatusOk for its refused writes"},
+    {HostOption::Verbose, "", takeVerbose,
+     "With --check-backend, print every finding, not only the failures, warnings and skips, "
+     "and the calls behind each check"},
     {HostOption::Speakers, "", takeSpeakers,
      "List the speaker configurations of -SpeakerConfig with their codes"},
     {HostOption::Help, "", takeHelp,

@@ -45,6 +45,13 @@ struct GivenHostOption {
     uint32_t at;
 };
 
+// One --refused: a property the board does not support, in its reads, its
+// writes or both; --check-backend skips the checks of those calls.
+struct RefusedProperty {
+    uint32_t property;
+    FailedCalls calls;
+};
+
 struct HostSettings {
     int32_t engine = 0;
     bool json = false;
@@ -69,6 +76,8 @@ struct HostSettings {
     std::string checkBackendPath;       // --check-backend FILE[:ARGUMENT]
     std::string checkBackendArgument;
     bool probeSizes = false; // --probe-sizes: --check-backend sends payloads of wrong sizes
+    std::vector<RefusedProperty> refused; // --refused, in command-line order
+    bool verbose = false;                 // --verbose: every finding and call of --check-backend
 };
 
 // Takes the host option at args[*index] and moves *index past it and its value

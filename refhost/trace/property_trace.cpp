@@ -13,6 +13,7 @@
 #include "catalog/property_catalog.h"
 #include "catalog/status_names.h"
 #include "common/hex_text.h"
+#include "trace/output_check.h"
 #include "trace/compact_lines.h"
 
 namespace refhost {
@@ -118,7 +119,9 @@ Status TracedAccess::getProperty(uintptr_t context, uint32_t module, uint32_t pr
 
 void TracedAccess::record(PropertyCall call) {
     call.injected = notes_.faults != nullptr && notes_.faults->lastCallInjected();
-    if (call.injected && !call.isWrite) {
+    call.interrupted =
+        notes_.interruptions != nullptr && notes_.interruptions->lastCallInterrupted();
+    if ((call.injected || call.interrupted) && !call.isWrite) {
         call.payload.clear(); // nothing was read, whatever the status
     }
     // --verify's reads are none of Apply's, and have no stage.
@@ -136,6 +139,8 @@ void TracedAccess::record(PropertyCall call) {
                                    : traceLine(last))
                << '\n'
                << std::flush;
+    // A reader that went away fails this write, not the run: Apply goes on.
+    noteOutputFailure();
 }
 
 Status TracedAccess::failed(const char *why) noexcept {
@@ -199,6 +204,7 @@ std::string traceLine(const PropertyCall &call) {
     return std::string(call.isWrite ? "set" : "get") + columnGap +
            propertyValueText(call.module, call.property, call.size, call.payload) + columnGap +
            "-> " + statusName(call.status) + (call.injected ? " (injected)" : "") +
+           (call.interrupted ? " (interrupted)" : "") +
            (call.verifyRead ? std::string(columnGap) + "(verify)" : "") +
            (reason.empty() ? "" : columnGap + reason);
 }
@@ -210,6 +216,9 @@ nlohmann::ordered_json traceObject(const PropertyCall &call, size_t number) {
     object["status"] = call.status;
     object["statusName"] = statusName(call.status);
     object["injected"] = call.injected;
+    if (call.interrupted) {
+        object["interrupted"] = true;
+    }
     if (call.verifyRead) {
         object["verify"] = true;
     }

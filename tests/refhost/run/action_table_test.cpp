@@ -90,6 +90,7 @@ class ActionTable : public testing::Test {
         case HostOption::Format:
             return {name, "compact"};
         case HostOption::Get:
+        case HostOption::Refused:
             return {name, "4179"};
         case HostOption::Set:
             return {name, "master-clock-factor=00010000"};
@@ -98,6 +99,7 @@ class ActionTable : public testing::Test {
         case HostOption::Dump:
         case HostOption::ListProperties:
         case HostOption::ProbeSizes:
+        case HostOption::Verbose:
         case HostOption::Speakers:
         case HostOption::Help:
         case HostOption::Version:
@@ -253,17 +255,15 @@ TEST_F(ActionTable, HelpAndVersionWinOverAnyOtherOption) {
 // The messages in full: what the action takes and what takes the option.
 TEST_F(ActionTable, TheMessageSaysWhatTheActionTakesAndWhatTakesTheOption) {
     const ToolRun fail = runTool({"--check-backend", simulatedBackend, "--fail", "4193"});
-    EXPECT_EQ(fail.errLines(), (std::vector<std::string>{
-                                   "outports-audio: --fail cannot be used with --check-backend",
-                                   "--check-backend takes --probe-sizes",
-                                   "--fail goes with Apply, --expect, --get, --set and --dump"}));
-    const ToolRun json = runTool({"--json", "--check-backend", simulatedBackend});
-    EXPECT_EQ(json.errLines(),
-              (std::vector<std::string>{
-                  "outports-audio: --json cannot be used with --check-backend",
-                  "--check-backend has no JSON form", "--check-backend takes --probe-sizes",
-                  "--json goes with Apply, --expect, --get, --set, --dump, --show-state, "
-                  "--list-properties and --speakers"}));
+    EXPECT_EQ(
+        fail.errLines(),
+        (std::vector<std::string>{"outports-audio: --fail cannot be used with --check-backend",
+                                  "--check-backend takes the library options, --engine, "
+                                  "--json, --probe-sizes, --refused and --verbose",
+                                  "--fail goes with Apply, --expect, --get, --set and --dump"}));
+    const ToolRun json = runTool({"--json", "--show-state", state, "--engine", "1"});
+    ASSERT_FALSE(json.errLines().empty());
+    EXPECT_EQ(json.errLines()[0], "outports-audio: --engine cannot be used with --show-state");
     const ToolRun speakers = runTool({"--speakers", "--engine", "3"});
     ASSERT_FALSE(speakers.errLines().empty());
     EXPECT_EQ(speakers.errLines()[0], "outports-audio: --engine cannot be used with --speakers");
@@ -274,6 +274,9 @@ TEST_F(ActionTable, TheMessageSaysWhatTheActionTakesAndWhatTakesTheOption) {
                   "Apply takes the library options, --engine, --json, --fail, --state, "
                   "--backend, --verify and --format",
                   "--probe-sizes goes with --check-backend"}));
+    const ToolRun verbose = runTool({"--verbose", "--dump"});
+    ASSERT_FALSE(verbose.errLines().empty());
+    EXPECT_EQ(verbose.errLines()[0], "outports-audio: --verbose cannot be used with --dump");
 }
 
 // The first option refused is the first on the command line, and in an
@@ -299,8 +302,8 @@ TEST_F(ActionTable, TwoActionsAreRefusedNamingBoth) {
         {{"--get", "4179", "--set", "4179=00010000"}, "--get and --set are two actions; give one"},
         {{"--expect", golden, "--list-properties"},
          "--list-properties and --expect are two actions; give one"},
-        {{"--check-backend", simulatedBackend, "-ltrt"},
-         "--check-backend and -ltrt are two actions; give one"},
+        {{"--check-backend", simulatedBackend, "--expect", golden},
+         "--check-backend and --expect are two actions; give one"},
         {{"--get", "4176", "--show-state", state},
          "--get and --show-state are two actions; give one"},
     };

@@ -215,7 +215,7 @@ TEST(BoxVerify, ADifferingGainShowsByHowMuch) {
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_TRUE(contains(run.out, "verify: engine 0 4193 volume channel=3 differs: gain written "
                                   "0x08FACD62(-5.0172dB), read 0x08FB0000(-5.0164dB), off by "
-                                  "+0.0007dB (+12958)\n"))
+                                  "+0.0007 dB (+0x329E)\n"))
         << run.out;
     const ToolRun json = runTool(joined({"--json"}, line));
     EXPECT_TRUE(contains(json.out, "{\"name\":\"gain\",\"written\":150654306,\"read\":150667264,"
@@ -260,7 +260,7 @@ TEST(BoxVerify, GoesWithExpect) {
                                                 << run.out << run.err;
     }
     const ToolRun both = runTool({"--expect", without, board, "--verify", "-Volume", "-5"});
-    EXPECT_TRUE(contains(both.out, "off by +0.0007dB")) << both.out;
+    EXPECT_TRUE(contains(both.out, "off by +0.0007 dB")) << both.out;
 }
 
 // Every line that Apply with every option, its read-back from a board that

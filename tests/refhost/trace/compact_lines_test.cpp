@@ -79,11 +79,11 @@ TEST(CompactLines, EachPropertyHasAShortNameOfItsOwn) {
 TEST(CompactLines, LongTextsBreakAtSpacesIntoIndentedLines) {
     const std::string text = "verify: e0 4193 volume channel=11 differs: gain written "
                              "0x08FACD62(-5.0172dB), read 0x08FB0000(-5.0164dB), off by "
-                             "+0.0007dB (+12958)";
+                             "+0.0007 dB (+0x329E)";
     EXPECT_EQ(refhost::wrappedCompact(text),
               (std::vector<std::string>{
                   "verify: e0 4193 volume channel=11 differs: gain written 0x08FACD62(-5.0172dB),",
-                  "  read 0x08FB0000(-5.0164dB), off by +0.0007dB (+12958)"}));
+                  "  read 0x08FB0000(-5.0164dB), off by +0.0007 dB (+0x329E)"}));
     EXPECT_EQ(refhost::wrappedCompact("short"), std::vector<std::string>{"short"});
 }
 
