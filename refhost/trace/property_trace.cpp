@@ -13,8 +13,8 @@
 #include "catalog/property_catalog.h"
 #include "catalog/status_names.h"
 #include "common/hex_text.h"
-#include "trace/output_check.h"
 #include "trace/compact_lines.h"
+#include "trace/output_check.h"
 
 namespace refhost {
 namespace {

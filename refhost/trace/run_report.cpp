@@ -13,8 +13,8 @@
 #include "common/exit_status.h"
 #include "common/text_escape.h"
 #include "engine/fault_injection.h"
-#include "trace/output_check.h"
 #include "trace/compact_lines.h"
+#include "trace/output_check.h"
 
 namespace refhost {
 namespace {

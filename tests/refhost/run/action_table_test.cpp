@@ -255,12 +255,11 @@ TEST_F(ActionTable, HelpAndVersionWinOverAnyOtherOption) {
 // The messages in full: what the action takes and what takes the option.
 TEST_F(ActionTable, TheMessageSaysWhatTheActionTakesAndWhatTakesTheOption) {
     const ToolRun fail = runTool({"--check-backend", simulatedBackend, "--fail", "4193"});
-    EXPECT_EQ(
-        fail.errLines(),
-        (std::vector<std::string>{"outports-audio: --fail cannot be used with --check-backend",
-                                  "--check-backend takes the library options, --engine, "
-                                  "--json, --probe-sizes, --refused and --verbose",
-                                  "--fail goes with Apply, --expect, --get, --set and --dump"}));
+    EXPECT_EQ(fail.errLines(), (std::vector<std::string>{
+                                   "outports-audio: --fail cannot be used with --check-backend",
+                                   "--check-backend takes the library options, --engine, "
+                                   "--json, --probe-sizes, --refused and --verbose",
+                                   "--fail goes with Apply, --expect, --get, --set and --dump"}));
     const ToolRun json = runTool({"--json", "--show-state", state, "--engine", "1"});
     ASSERT_FALSE(json.errLines().empty());
     EXPECT_EQ(json.errLines()[0], "outports-audio: --engine cannot be used with --show-state");
