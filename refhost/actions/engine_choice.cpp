@@ -16,4 +16,12 @@ BackendChoice backendChoiceOf(const HostSettings &host) {
     return {host.backendPath, host.backendArgument};
 }
 
+void takeDefaultBackendFrom(const char *value, HostSettings *host) {
+    if (value == nullptr || *value == '\0' || host->backendGiven || !host->statePath.empty() ||
+        !actionTakes(host->action, HostOption::Backend)) {
+        return;
+    }
+    takeDefaultBackend(host, defaultBackendVariable, value);
+}
+
 } // namespace refhost

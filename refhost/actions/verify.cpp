@@ -13,6 +13,7 @@
 #include "common/exit_status.h"
 #include "common/hex_text.h"
 #include "engine/property_read.h"
+#include "trace/compact_lines.h"
 
 namespace refhost {
 namespace {
@@ -23,10 +24,12 @@ bool sameValue(const WrittenValue &a, const WrittenValue &b) {
     return a.module == b.module && a.description == b.description && a.index == b.index;
 }
 
-// "engine 0 4193 volume channel=3", the value a line is about.
-std::string valueName(const WrittenValue &value) {
-    std::string name = moduleName(value.module) + " " +
-                       std::to_string(value.description->property) + " " + value.description->name;
+// "engine 0 4193 volume channel=3", the value a line is about; "e0 4193
+// volume channel=3" in compact lines.
+std::string valueName(const WrittenValue &value, bool compact) {
+    std::string name = (compact ? compactModuleName(value.module) : moduleName(value.module)) +
+                       " " + std::to_string(value.description->property) + " " +
+                       value.description->name;
     if (isIndexed(*value.description)) {
         name +=
             std::string(" ") + indexName(*value.description) + "=" + std::to_string(value.index);
@@ -50,7 +53,24 @@ struct FieldDifference {
     std::string name;
     DecodedField written;
     DecodedField read;
+    FieldFormat format = FieldFormat::ByteList; // of a field that has a number
 };
+
+// Counts, delays and gains differ by an amount; flags, masks, names and
+// addresses only differ.
+bool hasAmount(const FieldDifference &field) {
+    return field.written.isNumber &&
+           (field.format == FieldFormat::Unsigned || field.format == FieldFormat::Gain ||
+            field.format == FieldFormat::Delay);
+}
+
+int64_t rawDifference(const FieldDifference &field) {
+    return static_cast<int64_t>(field.read.number) - static_cast<int64_t>(field.written.number);
+}
+
+std::string amountText(const FieldDifference &field) {
+    return differenceText(field.format, field.written.number, field.read.number);
+}
 
 // The decoded fields that differ; when only bytes outside every field do,
 // the whole payload as one field of hex.
@@ -60,9 +80,11 @@ std::vector<FieldDifference> differingFields(const ReadBack &back) {
     const std::vector<DecodedField> written = decodePayload(value.module, property, value.payload);
     const std::vector<DecodedField> read = decodePayload(value.module, property, back.read);
     std::vector<FieldDifference> differences;
-    for (size_t i = 0; i < written.size() && i < read.size(); ++i) {
+    // decodePayload gives the fields of the description, in its order.
+    const std::vector<PayloadField> &layout = value.description->fields;
+    for (size_t i = 0; i < written.size() && i < read.size() && i < layout.size(); ++i) {
         if (written[i].text != read[i].text) {
-            differences.push_back({written[i].name, written[i], read[i]});
+            differences.push_back({written[i].name, written[i], read[i], layout[i].format});
         }
     }
     if (differences.empty()) {
@@ -77,7 +99,18 @@ ordered_json fieldValue(const DecodedField &field) {
     return field.isNumber ? ordered_json(field.number) : ordered_json(field.text);
 }
 
-void printDifference(const ReadBack &back, bool json) {
+// A text line, broken to fit 80 columns in compact lines.
+void printText(const std::string &text, bool compact) {
+    if (!compact) {
+        std::cout << text << '\n';
+        return;
+    }
+    for (const std::string &line : wrappedCompact(text)) {
+        std::cout << line << '\n';
+    }
+}
+
+void printDifference(const ReadBack &back, bool json, bool compact) {
     const std::vector<FieldDifference> fields = differingFields(back);
     if (json) {
         ordered_json object = valueObject("verifyDifference", back.written);
@@ -85,32 +118,46 @@ void printDifference(const ReadBack &back, bool json) {
         object["read"] = hexOf(back.read);
         ordered_json differing = ordered_json::array();
         for (const FieldDifference &field : fields) {
-            differing.push_back({{"name", field.name},
-                                 {"written", fieldValue(field.written)},
-                                 {"read", fieldValue(field.read)}});
+            ordered_json entry = {{"name", field.name},
+                                  {"written", fieldValue(field.written)},
+                                  {"read", fieldValue(field.read)}};
+            if (hasAmount(field)) {
+                entry["difference"] = rawDifference(field);
+            }
+            if (hasAmount(field) && field.format == FieldFormat::Gain && field.read.number != 0 &&
+                field.written.number != 0) {
+                entry["differenceDb"] =
+                    gainDecibels(field.read.number) - gainDecibels(field.written.number);
+            }
+            differing.push_back(entry);
         }
         object["fields"] = differing;
         std::cout << object.dump() << '\n';
         return;
     }
-    std::cout << "verify: " << valueName(back.written) << " differs:";
+    std::string text = "verify: " + valueName(back.written, compact) + " differs:";
     for (size_t i = 0; i < fields.size(); ++i) {
-        std::cout << (i == 0 ? " " : "; ") << fields[i].name << " written "
-                  << fields[i].written.text << ", read " << fields[i].read.text;
+        text += (i == 0 ? " " : "; ") + fields[i].name + " written " + fields[i].written.text +
+                ", read " + fields[i].read.text;
+        if (hasAmount(fields[i])) {
+            text += ", off by " + amountText(fields[i]);
+        }
     }
-    std::cout << '\n';
+    printText(text, compact);
 }
 
-void printNotAnswered(const ReadBack &back, bool json) {
+void printNotAnswered(const ReadBack &back, bool json, bool compact) {
     if (json) {
         ordered_json object = valueObject("verifyNotAnswered", back.written);
         object["status"] = back.status;
         object["statusName"] = statusName(back.status);
+        object["injected"] = back.injected;
         std::cout << object.dump() << '\n';
         return;
     }
-    std::cout << "verify: " << valueName(back.written)
-              << " not read back: " << statusName(back.status) << '\n';
+    printText("verify: " + valueName(back.written, compact) + " not read back: " +
+                  (back.injected ? "--fail answered " : "") + statusName(back.status),
+              compact);
 }
 
 } // namespace
@@ -140,26 +187,30 @@ std::vector<WrittenValue> valuesWritten(const std::vector<PropertyCall> &applyCa
 }
 
 VerifyReport verifyWrites(const OutportsAudioPropertyAccess &access,
-                          const std::vector<PropertyCall> &applyCalls) {
+                          const std::vector<PropertyCall> &applyCalls,
+                          const FailingAccess &faults) {
     VerifyReport report;
     for (const WrittenValue &value : valuesWritten(applyCalls)) {
-        const PropertyRead read =
-            readProperty(access, value.module, *value.description, value.index);
-        report.reads.push_back({value, read.status, read.payload});
+        PropertyRead read = readProperty(access, value.module, *value.description, value.index);
+        const bool injected = faults.lastCallInjected();
+        if (injected) {
+            read.payload.clear(); // what the buffer holds came from no engine
+        }
+        report.reads.push_back({value, read.status, read.payload, injected});
     }
     return report;
 }
 
-int printVerifyReport(const VerifyReport &report, bool json) {
+int printVerifyReport(const VerifyReport &report, bool json, bool compact) {
     size_t same = 0;
     size_t differing = 0;
     size_t notAnswered = 0;
     for (const ReadBack &back : report.reads) {
-        if (back.status != StatusOk) {
-            printNotAnswered(back, json);
+        if (back.status != StatusOk || back.injected) {
+            printNotAnswered(back, json, compact);
             ++notAnswered;
         } else if (back.read != back.written.payload) {
-            printDifference(back, json);
+            printDifference(back, json, compact);
             ++differing;
         } else {
             ++same;

@@ -11,6 +11,7 @@
 
 #include "catalog/property_catalog.h"
 #include "common/bytes.h"
+#include "engine/fault_injection.h"
 #include "outports_audio.h"
 #include "trace/property_trace.h"
 
@@ -26,8 +27,9 @@ struct WrittenValue {
 
 struct ReadBack {
     WrittenValue written;
-    Status status; // of the read
-    Bytes read;    // empty unless StatusOk
+    Status status;         // of the read
+    Bytes read;            // empty unless StatusOk from the engine
+    bool injected = false; // --fail answered the read: nothing to compare
 };
 
 struct VerifyReport {
@@ -40,15 +42,18 @@ struct VerifyReport {
 std::vector<WrittenValue> valuesWritten(const std::vector<PropertyCall> &applyCalls);
 
 // Reads each value back through access, which should be the traced access,
-// marked for verify reads beforehand.
+// marked for verify reads beforehand; faults, the --fail layer behind it,
+// tells which reads it answered itself.
 VerifyReport verifyWrites(const OutportsAudioPropertyAccess &access,
-                          const std::vector<PropertyCall> &applyCalls);
+                          const std::vector<PropertyCall> &applyCalls, const FailingAccess &faults);
 
-// Each value that differs, decoded field by field, each one the engine did
-// not answer, and a summary, as text lines or JSON Lines. Exit status 1 when
-// a value differs; a read that is not answered is no failure, since not every
-// engine answers reads of every property.
-int printVerifyReport(const VerifyReport &report, bool json);
+// Each value that differs, decoded field by field with the difference of a
+// number, each one the engine did not answer (or --fail answered), and a
+// summary, as text lines or JSON Lines. Exit status 1 when a value differs;
+// a read that is not answered is no failure, since not every engine answers
+// reads of every property.
+// compact: each text line broken to fit 80 columns, modules named short.
+int printVerifyReport(const VerifyReport &report, bool json, bool compact = false);
 
 } // namespace refhost
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <iomanip>
 #include <sstream>
@@ -246,9 +247,7 @@ std::string gainText(uint64_t gain) {
     if (gain == 0) {
         return "0";
     }
-    // 0x10000000 is 0 dB and every 6 dB doubles the gain.
-    const long decibels = std::lround(6.0 * std::log2(static_cast<double>(gain) / 0x10000000));
-    return hexText(gain, 8) + "(" + std::to_string(decibels) + "dB)";
+    return hexText(gain, 8) + "(" + decibelText(gainDecibels(gain)) + "dB)";
 }
 
 std::string byteListText(const uint8_t *bytes, uint32_t size) {
@@ -283,6 +282,39 @@ DecodedField decodeField(const PayloadField &field, const uint8_t *payload) {
 }
 
 } // namespace
+
+// A Q4.28 amplitude: 0x10000000 is unity, 0 dB.
+double gainDecibels(uint64_t gain) {
+    return 20.0 * std::log10(static_cast<double>(gain) / 0x10000000);
+}
+
+// Four decimals tell apart the gains that a register of 16 bits can hold;
+// a value that rounds to zero shows no sign.
+std::string decibelText(double decibels, bool withSign) {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(4) << decibels;
+    std::string shown = text.str();
+    if (shown == "-0.0000") {
+        shown = "0.0000";
+    }
+    return withSign && shown[0] != '-' ? "+" + shown : shown;
+}
+
+std::string differenceText(FieldFormat format, uint64_t written, uint64_t read) {
+    const int64_t raw = static_cast<int64_t>(read) - static_cast<int64_t>(written);
+    char text[64];
+    if (format == F::Gain && written != 0 && read != 0) {
+        std::snprintf(text, sizeof text, "%s dB (%s0x%llX)",
+                      decibelText(gainDecibels(read) - gainDecibels(written), true).c_str(),
+                      raw < 0 ? "-" : "+", static_cast<unsigned long long>(raw < 0 ? -raw : raw));
+    } else if (*fieldUnit(format) != '\0') {
+        std::snprintf(text, sizeof text, "%+lld (%s)", static_cast<long long>(raw),
+                      fieldUnit(format));
+    } else {
+        std::snprintf(text, sizeof text, "%+lld", static_cast<long long>(raw));
+    }
+    return text;
+}
 
 uint64_t toleranceUnits(Tolerance tolerance) {
     switch (tolerance) {

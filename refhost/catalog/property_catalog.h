@@ -39,7 +39,7 @@ enum class FieldFormat {
     KaraokeMode, // novocal, left, right, mix
     DownmixMode, // auto, loro, ltrt
     Speakers,    // a name of zkoutports_audio_channels
-    Gain,        // Q4.28, with its value in dB
+    Gain,        // Q4.28, with its value in dB to four decimals
     Delay,       // tenths of a millisecond, decimal
     Address,     // a pointer, as hex
     ByteList,    // each byte as two hex digits
@@ -161,6 +161,16 @@ struct DecodedField {
     uint64_t number;
     bool isAddress = false; // differs from run to run
 };
+
+// A gain field's value in dB, and as the trace shows it: "-5.0172"; withSign
+// puts "+" before a value that is not negative, as a difference shows it.
+double gainDecibels(uint64_t gain);
+std::string decibelText(double decibels, bool withSign = false);
+
+// The difference of a number, read less written, as --verify and
+// --check-backend show it: "+0.0007 dB (+0x329E)" for a gain, "-1 (0.1 ms)"
+// for a delay, "+5" for any other number.
+std::string differenceText(FieldFormat format, uint64_t written, uint64_t read);
 
 // The fields of a payload; empty when the property is unknown or the size is
 // not the one its layout describes.

@@ -74,22 +74,11 @@ class RecordingAccess {
 // for a gain, "-1 (0.1 ms)" for a delay, "+5" for any other number.
 void placeDifference(FieldFormat format, uint64_t written, uint64_t read,
                      FieldDifference *difference) {
-    const int64_t raw = static_cast<int64_t>(read) - static_cast<int64_t>(written);
-    difference->difference = raw;
-    char text[64];
+    difference->difference = static_cast<int64_t>(read) - static_cast<int64_t>(written);
     if (format == FieldFormat::Gain && written != 0 && read != 0) {
-        const double decibels =
-            20.0 * std::log10(static_cast<double>(read) / static_cast<double>(written));
-        difference->decibels = decibels;
-        std::snprintf(text, sizeof text, "%+.4f dB (%s0x%llX)", decibels, raw < 0 ? "-" : "+",
-                      static_cast<unsigned long long>(raw < 0 ? -raw : raw));
-    } else if (*fieldUnit(format) != '\0') {
-        std::snprintf(text, sizeof text, "%+lld (%s)", static_cast<long long>(raw),
-                      fieldUnit(format));
-    } else {
-        std::snprintf(text, sizeof text, "%+lld", static_cast<long long>(raw));
+        difference->decibels = gainDecibels(read) - gainDecibels(written);
     }
-    difference->offBy = text;
+    difference->offBy = differenceText(format, written, read);
 }
 
 // The value a write goes to: its property, and the index an indexed one names.

@@ -38,7 +38,9 @@ enum class HostOption : uint8_t {
     Backend,
     Expect,
     Verify,
+    Format,
     Get,
+    Set,
     Dump,
     ListProperties,
     ShowState,
@@ -55,10 +57,11 @@ inline constexpr size_t hostOptionCount = static_cast<size_t>(HostOption::Versio
 
 // Each option's name as typed, in the order of HostOption.
 inline constexpr const char *hostOptionNameTable[] = {
-    "--engine",     "--json",          "--fail",        "--state",   "--backend",
-    "--expect",     "--verify",        "--get",         "--dump",    "--list-properties",
-    "--show-state", "--check-backend", "--probe-sizes", "--refused", "--verbose",
-    "--speakers",   "--help",          "--version",
+    "--engine",     "--json",          "--fail",        "--state",
+    "--backend",    "--expect",        "--verify",      "--format",
+    "--get",        "--set",           "--dump",        "--list-properties",
+    "--show-state", "--check-backend", "--probe-sizes", "--refused",
+    "--verbose",    "--speakers",      "--help",        "--version",
 };
 static_assert(std::size(hostOptionNameTable) == hostOptionCount, "one name per host option");
 
@@ -66,13 +69,13 @@ constexpr const char *hostOptionName(HostOption option) {
     return hostOptionNameTable[static_cast<size_t>(option)];
 }
 
-// Each action, in the order of actionTable. Apply and its two modes come
+// Each action, in the order of actionTable. Apply and its mode come
 // first; --help and --version last.
 enum class HostAction : uint8_t {
     Apply,       // the library options applied to the engine (the default)
     ApplyExpect, // Apply, compared with a golden trace (--expect)
-    ApplyVerify, // Apply, then what it wrote read back (--verify)
     Get,
+    Set,
     Dump,
     ShowState,
     ListProperties,
@@ -120,10 +123,16 @@ struct ActionRow {
     const char *summary; // what it does, for the man page
 };
 
-// What Get and Dump share with Apply: the engine they reach and what answers
-// in its place.
+// What Get and Dump share with Apply: the engine they reach, what answers
+// in its place, and the width of their lines. --verify reads back what Apply
+// or --set wrote, and chooses no action of its own, so that it goes with
+// --expect.
 inline constexpr HostOptionSet engineOptions = {HostOption::Engine, HostOption::Fail,
-                                                HostOption::State, HostOption::Backend};
+                                                HostOption::State, HostOption::Backend,
+                                                HostOption::Format};
+inline constexpr HostOptionSet writingOptions = {HostOption::Engine, HostOption::Fail,
+                                                 HostOption::State,  HostOption::Backend,
+                                                 HostOption::Verify, HostOption::Format};
 inline constexpr HostOptionSet noOtherOption = {};
 inline constexpr HostOptionSet engineOnly = {HostOption::Engine};
 inline constexpr HostOptionSet checkOptions = {HostOption::Engine, HostOption::ProbeSizes,
@@ -132,15 +141,15 @@ inline constexpr HostOptionSet checkOptions = {HostOption::Engine, HostOption::P
 // Each row: the action, the option that asks for it, the host options it
 // takes besides that one and --json, then jsonForm, libraryOptions and wins.
 inline constexpr ActionRow actionTable[] = {
-    {HostAction::Apply, std::nullopt, engineOptions, true, true, false,
+    {HostAction::Apply, std::nullopt, writingOptions, true, true, false,
      "Apply the library options to the engine and print every property call that Apply made; "
      "the action of a command line that asks for no other"},
-    {HostAction::ApplyExpect, HostOption::Expect, engineOptions, true, true, false,
+    {HostAction::ApplyExpect, HostOption::Expect, writingOptions, true, true, false,
      "Apply, and compare the calls and the result with a golden trace"},
-    {HostAction::ApplyVerify, HostOption::Verify, engineOptions, true, true, false,
-     "Apply, then read back every property that Apply wrote"},
     {HostAction::Get, HostOption::Get, engineOptions, true, false, false,
      "Read properties of the engine; nothing is applied"},
+    {HostAction::Set, HostOption::Set, writingOptions, true, false, false,
+     "Write properties of the engine raw, each payload as given; nothing is applied"},
     {HostAction::Dump, HostOption::Dump, engineOptions, true, false, false,
      "Read every property of the catalogue from the engine; nothing is applied"},
     {HostAction::ShowState, HostOption::ShowState, noOtherOption, true, false, false,

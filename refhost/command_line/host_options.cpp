@@ -8,9 +8,13 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <sstream>
 
 #include "catalog/property_catalog.h"
+#include "catalog/property_names.h"
 #include "catalog/status_names.h"
+#include "command_line/usage_messages.h"
+#include "common/hex_text.h"
 #include "common/text_escape.h"
 
 namespace refhost {
@@ -73,19 +77,50 @@ bool statusIn(const std::string &text, Status *status) {
     return true;
 }
 
-// PROPERTY[:get|:set], the start of --fail's and --refused's value: a
-// property that the library uses and its calls (both without a direction).
+// The property named at the start of an option's value, by number or by
+// typed name; a name near one of the catalogue's is offered.
+const PropertyDescription &namedProperty(const std::string &option, const std::string &value,
+                                         const std::string &text) {
+    if (const PropertyDescription *description = propertyNamedBy(text)) {
+        return *description;
+    }
+    std::vector<std::string> details = didYouMean(nearestPropertyNames(text));
+    details.push_back("the properties that Apply can touch: outports-audio --list-properties");
+    throw Refusal(option + ": value " + quotedArgument(value) +
+                      " refused: no property that Apply uses",
+                  details);
+}
+
+// PROPERTY[:INDEX] as --get, --set and --fail take it: the index, any 32-bit
+// number, only for a property whose payload names its own index.
+PropertyRequest propertyRequest(const std::string &option, const std::string &value,
+                                const std::string &target) {
+    const size_t colon = target.find(':');
+    const PropertyDescription &description = namedProperty(option, value, target.substr(0, colon));
+    const std::string property = std::to_string(description.property);
+    if (colon == std::string::npos) {
+        return {description.property, false, 0};
+    }
+    if (!isIndexed(description)) {
+        refuse(option, value,
+               ": property " + property + " (" + description.name +
+                   ") has one value, and no index");
+    }
+    long long index = 0;
+    if (!numberIn(target.substr(colon + 1), 0, std::numeric_limits<uint32_t>::max(), &index)) {
+        refuse(option, value,
+               std::string(": the index is a ") + indexName(description) + " number");
+    }
+    return {description.property, true, static_cast<uint32_t>(index)};
+}
+
+// PROPERTY[:get|:set], --refused's value: a property that the library uses
+// and its calls (both without a direction).
 RefusedProperty propertyCalls(const std::string &option, const std::string &value,
                               const std::string &target) {
     const size_t colon = target.find(':');
-    long long property = 0;
-    if (!numberIn(target.substr(0, colon), 0, std::numeric_limits<uint32_t>::max(), &property) ||
-        !isKnownProperty(static_cast<uint32_t>(property))) {
-        throw Refusal(option + ": value " + quotedArgument(value) +
-                          " refused: no property that Apply uses",
-                      {"the properties that Apply can touch: outports-audio --list-properties"});
-    }
-    RefusedProperty calls{static_cast<uint32_t>(property), FailedCalls::Both};
+    const PropertyDescription &description = namedProperty(option, value, target.substr(0, colon));
+    RefusedProperty calls{description.property, FailedCalls::Both};
     const std::string direction = colon == std::string::npos ? "" : target.substr(colon + 1);
     if (direction == "get" || direction == "set") {
         calls.calls = direction == "get" ? FailedCalls::Get : FailedCalls::Set;
@@ -95,12 +130,37 @@ RefusedProperty propertyCalls(const std::string &option, const std::string &valu
     return calls;
 }
 
-// PROPERTY[:get|:set][=STATUS]: the calls of a property that fail, and the
-// status they answer.
+// PROPERTY[:INDEX][:get|:set][=STATUS]: a property that the library uses,
+// one index of it, the calls of it that fail (both without a direction), and
+// the status they answer.
 void takeFailure(HostSettings *settings, const std::string &option, const std::string &value) {
     const size_t equals = value.find('=');
-    const RefusedProperty calls = propertyCalls(option, value, value.substr(0, equals));
-    InjectedFailure failure{calls.property, calls.calls, StatusBadValue};
+    std::string target = value.substr(0, equals);
+    InjectedFailure failure{0, FailedCalls::Both, StatusBadValue};
+    const size_t lastColon = target.rfind(':');
+    const std::string calls = lastColon == std::string::npos ? "" : target.substr(lastColon + 1);
+    if (calls == "get" || calls == "set") {
+        failure.calls = calls == "get" ? FailedCalls::Get : FailedCalls::Set;
+        target.erase(lastColon);
+    }
+    const size_t colon = target.find(':');
+    long long index = 0;
+    if (colon != std::string::npos) {
+        const PropertyDescription &description =
+            namedProperty(option, value, target.substr(0, colon));
+        if (!isIndexed(description)) {
+            refuse(option, value, ": after \":\" comes get or set");
+        }
+        if (!numberIn(target.substr(colon + 1), 0, std::numeric_limits<uint32_t>::max(), &index)) {
+            refuse(option, value,
+                   std::string(": after \":\" comes a ") + indexName(description) +
+                       " number, get or set");
+        }
+    }
+    const PropertyRequest request = propertyRequest(option, value, target);
+    failure.property = request.property;
+    failure.hasIndex = request.hasIndex;
+    failure.index = request.index;
     if (equals != std::string::npos && !statusIn(value.substr(equals + 1), &failure.status)) {
         std::string names;
         for (const std::string &name : statusNames()) {
@@ -138,8 +198,14 @@ void takeBackendFile(const std::string &option, const std::string &value, std::s
     *argument = colon == std::string::npos ? "" : value.substr(colon + 1);
 }
 
+// An empty value chooses the built-in engine, over the environment's default.
 void takeBackend(HostSettings *settings, const std::string &option, const std::string &value) {
-    takeBackendFile(option, value, &settings->backendPath, &settings->backendArgument);
+    settings->backendGiven = true;
+    settings->backendPath.clear();
+    settings->backendArgument.clear();
+    if (!value.empty()) {
+        takeBackendFile(option, value, &settings->backendPath, &settings->backendArgument);
+    }
 }
 
 // The first action asked for is the one; a later one is kept to be refused
@@ -169,34 +235,48 @@ void chooseAction(HostSettings *settings, HostAction action, const std::string &
     }
 }
 
-// PROPERTY[:INDEX]: a property of the catalogue; the index, any 32-bit
-// number, only for a property whose payload names its own index.
+// PROPERTY[:INDEX]: a property of the catalogue, and the index to read.
 void takeGet(HostSettings *settings, const std::string &option, const std::string &value) {
-    const size_t colon = value.find(':');
-    long long property = 0;
-    long long index = 0;
-    const PropertyDescription *description =
-        numberIn(value.substr(0, colon), 0, std::numeric_limits<uint32_t>::max(), &property)
-            ? findPropertyNumber(static_cast<uint32_t>(property))
-            : nullptr;
-    if (description == nullptr) {
-        throw Refusal(option + ": value " + quotedArgument(value) +
-                          " refused: no property that Apply uses",
-                      {"the properties that Apply can touch: outports-audio --list-properties"});
-    }
-    if (colon != std::string::npos && !isIndexed(*description)) {
-        refuse(option, value,
-               ": property " + std::to_string(property) + " (" + description->name +
-                   ") has one value, and no index");
-    }
-    if (colon != std::string::npos &&
-        !numberIn(value.substr(colon + 1), 0, std::numeric_limits<uint32_t>::max(), &index)) {
-        refuse(option, value,
-               std::string(": the index is a ") + indexName(*description) + " number");
-    }
-    settings->reads.push_back({static_cast<uint32_t>(property), colon != std::string::npos,
-                               static_cast<uint32_t>(index)});
+    settings->reads.push_back(propertyRequest(option, value, value));
     chooseAction(settings, HostAction::Get, option);
+}
+
+// PROPERTY[:INDEX]=HEX: the payload in memory order, two hex digits a byte,
+// at the catalogue's size; an index given must be the payload's own, since
+// the engine files the value under the index that the payload names.
+void takeSet(HostSettings *settings, const std::string &option, const std::string &value) {
+    const size_t equals = value.find('=');
+    if (equals == std::string::npos) {
+        refuse(option, value, ": the payload follows \"=\", two hex digits a byte");
+    }
+    const PropertyRequest request = propertyRequest(option, value, value.substr(0, equals));
+    const PropertyDescription &description = *findPropertyNumber(request.property);
+    const std::string property =
+        "property " + std::to_string(description.property) + " (" + description.name + ")";
+    Bytes payload;
+    if (!bytesFromHex(value.substr(equals + 1), &payload)) {
+        refuse(option, value, ": the payload is two hex digits a byte");
+    }
+    if (payload.size() != description.size) {
+        refuse(option, value,
+               ": " + property + " takes " + std::to_string(description.size) + " bytes, not " +
+                   std::to_string(payload.size()));
+    }
+    // An address is one in this process's memory: the engine would follow a
+    // typed one to wherever it points.
+    for (const PayloadField &field : description.fields) {
+        if (field.format == FieldFormat::Address) {
+            refuse(option, value, ": " + property + " holds an address, which cannot be typed");
+        }
+    }
+    if (request.hasIndex && indexOfPayload(description, payload.data()) != request.index) {
+        refuse(option, value,
+               ": the payload's " + std::string(indexName(description)) + " is " +
+                   std::to_string(indexOfPayload(description, payload.data())) + ", not " +
+                   std::to_string(request.index));
+    }
+    settings->writes.push_back({&description, payload});
+    chooseAction(settings, HostAction::Set, option);
 }
 
 void takeExpect(HostSettings *settings, const std::string &option, const std::string &value) {
@@ -212,9 +292,19 @@ void takeShowState(HostSettings *settings, const std::string &option, const std:
 void takeDump(HostSettings *settings, const std::string &option, const std::string &) {
     chooseAction(settings, HostAction::Dump, option);
 }
-void takeVerify(HostSettings *settings, const std::string &option, const std::string &) {
+void takeVerify(HostSettings *settings, const std::string &, const std::string &) {
     settings->verify = true;
-    chooseAction(settings, HostAction::ApplyVerify, option);
+}
+
+// The words of --format, in the order of its usage.
+constexpr const char *formatWords[] = {"full", "compact"};
+
+void takeFormat(HostSettings *settings, const std::string &option, const std::string &value) {
+    if (value != formatWords[0] && value != formatWords[1]) {
+        refuse(option, value,
+               std::string(": a format is ") + formatWords[0] + " or " + formatWords[1]);
+    }
+    settings->compact = value == formatWords[1];
 }
 
 void takeCheckBackend(HostSettings *settings, const std::string &option, const std::string &value) {
@@ -253,23 +343,31 @@ void takeVersion(HostSettings *settings, const std::string &option, const std::s
 constexpr HostOptionRow hostOptions[] = {
     {HostOption::Engine, "<N>", takeEngine, "Configure audio engine N, 0 to 255 (default 0)"},
     {HostOption::Json, "", takeJson, "Print the trace and the result as JSON Lines"},
-    {HostOption::Fail, "<PROPERTY>[:get|:set][=<STATUS>]", takeFailure,
-     "Answer the reads, the writes or every call of PROPERTY with STATUS, a number or a name "
-     "(default StatusBadValue), instead of the engine; the trace marks them injected"},
+    {HostOption::Fail, "<PROPERTY>[:<INDEX>][:get|:set][=<STATUS>]", takeFailure,
+     "Answer the reads, the writes or every call of PROPERTY (of its INDEX only, when given) with "
+     "STATUS, a number or a name (default StatusBadValue), instead of the engine; the trace marks "
+     "them injected"},
     {HostOption::State, "<FILE>", takeState,
      "Load the simulated engine's property values from FILE before applying, save them after"},
     {HostOption::Backend, "<FILE>[:<ARGUMENT>]", takeBackend,
      "Apply to the engine of the backend in the shared object FILE, opened with ARGUMENT, "
-     "instead of the simulated engine"},
+     "instead of the simulated engine; an empty FILE chooses the simulated engine"},
     {HostOption::Expect, "<FILE>", takeExpect,
      "Compare the calls and the result with a trace saved by --json; exit 1 when they differ"},
     {HostOption::Verify, "", takeVerify,
-     "After Apply, read back every property it wrote that the engine answers reads of; "
+     "After Apply or --set, read back every property written that the engine answers reads of; "
      "exit 1 when one differs"},
+    {HostOption::Format, "full|compact", takeFormat,
+     "With compact, trace, --get, --dump and --verify lines fit 80 columns, for a serial "
+     "console: short names, and the decoded fields that do not fit left out (default full)"},
     {HostOption::Get, "<PROPERTY>[:<INDEX>]", takeGet,
      "Read PROPERTY of the engine and print it decoded; nothing is applied. INDEX chooses the "
      "channel, GPIO or RClkOut selector of a property that keeps one value per index (default: "
-     "each index that --dump reads)"},
+     "each index that --dump reads). PROPERTY is a number or a name of --list-properties with "
+     "each space written as -, in any case"},
+    {HostOption::Set, "<PROPERTY>[:<INDEX>]=<HEX>", takeSet,
+     "Write PROPERTY raw: HEX is its whole payload, two hex digits a byte in memory order; an "
+     "INDEX given must be the payload's own; nothing is applied"},
     {HostOption::Dump, "", takeDump,
      "Read every property of the catalogue from the engine, each index of an indexed one, and "
      "print them decoded; nothing is applied"},
@@ -314,6 +412,11 @@ constexpr bool inOptionOrder() {
 static_assert(inOptionOrder());
 
 } // namespace
+
+void takeDefaultBackend(HostSettings *settings, const std::string &variable,
+                        const std::string &value) {
+    takeBackendFile(variable, value, &settings->backendPath, &settings->backendArgument);
+}
 
 bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostSettings *settings) {
     const std::string &text = args[*index];
@@ -370,6 +473,23 @@ std::vector<std::string> hostFileOptionNames() {
         }
     }
     return names;
+}
+
+std::vector<HostOptionWords> hostKeywordOptions() {
+    std::vector<HostOptionWords> options;
+    for (const HostOptionRow &option : hostOptions) {
+        const std::string usage = option.usage;
+        if (usage.empty() || usage.find_first_of("<[") != std::string::npos) {
+            continue;
+        }
+        HostOptionWords words{hostOptionName(option.option), {}};
+        std::istringstream choices(usage);
+        for (std::string word; std::getline(choices, word, '|');) {
+            words.words.push_back(word);
+        }
+        options.push_back(words);
+    }
+    return options;
 }
 
 std::vector<std::string> hostPropertyOptionNames() {

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "catalog/property_catalog.h"
 #include "command_line/action_table.h"
+#include "common/bytes.h"
 #include "common/injected_failure.h"
 #include "common/refusal.h"
 #include "outports_audio.h"
@@ -27,6 +29,13 @@ struct PropertyRequest {
     uint32_t property;
     bool hasIndex;
     uint32_t index;
+};
+
+// One --set: a property of the catalogue and the payload to write, at its
+// catalogue size; an indexed one names its own index in the payload.
+struct PropertyWrite {
+    const PropertyDescription *description;
+    Bytes payload;
 };
 
 // A host option as the command line gave it: which one, and the index of its
@@ -46,6 +55,7 @@ struct RefusedProperty {
 struct HostSettings {
     int32_t engine = 0;
     bool json = false;
+    bool compact = false; // --format compact: text lines of at most 80 columns
     HostAction action = HostAction::Apply;
     std::string actionOption; // the option that chose action
     // The first option that asked for another action than action; for a
@@ -55,11 +65,13 @@ struct HostSettings {
     std::vector<GivenHostOption> given;    // every host option, in command-line order
     std::vector<InjectedFailure> failures; // --fail, in command-line order
     std::string statePath;
-    std::string backendPath; // empty: the built-in simulated engine
+    std::string backendPath;   // empty: the built-in simulated engine
+    bool backendGiven = false; // --backend, also with '' for the built-in engine
     std::string backendArgument;
     std::string expectPath;             // --expect: the golden trace to compare with
     std::string showStatePath;          // --show-state
     std::vector<PropertyRequest> reads; // --get, in command-line order
+    std::vector<PropertyWrite> writes;  // --set, in command-line order
     bool verify = false;                // --verify: read back what Apply wrote
     std::string checkBackendPath;       // --check-backend FILE[:ARGUMENT]
     std::string checkBackendArgument;
@@ -75,6 +87,11 @@ struct HostSettings {
 // Refusal when its value is missing or refused.
 bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostSettings *settings);
 
+// FILE[:ARGUMENT] of the environment's default backend, named by variable in
+// messages and checked as --backend's value is; throws Refusal.
+void takeDefaultBackend(HostSettings *settings, const std::string &variable,
+                        const std::string &value);
+
 // The help of each host option, in the order of its table.
 struct HostOptionHelp {
     std::string name;
@@ -88,6 +105,14 @@ std::vector<std::string> hostOptionNames();
 std::vector<std::string> hostFileOptionNames();
 // The host options whose value begins with a property number: "--fail", "--get".
 std::vector<std::string> hostPropertyOptionNames();
+
+// The host options whose value is one of a few words, with the words:
+// "--format" with "full" and "compact".
+struct HostOptionWords {
+    std::string name;
+    std::vector<std::string> words;
+};
+std::vector<HostOptionWords> hostKeywordOptions();
 
 } // namespace refhost
 

@@ -34,16 +34,6 @@ struct HabitOption {
 };
 const HabitOption habitOptions[] = {{"-h", "--help"}, {"-help", "--help"}, {"-V", "--version"}};
 
-// "did you mean "a"?" or, for several, one line each.
-std::vector<std::string> didYouMean(const std::vector<std::string> &nearest) {
-    std::vector<std::string> lines;
-    for (size_t i = 0; i < nearest.size(); ++i) {
-        lines.push_back((i == 0 ? "did you mean \"" : "          or \"") + nearest[i] + "\"" +
-                        (i + 1 == nearest.size() ? "?" : ""));
-    }
-    return lines;
-}
-
 // "-sf 48000" in one argument: most often one line of an option file that
 // holds an option and its value.
 std::vector<std::string> splitHint(const std::string &text) {
@@ -116,6 +106,15 @@ std::vector<std::string> joinedLines(std::vector<std::string> first,
 }
 
 } // namespace
+
+std::vector<std::string> didYouMean(const std::vector<std::string> &nearest) {
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < nearest.size(); ++i) {
+        lines.push_back((i == 0 ? "did you mean \"" : "          or \"") + nearest[i] + "\"" +
+                        (i + 1 == nearest.size() ? "?" : ""));
+    }
+    return lines;
+}
 
 Refusal unknownOption(const std::string &text) {
     // "--engine=1" after "--" is as much a host option as "--engine".

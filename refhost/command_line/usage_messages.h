@@ -20,6 +20,9 @@ namespace refhost {
 // one argument ("-sf 48000", one line of an option file), a hint to split it.
 Refusal unknownOption(const std::string &text);
 
+// "did you mean "a"?" or, for several, one line each; nothing for none.
+std::vector<std::string> didYouMean(const std::vector<std::string> &nearest);
+
 // The library refused the option at args[index]: a value is missing, is no
 // number, or was refused; with the option's usage lines, the value it was
 // when the option takes several, and the nearest keywords for a keyword.

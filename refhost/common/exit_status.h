@@ -10,7 +10,7 @@
 namespace refhost {
 
 constexpr int exitSuccess = 0;
-// Apply failed, --verify or --get found what it did not expect, the trace
+// Apply failed, --verify, --get or --set found what it did not expect, the trace
 // could not be recorded, or standard output (or a standard error that was
 // open at start) could not be written.
 constexpr int exitFailure = 1;
@@ -34,9 +34,10 @@ constexpr ExitStatusMeaning exitStatusMeanings[] = {
      "Applied, or help, speakers, version, property list, state or what the engine answered "
      "printed; with --expect, the calls and the result matched."},
     {exitFailure,
-     "apply, --get, --verify, --expect or --check-backend failed, or output not written",
+     "apply, --get, --set, --verify, --expect or --check-backend failed, or output not written",
      "Apply failed; with --expect, the calls or the result differed; with --verify, a value "
-     "read back differed; a read of --get was not answered with StatusOk; --check-backend found "
+     "read back differed; a read of --get or a write of --set was not answered with StatusOk; "
+     "--check-backend found "
      "a failure; the trace could not be recorded (out of memory, say), so no result is reported; "
      "or standard output, or a standard error that was open at start, could not be written."},
     {exitUsage, "usage error (nothing applied)",

@@ -19,11 +19,18 @@ struct InjectedFailure {
     uint32_t property;
     FailedCalls calls;
     Status status;
+    // Only the calls of one channel, GPIO or selector of an indexed property.
+    bool hasIndex = false;
+    uint32_t index = 0;
 };
 
-inline bool failureHits(const InjectedFailure &failure, uint32_t property, bool isWrite) {
+// callIndex: the index that the call's payload names, null for a property
+// with one value or a payload not of its catalogue size.
+inline bool failureHits(const InjectedFailure &failure, uint32_t property, bool isWrite,
+                        const uint32_t *callIndex) {
     return failure.property == property &&
-           (failure.calls == FailedCalls::Both || (failure.calls == FailedCalls::Set) == isWrite);
+           (failure.calls == FailedCalls::Both || (failure.calls == FailedCalls::Set) == isWrite) &&
+           (!failure.hasIndex || (callIndex != nullptr && *callIndex == failure.index));
 }
 
 } // namespace refhost

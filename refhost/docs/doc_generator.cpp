@@ -21,6 +21,7 @@
 #include "catalog/option_keywords.h"
 #include "catalog/option_values.h"
 #include "catalog/property_catalog.h"
+#include "catalog/property_names.h"
 #include "catalog/reference_lines.h"
 #include "catalog/status_names.h"
 #include "command_line/action_table.h"
@@ -363,9 +364,12 @@ FailureForm failureForm() {
             continue;
         }
         form.options.push_back(option.name);
-        const size_t open = usage.find("[:");
-        const size_t close = usage.find(']', open);
-        if (open == std::string::npos || close == std::string::npos) {
+        // The calls are the bracket of choices: "[:get|:set]", after "[:<INDEX>]".
+        const size_t choice = usage.find('|');
+        const size_t open = usage.rfind("[:", choice);
+        const size_t close = usage.find(']', choice);
+        if (choice == std::string::npos || open == std::string::npos ||
+            close == std::string::npos) {
             continue;
         }
         std::istringstream calls(usage.substr(open + 1, close - open - 1)); // ":get|:set"
@@ -398,10 +402,19 @@ Replacements completionWords() {
     for (const PropertyDescription &description : propertyCatalog()) {
         properties.push_back(std::to_string(description.property));
     }
+    for (const std::string &name : typedPropertyNames()) {
+        properties.push_back(name);
+    }
     std::string keywordCases;
     for (const OptionKeywords &row : optionKeywords()) {
         keywordCases +=
             "      " + row.option + ") candidates='" + joined(row.keywords, " ") + "' ;;\n";
+    }
+    std::vector<std::string> hostKeywordNames;
+    for (const HostOptionWords &option : hostKeywordOptions()) {
+        hostKeywordNames.push_back(option.name);
+        keywordCases +=
+            "      " + option.name + ") candidates='" + joined(option.words, " ") + "' ;;\n";
     }
     const FailureForm failure = failureForm();
     std::vector<std::string> propertyOptions;
@@ -414,6 +427,7 @@ Replacements completionWords() {
     return {{"ACTION_ROWS", actionRowWords()},
             {"LIBRARY_OPTIONS", joined(library, " ")},
             {"FILE_OPTIONS", joined(hostFileOptionNames(), "|")},
+            {"HOST_KEYWORD_OPTIONS", joined(hostKeywordNames, "|")},
             {"PROPERTY_OPTIONS", joined(propertyOptions, "|")},
             {"FAILURE_OPTIONS", joined(failure.options, "|")},
             {"FAILURE_CALLS", joined(failure.calls, " ")},

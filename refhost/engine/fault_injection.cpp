@@ -3,6 +3,7 @@
 
 #include "engine/fault_injection.h"
 
+#include "catalog/property_catalog.h"
 #include "catalog/status_names.h"
 
 namespace refhost {
@@ -12,9 +13,30 @@ OutportsAudioPropertyAccess FailingAccess::access() {
             &FailingAccess::getProperty};
 }
 
-const InjectedFailure *FailingAccess::failureOf(uint32_t property, bool isWrite) const {
+namespace {
+
+// The index that a payload names, in a write, or that the caller placed in
+// the buffer before a read, as outports_audio_backend.h asks of every reader.
+bool indexOfCall(uint32_t module, uint32_t property, const void *value, uint32_t size,
+                 uint32_t *index) {
+    const PropertyDescription *description = findProperty(module, property);
+    if (description == nullptr || !isIndexed(*description) || size != description->size ||
+        value == nullptr) {
+        return false;
+    }
+    *index = indexOfPayload(*description, static_cast<const uint8_t *>(value));
+    return true;
+}
+
+} // namespace
+
+const InjectedFailure *FailingAccess::failureOf(uint32_t module, uint32_t property,
+                                                const void *value, uint32_t size,
+                                                bool isWrite) const {
+    uint32_t index = 0;
+    const bool indexed = indexOfCall(module, property, value, size, &index);
     for (auto failure = failures_.rbegin(); failure != failures_.rend(); ++failure) {
-        if (failureHits(*failure, property, isWrite)) {
+        if (failureHits(*failure, property, isWrite, indexed ? &index : nullptr)) {
             return &*failure;
         }
     }
@@ -24,7 +46,7 @@ const InjectedFailure *FailingAccess::failureOf(uint32_t property, bool isWrite)
 Status FailingAccess::setProperty(uintptr_t context, uint32_t module, uint32_t property,
                                   const void *value, uint32_t size) {
     FailingAccess &self = *reinterpret_cast<FailingAccess *>(context);
-    const InjectedFailure *failure = self.failureOf(property, true);
+    const InjectedFailure *failure = self.failureOf(module, property, value, size, true);
     self.lastInjected_ = failure != nullptr;
     if (failure != nullptr) {
         return failure->status;
@@ -35,7 +57,7 @@ Status FailingAccess::setProperty(uintptr_t context, uint32_t module, uint32_t p
 Status FailingAccess::getProperty(uintptr_t context, uint32_t module, uint32_t property,
                                   void *value, uint32_t size) {
     FailingAccess &self = *reinterpret_cast<FailingAccess *>(context);
-    const InjectedFailure *failure = self.failureOf(property, false);
+    const InjectedFailure *failure = self.failureOf(module, property, value, size, false);
     self.lastInjected_ = failure != nullptr;
     if (failure != nullptr) {
         return failure->status;
@@ -47,7 +69,8 @@ std::string failureText(const InjectedFailure &failure) {
     const char *calls = failure.calls == FailedCalls::Get   ? ":get"
                         : failure.calls == FailedCalls::Set ? ":set"
                                                             : "";
-    return std::to_string(failure.property) + calls + "=" + statusName(failure.status);
+    const std::string index = failure.hasIndex ? ":" + std::to_string(failure.index) : "";
+    return std::to_string(failure.property) + index + calls + "=" + statusName(failure.status);
 }
 
 } // namespace refhost

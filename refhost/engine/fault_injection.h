@@ -36,14 +36,15 @@ class FailingAccess {
                               const void *value, uint32_t size);
     static Status getProperty(uintptr_t context, uint32_t module, uint32_t property, void *value,
                               uint32_t size);
-    const InjectedFailure *failureOf(uint32_t property, bool isWrite) const;
+    const InjectedFailure *failureOf(uint32_t module, uint32_t property, const void *value,
+                                     uint32_t size, bool isWrite) const;
 
     OutportsAudioPropertyAccess next_;
     std::vector<InjectedFailure> failures_;
     bool lastInjected_ = false;
 };
 
-// The failure as --fail takes it, with its status by name: "4193:set=StatusOk".
+// The failure as --fail takes it, with its status by name: "4193:3:set=StatusOk".
 std::string failureText(const InjectedFailure &failure);
 
 } // namespace refhost

@@ -15,6 +15,7 @@
 #include "common/refusal.h"
 #include "run/apply_run.h"
 #include "run/read_run.h"
+#include "run/set_run.h"
 #include "trace/property_list.h"
 #include "trace/state_view.h"
 
@@ -66,8 +67,8 @@ int checkTheBackend(const Invocation &invocation) {
 constexpr ActionRunner actionRunners[] = {
     {HostAction::Apply, runApply},
     {HostAction::ApplyExpect, runApply},
-    {HostAction::ApplyVerify, runApply},
     {HostAction::Get, runGet},
+    {HostAction::Set, runSet},
     {HostAction::Dump, runDump},
     {HostAction::ShowState, showState},
     {HostAction::ListProperties, listProperties},

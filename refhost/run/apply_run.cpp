@@ -64,7 +64,8 @@ struct Prepared {
           // holds the lock.
           live(!invocation.host.backendPath.empty() && invocation.host.expectPath.empty()),
           traced(interruptible.access(),
-                 live ? LiveTrace{&std::cout, invocation.host.json} : LiveTrace{},
+                 live ? LiveTrace{&std::cout, invocation.host.json, invocation.host.compact}
+                      : LiveTrace{},
                  {&failing, &reasons, &interruptible}) {}
 
     Backend backend;
@@ -98,7 +99,7 @@ Applied apply(Prepared &run, OutportsAudioOptions options, const HostSettings &h
     if (host.verify) {
         const std::vector<PropertyCall> written = run.traced.calls();
         run.traced.markVerifyReads();
-        applied.verify = verifyWrites(access, written);
+        applied.verify = verifyWrites(access, written, run.failing);
     }
     noteEngineClosing();
     try {
@@ -139,13 +140,14 @@ int report(const Invocation &invocation, const GoldenTrace &golden, const Prepar
                          run.live,
                          run.reasons.optionsWithoutCalls(),
                          provenanceOf(invocation),
-                         interruption};
-    if (!host.expectPath.empty()) {
-        return interruptionTold(reportComparison(golden, outcome, applied.save, host.json));
-    }
-    int status = reportRun(outcome, applied.save, host.json);
+                         interruption,
+                         host.compact};
+    // The comparison leaves --verify's reads out, on either side.
+    int status = host.expectPath.empty()
+                     ? reportRun(outcome, applied.save, host.json)
+                     : reportComparison(golden, outcome, applied.save, host.json);
     if (host.verify) {
-        status = std::max(status, printVerifyReport(applied.verify, host.json));
+        status = std::max(status, printVerifyReport(applied.verify, host.json, host.compact));
     }
     return interruptionTold(status);
 }

@@ -3,9 +3,11 @@
 
 #include "run/invocation.h"
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
+#include "actions/engine_choice.h"
 #include "command_line/usage_messages.h"
 
 namespace refhost {
@@ -58,6 +60,7 @@ Invocation parseInvocation(uint32_t argc, char *argv[]) {
     invocation.line = expandCommandLine(argc, argv);
     invocation.taken = parseCommandLine(invocation.line, &invocation.options, &invocation.host);
     checkOneAction(invocation.host, invocation.line, invocation.taken);
+    takeDefaultBackendFrom(std::getenv(defaultBackendVariable), &invocation.host);
     invocation.options.engineIndex = invocation.host.engine;
     return invocation;
 }

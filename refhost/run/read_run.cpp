@@ -15,6 +15,7 @@
 #include "engine/fault_injection.h"
 #include "run/interruptible_access.h"
 #include "run/run_signals.h"
+#include "trace/compact_lines.h"
 #include "trace/output_check.h"
 #include "trace/run_report.h"
 
@@ -62,6 +63,9 @@ int readAndReport(const HostSettings &host, const std::vector<EngineRead> &reads
         }
         std::cout << (host.json
                           ? readObject(module, *read.description, read.index, answer, injected)
+                      : host.compact
+                          ? compactReadLine(module, *read.description, read.index, answer.status,
+                                            answer.payload, injected)
                           : readLine(module, *read.description, read.index, answer, injected))
                   << '\n'
                   << std::flush;

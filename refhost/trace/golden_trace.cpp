@@ -125,12 +125,27 @@ void takeNotes(const json &object, PropertyCall *call) {
     call->verifyRead = verify != object.end() && verify->is_boolean() && verify->get<bool>();
 }
 
+// What --json --verify prints after the result line: its findings and its
+// summary.
+bool isVerifyReport(const json &type) {
+    for (const char *report : {"verifyDifference", "verifyNotAnswered", "verify"}) {
+        if (type == report) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void takeLine(const std::string &text, const GoldenLine &line, bool *hasResult,
               GoldenTrace *golden) {
     const JsonDocument document = loadJson(text, line.path, line.number);
     const json &object = document.value;
     if (!object.is_object()) {
         refuse(line, "not a JSON object");
+    }
+    const auto type = object.find("type");
+    if (*hasResult && type != object.end() && isVerifyReport(*type)) {
+        return; // a report on the reads, which the comparison leaves out as well
     }
     if (*hasResult) {
         refuse(line, "nothing may follow the result line");

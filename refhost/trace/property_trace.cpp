@@ -13,6 +13,7 @@
 #include "catalog/property_catalog.h"
 #include "catalog/status_names.h"
 #include "common/hex_text.h"
+#include "trace/compact_lines.h"
 #include "trace/output_check.h"
 
 namespace refhost {
@@ -133,7 +134,10 @@ void TracedAccess::record(PropertyCall call) {
         return;
     }
     const PropertyCall &last = calls_.back();
-    *live_.out << (live_.json ? traceObject(last, calls_.size()).dump() : traceLine(last)) << '\n'
+    *live_.out << (live_.json      ? traceObject(last, calls_.size()).dump()
+                   : live_.compact ? compactTraceLine(last)
+                                   : traceLine(last))
+               << '\n'
                << std::flush;
     // A reader that went away fails this write, not the run: Apply goes on.
     noteOutputFailure();

@@ -41,6 +41,7 @@ struct PropertyCall {
 struct LiveTrace {
     std::ostream *out = nullptr;
     bool json = false;
+    bool compact = false; // --format compact (compact_lines.h)
 };
 
 // A layer below the trace that answers calls itself once the run is

@@ -13,6 +13,7 @@
 #include "common/exit_status.h"
 #include "common/text_escape.h"
 #include "engine/fault_injection.h"
+#include "trace/compact_lines.h"
 #include "trace/output_check.h"
 
 namespace refhost {
@@ -29,13 +30,21 @@ std::string wordsOf(const std::vector<std::string> &words) {
 void printTrace(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
     const std::vector<PropertyCall> &calls = apply.calls;
     for (size_t i = 0; i < calls.size() && !apply.callsShown; ++i) {
-        std::cout << (json ? traceObject(calls[i], i + 1).dump() : traceLine(calls[i])) << '\n';
+        std::cout << (json            ? traceObject(calls[i], i + 1).dump()
+                      : apply.compact ? compactTraceLine(calls[i])
+                                      : traceLine(calls[i]))
+                  << '\n';
     }
     const Status result = apply.result;
     const std::string &failure = apply.failure;
     if (!json) {
         if (!apply.optionsWithoutCalls.empty()) {
-            std::cout << "no call made by: " << wordsOf(apply.optionsWithoutCalls) << '\n';
+            const std::string text = "no call made by: " + wordsOf(apply.optionsWithoutCalls);
+            const std::vector<std::string> lines =
+                apply.compact ? wrappedCompact(text) : std::vector<std::string>{text};
+            for (const std::string &line : lines) {
+                std::cout << line << '\n';
+            }
         }
         std::cout << "result: " << statusName(result) << " (" << result << ")\n";
         return;

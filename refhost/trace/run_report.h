@@ -62,6 +62,7 @@ struct ApplyOutcome {
     std::vector<std::string> optionsWithoutCalls; // given options that brought about no call
     Provenance provenance;
     Interruption interruption;
+    bool compact = false; // --format compact (compact_lines.h)
 };
 
 // What became of the engine's values: no --state, saved, or not saved.

@@ -57,10 +57,11 @@ TEST(GetProperty, ReadsOneValuePerIndexFromEitherEngine) {
         EXPECT_EQ(run.exitStatus, 0) << run.err;
         ASSERT_EQ(run.outLines().size(), 2u) << run.out;
         EXPECT_NE(run.outLines()[0].find("4193  volume                   [8]  03000000 00000010  "
-                                         "channel=3 gain=0x10000000(0dB)"),
+                                         "channel=3 gain=0x10000000(0.0000dB)"),
                   std::string::npos)
             << run.out;
-        EXPECT_NE(run.outLines()[1].find("channel=4 gain=0x08000000(-6dB)"), std::string::npos);
+        EXPECT_NE(run.outLines()[1].find("channel=4 gain=0x08000000(-6.0206dB)"),
+                  std::string::npos);
 
         // Without an index, each one --dump reads; one not answered fails --get.
         run = runTool(joined(options, {"--get", "4001", "--json"}));
@@ -138,9 +139,7 @@ TEST(GetProperty, RefusesWhatNoEngineHas) {
         {{"--get", "4193:x"}, "--get: value \"4193:x\" refused: the index is a channel number"},
         {{"--get", "4193:3", "-ltrt"}, "--get and -ltrt are two actions; give one"},
         {{"--dump", "--get", "4176"}, "--dump and --get are two actions; give one"},
-        {{"--dump", "--verify"}, "--dump and --verify are two actions; give one"},
-        {{"--verify", "--expect", "g.jsonl", "-ltrt"},
-         "--verify and --expect are two actions; give one"},
+        {{"--dump", "--verify"}, "--verify cannot be used with --dump"},
     };
     for (const auto &[args, message] : cases) {
         const ToolRun run = runTool(args);

@@ -38,7 +38,8 @@ TEST(Verify, ReadsBackEveryValueWrittenOnEitherEngine) {
         // 4200, 4217, GPIO 5 and the twelve channels, each read once.
         const std::vector<std::string> lines = text.outLines();
         EXPECT_EQ(countOf(lines, "-> StatusOk  (verify)"), 15u) << text.out;
-        EXPECT_EQ(countOf(lines, "channel=7 gain=0x08000000(-6dB)  -> StatusOk  (verify)"), 1u);
+        EXPECT_EQ(countOf(lines, "channel=7 gain=0x08000000(-6.0206dB)  -> StatusOk  (verify)"),
+                  1u);
         EXPECT_EQ(lines.back(), "verify: 15 read back the same, 0 differing, 0 not answered");
 
         const ToolRun jsonRun = runTool(joined(engine, joined({"--json"}, applied)));

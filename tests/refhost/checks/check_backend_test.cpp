@@ -227,9 +227,10 @@ TEST(CheckBackend, ARoundingRegisterIsAWarningThatNamesTheField) {
     const std::vector<std::string> lines = run.outLines();
     EXPECT_TRUE(hasLineStarting(lines, "warn read back: 59 findings, 12 warnings")) << run.out;
     EXPECT_TRUE(hasLineStarting(
-        lines, findingStart("warn", "off-grid: 4193 volume on engine 0, channel 3 reads back "
-                                    "within its tolerance: gain written 0x07208F82(-7dB), read "
-                                    "0x07210000(-7dB), off by +0.0021 dB (+0x707E)")))
+        lines,
+        findingStart("warn", "off-grid: 4193 volume on engine 0, channel 3 reads back "
+                             "within its tolerance: gain written 0x07208F82(-7.0240dB), read "
+                             "0x07210000(-7.0219dB), off by +0.0021 dB (+0x707E)")))
         << run.out;
     // Engine 0 still holds its value within tolerance: no failure of independence.
     EXPECT_TRUE(hasLineStarting(lines, rowStart("ok", "engines independent"))) << run.out;
@@ -259,7 +260,7 @@ TEST(CheckBackend, ADeclaredRefusalIsSkippedAndTheRestPasses) {
 }
 
 TEST(CheckBackend, RefusedTakesAPropertyOfTheCatalogueAndGoesWithTheCheckOnly) {
-    for (const char *refused : {"9999", "4193:put", "volume"}) {
+    for (const char *refused : {"9999", "4193:put", "volum"}) {
         const ToolRun run = runTool({"--check-backend", checkBackend, "--refused", refused});
         EXPECT_EQ(run.exitStatus, 2) << refused << ": " << run.err;
     }
@@ -294,13 +295,13 @@ TEST(CheckBackend, ABoardThatKeepsItsRegistersHoldsAfterwardsWhatItHeldBefore) {
                   .exitStatus,
               0);
     const std::string before = dumped();
-    ASSERT_NE(before.find("channel=6 gain=0x0B504F34(-3dB)"), std::string::npos) << before;
+    ASSERT_NE(before.find("channel=6 gain=0x0B504F34(-3.0103dB)"), std::string::npos) << before;
     const ToolRun check = runTool({"--check-backend", board, "--verbose"});
     EXPECT_EQ(check.exitStatus, 0) << check.out;
     EXPECT_TRUE(hasLineStarting(check.outLines(), "ok   board restored: ")) << check.out;
     EXPECT_TRUE(hasLineStarting(check.outLines(),
                                 findingStart("ok", "4193 volume on engine 0, channel 6: restored, "
-                                                   "channel=6 gain=0x0B504F34(-3dB)")))
+                                                   "channel=6 gain=0x0B504F34(-3.0103dB)")))
         << check.out;
     EXPECT_EQ(dumped(), before);
 }

@@ -56,17 +56,19 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ComparedCase{"same", call(volume, 8, {{0, 3}, {4, 0x08FACD62}}),
                      call(volume, 8, {{0, 3}, {4, 0x08FACD62}}), Comparison::Same, ""},
-        ComparedCase{"gainAtTheEdge", call(volume, 8, {{0, 3}, {4, 0x08FA0000}}),
-                     call(volume, 8, {{0, 3}, {4, 0x08FAFFFF}}), Comparison::WithinTolerance,
-                     "gain written 0x08FA0000(-5dB), read 0x08FAFFFF(-5dB), off by +0.0038 dB "
-                     "(+0xFFFF)"},
+        ComparedCase{
+            "gainAtTheEdge", call(volume, 8, {{0, 3}, {4, 0x08FA0000}}),
+            call(volume, 8, {{0, 3}, {4, 0x08FAFFFF}}), Comparison::WithinTolerance,
+            "gain written 0x08FA0000(-5.0202dB), read 0x08FAFFFF(-5.0164dB), off by +0.0038 dB "
+            "(+0xFFFF)"},
         ComparedCase{"gainOnePast", call(volume, 8, {{0, 3}, {4, 0x08FA0000}}),
                      call(volume, 8, {{0, 3}, {4, 0x08FB0000}}), Comparison::Differs,
-                     "gain written 0x08FA0000(-5dB), read 0x08FB0000(-5dB)"},
-        ComparedCase{"gainBelow", call(volume, 8, {{0, 3}, {4, 0x08FACD62}}),
-                     call(volume, 8, {{0, 3}, {4, 0x08FA0000}}), Comparison::WithinTolerance,
-                     "gain written 0x08FACD62(-5dB), read 0x08FA0000(-5dB), off by -0.0030 dB "
-                     "(-0xCD62)"},
+                     "gain written 0x08FA0000(-5.0202dB), read 0x08FB0000(-5.0164dB)"},
+        ComparedCase{
+            "gainBelow", call(volume, 8, {{0, 3}, {4, 0x08FACD62}}),
+            call(volume, 8, {{0, 3}, {4, 0x08FA0000}}), Comparison::WithinTolerance,
+            "gain written 0x08FACD62(-5.0172dB), read 0x08FA0000(-5.0202dB), off by -0.0030 dB "
+            "(-0xCD62)"},
         ComparedCase{"channelIsExact", call(volume, 8, {{0, 3}, {4, 0x10000000}}),
                      call(volume, 8, {{0, 4}, {4, 0x10000000}}), Comparison::Differs,
                      "channel written 3, read 4, off by +1"},

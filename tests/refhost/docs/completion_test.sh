@@ -90,12 +90,19 @@ expect outports-audio -ChannelDelay 1 2 -SPDIF == -SPDIF -SPDIF16BitDownsample -
 # -ExtClk's one value may be left out, so an option may follow.
 expect outports-audio -ExtClk -SP == -SPDIF -SPDIF16BitDownsample -SPDIFPad
 
-# --fail and --get offer exactly the properties that --list-properties lists.
+# --fail, --get and --set offer exactly the properties that --list-properties lists.
 mapfile -t properties < <("$@" --list-properties --json | sed -n 's/.*"property":\([0-9]*\).*/\1/p')
 [ "${#properties[@]}" -eq "$OUTPORTS_AUDIO_TEST_CATALOGUE_PROPERTIES" ] ||
   fail "--list-properties gave ${#properties[@]} properties"
-expect outports-audio --fail "" == "${properties[@]}"
-expect outports-audio --get "" == "${properties[@]}"
+# Each by its number and by its name, spaces written as "-".
+mapfile -t names < <("$@" --list-properties --json | sed -n 's/.*"name":"\([^"]*\)".*/\1/p' | tr ' ' '-')
+[ "${#names[@]}" -eq "$OUTPORTS_AUDIO_TEST_CATALOGUE_PROPERTIES" ] ||
+  fail "--list-properties gave ${#names[@]} names"
+expect outports-audio --fail "" == "${properties[@]}" "${names[@]}"
+expect outports-audio --get "" == "${properties[@]}" "${names[@]}"
+expect outports-audio --set "" == "${properties[@]}" "${names[@]}"
+expect outports-audio --get master- == master-clock-factor
+expect outports-audio --format "" == full compact
 
 # --fail PROPERTY[:get|:set][=STATUS]: bash breaks the word at ":" and "=",
 # and each candidate is what follows the last break.
@@ -117,14 +124,15 @@ mapfile -t library < <(printf '%s\n' "${options[@]}" | grep -v '^--')
 
 # Once an option is given, only the options of an action that takes it:
 # the action table's rows, as --help shows them.
-apply=(--engine --json --fail --state --backend)
+apply=(--engine --json --fail --state --backend --format)
 check=(--check-backend --engine --json --probe-sizes --refused --verbose)
 # A library option may also be the board's own line of --check-backend.
 expect outports-audio -ltrt "" == "${library[@]}" "${apply[@]}" --expect --verify --check-backend --probe-sizes --refused --verbose
-expect outports-audio --verify "" == "${library[@]}" "${apply[@]}" --verify
-expect outports-audio --expect box.golden.jsonl -ltrt "" == "${library[@]}" "${apply[@]}" --expect
+expect outports-audio --verify "" == "${library[@]}" "${apply[@]}" --verify --expect --set
+expect outports-audio --expect box.golden.jsonl -ltrt "" == "${library[@]}" "${apply[@]}" --expect --verify
+expect outports-audio --set 4179=00010000 "" == "${apply[@]}" --verify --set
 expect outports-audio --get 4193 "" == "${apply[@]}" --get
-expect outports-audio --state s.json "" == "${library[@]}" "${apply[@]}" --expect --verify --get --dump
+expect outports-audio --state s.json "" == "${library[@]}" "${apply[@]}" --expect --verify --get --set --dump
 expect outports-audio --json --sp == --speakers
 expect outports-audio --engine 1 --li == --list-properties
 expect outports-audio --engine=1 --li == --list-properties

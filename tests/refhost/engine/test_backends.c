@@ -9,7 +9,9 @@
  * call), OPENING_A_FILE (open refuses when the file it opens gets one of
  * descriptors 0 to 2, as a backend's log would), FORGETFUL (keeps nothing:
  * every read answers zeros, as all the others do), WRITE_ONLY (answers only
- * the reads that Apply makes) and SIGNAL_HANDSHAKE (below).
+ * the reads that Apply makes), ROUNDING_GAINS (keeps each channel's volume
+ * with its gain rounded to the top 16 bits, as a register of 16 bits would)
+ * and SIGNAL_HANDSHAKE (below).
  */
 #include <fcntl.h>
 #include <signal.h>
@@ -193,6 +195,23 @@ static void crashInThirdCall(void) {
 #endif
 }
 
+#if defined(ROUNDING_GAINS)
+enum { volumeSize = 8, channels = 12 };
+static uint8_t volumes[channels][volumeSize];
+
+static uint32_t wordAt(const void *bytes, size_t offset) {
+    uint32_t word;
+    memcpy(&word, (const uint8_t *)bytes + offset, sizeof word);
+    return word;
+}
+
+/* The channel's entry, or null for another property or a channel past the last. */
+static uint8_t *volumeOf(uint32_t propertyId, const void *value, uint32_t size) {
+    const uint32_t channel = value != NULL && size == volumeSize ? wordAt(value, 0) : channels;
+    return propertyId == 4193 && channel < channels ? volumes[channel] : NULL;
+}
+#endif
+
 /* An engine that has no output configuration and reads 0 everywhere else. */
 #if !defined(NO_SET_PROPERTY)
 static Status setProperty(uintptr_t context, uint32_t moduleId, uint32_t propertyId,
@@ -202,6 +221,14 @@ static Status setProperty(uintptr_t context, uint32_t moduleId, uint32_t propert
 #if defined(SIGNAL_HANDSHAKE)
     logCall(1, moduleId, propertyId, value, size);
     return inner->setProperty((uintptr_t)innerContext, moduleId, propertyId, value, size);
+#endif
+#if defined(ROUNDING_GAINS)
+    uint8_t *volume = volumeOf(propertyId, value, size);
+    if (volume != NULL) {
+        const uint32_t gain = (wordAt(value, 4) + 0x8000u) & 0xFFFF0000u;
+        memcpy(volume, value, 4);
+        memcpy(volume + 4, &gain, sizeof gain);
+    }
 #endif
     return StatusOk;
 }
@@ -218,6 +245,13 @@ static Status getProperty(uintptr_t context, uint32_t moduleId, uint32_t propert
     if (propertyId == 4217) {
         return StatusNoCurrentValue;
     }
+#if defined(ROUNDING_GAINS)
+    const uint8_t *volume = volumeOf(propertyId, value, size);
+    if (volume != NULL) {
+        memcpy(value, volume, volumeSize);
+        return StatusOk;
+    }
+#endif
 #if defined(WRITE_ONLY)
     if (propertyId != 4176 && propertyId != 4179 && propertyId != 4199 && propertyId != 4181) {
         return StatusBadParameter;

@@ -80,13 +80,25 @@ std::vector<std::string> toolWords(const std::vector<std::string> &args) {
     return toolWords(toolCommand, args);
 }
 
+// The test's own environment, without the default backend of a developer's
+// shell, which would take the place of the built-in engine in every run; a
+// test that wants one gives it.
+std::vector<std::string> inheritedEnvironment() {
+    std::vector<std::string> environment;
+    for (char **entry = environ; *entry != nullptr; ++entry) {
+        if (std::string(*entry).rfind("OUTPORTS_AUDIO_BACKEND=", 0) != 0) {
+            environment.push_back(*entry);
+        }
+    }
+    return environment;
+}
+
 ToolRun runWords(const std::vector<std::string> &words, const std::vector<std::string> &environment,
                  const std::string &outputPath) {
     ScratchFolder scratch;
     // The given entries replace the test's own of the same name.
     std::vector<std::string> fullEnvironment = environment;
-    for (char **entry = environ; *entry != nullptr; ++entry) {
-        const std::string text = *entry;
+    for (const std::string &text : inheritedEnvironment()) {
         const std::string name = text.substr(0, text.find('=') + 1);
         bool replaced = false;
         for (const std::string &given : environment) {
@@ -124,10 +136,7 @@ ToolRun runTool(const std::vector<std::string> &args, const std::vector<std::str
 
 ToolRun runToolWithClosed(const std::vector<std::string> &args, int descriptor) {
     ScratchFolder scratch;
-    std::vector<std::string> environment;
-    for (char **entry = environ; *entry != nullptr; ++entry) {
-        environment.push_back(*entry);
-    }
+    const std::vector<std::string> environment = inheritedEnvironment();
     const std::string outPath = scratch.path("stdout");
     const std::string errPath = scratch.path("stderr");
     const int exitStatus =
@@ -154,10 +163,7 @@ bool toolRunsUnderAnEmulator() {
 
 int startTool(const std::vector<std::string> &args, const std::string &outPath,
               const std::string &errPath) {
-    std::vector<std::string> environment;
-    for (char **entry = environ; *entry != nullptr; ++entry) {
-        environment.push_back(*entry);
-    }
+    const std::vector<std::string> environment = inheritedEnvironment();
     return spawn(toolWords(args), environment, outPath, errPath);
 }
 

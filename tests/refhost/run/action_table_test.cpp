@@ -49,10 +49,10 @@ class ActionTable : public testing::Test {
             return {"-ltrt"};
         case HostAction::ApplyExpect:
             return {"--expect", golden, "-ltrt"};
-        case HostAction::ApplyVerify:
-            return {"--verify", "-ltrt"};
         case HostAction::Get:
             return {"--get", "4176"};
+        case HostAction::Set:
+            return {"--set", "4179=00010000"};
         case HostAction::Dump:
             return {"--dump"};
         case HostAction::ShowState:
@@ -87,9 +87,13 @@ class ActionTable : public testing::Test {
             return {name, simulatedBackend};
         case HostOption::Expect:
             return {name, golden};
+        case HostOption::Format:
+            return {name, "compact"};
         case HostOption::Get:
         case HostOption::Refused:
             return {name, "4179"};
+        case HostOption::Set:
+            return {name, "master-clock-factor=00010000"};
         case HostOption::Json:
         case HostOption::Verify:
         case HostOption::Dump:
@@ -251,12 +255,11 @@ TEST_F(ActionTable, HelpAndVersionWinOverAnyOtherOption) {
 // The messages in full: what the action takes and what takes the option.
 TEST_F(ActionTable, TheMessageSaysWhatTheActionTakesAndWhatTakesTheOption) {
     const ToolRun fail = runTool({"--check-backend", simulatedBackend, "--fail", "4193"});
-    EXPECT_EQ(
-        fail.errLines(),
-        (std::vector<std::string>{"outports-audio: --fail cannot be used with --check-backend",
-                                  "--check-backend takes the library options, --engine, "
-                                  "--json, --probe-sizes, --refused and --verbose",
-                                  "--fail goes with Apply, --expect, --verify, --get and --dump"}));
+    EXPECT_EQ(fail.errLines(), (std::vector<std::string>{
+                                   "outports-audio: --fail cannot be used with --check-backend",
+                                   "--check-backend takes the library options, --engine, "
+                                   "--json, --probe-sizes, --refused and --verbose",
+                                   "--fail goes with Apply, --expect, --get, --set and --dump"}));
     const ToolRun json = runTool({"--json", "--show-state", state, "--engine", "1"});
     ASSERT_FALSE(json.errLines().empty());
     EXPECT_EQ(json.errLines()[0], "outports-audio: --engine cannot be used with --show-state");
@@ -267,8 +270,8 @@ TEST_F(ActionTable, TheMessageSaysWhatTheActionTakesAndWhatTakesTheOption) {
     EXPECT_EQ(probe.errLines(),
               (std::vector<std::string>{
                   "outports-audio: --probe-sizes cannot be used with Apply",
-                  "Apply takes the library options, --engine, --json, --fail, --state and "
-                  "--backend",
+                  "Apply takes the library options, --engine, --json, --fail, --state, "
+                  "--backend, --verify and --format",
                   "--probe-sizes goes with --check-backend"}));
     const ToolRun verbose = runTool({"--verbose", "--dump"});
     ASSERT_FALSE(verbose.errLines().empty());
@@ -294,11 +297,8 @@ TEST_F(ActionTable, TheRefusedOptionIsNamedWhereItStands) {
 // named first, as it is before a library option.
 TEST_F(ActionTable, TwoActionsAreRefusedNamingBoth) {
     const std::vector<std::pair<Args, std::string>> cases = {
-        {{"--dump", "--verify"}, "--dump and --verify are two actions; give one"},
-        {{"--verify", "--dump"}, "--dump and --verify are two actions; give one"},
-        {{"--verify", "--expect", golden, "-ltrt"},
-         "--verify and --expect are two actions; give one"},
-        {{"--expect", golden, "--verify"}, "--expect and --verify are two actions; give one"},
+        {{"--set", "4179=00010000", "-ltrt"}, "--set and -ltrt are two actions; give one"},
+        {{"--get", "4179", "--set", "4179=00010000"}, "--get and --set are two actions; give one"},
         {{"--expect", golden, "--list-properties"},
          "--list-properties and --expect are two actions; give one"},
         {{"--check-backend", simulatedBackend, "--expect", golden},

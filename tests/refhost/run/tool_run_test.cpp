@@ -207,8 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "one of StatusOk, StatusUnknownOption, StatusBadValue, StatusBadState, "
                    "StatusBadParameter, StatusNoCurrentValue"}},
         UsageCase{{"--fail", "4193:put"},
-                  {"outports-audio: --fail: value \"4193:put\" refused: after \":\" comes get "
-                   "or set"}},
+                  {"outports-audio: --fail: value \"4193:put\" refused: after \":\" comes a "
+                   "channel number, get or set"}},
         UsageCase{{"--fail", " 4193"},
                   {"outports-audio: --fail: value \" 4193\" refused: no property that Apply uses",
                    "the properties that Apply can touch: outports-audio --list-properties"}},

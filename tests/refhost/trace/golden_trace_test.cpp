@@ -85,7 +85,8 @@ TEST_F(Golden, EveryDifferingCallIsShown) {
     size_t gains = 0;
     for (const std::string &line : lines) {
         calls += std::regex_match(line, std::regex("call [0-9]+ changed from .*")) ? 1 : 0;
-        gains += line == " gain: expected 0x08000000(-6dB), actual 0x07208F82(-7dB)" ? 1 : 0;
+        gains +=
+            line == " gain: expected 0x08000000(-6.0206dB), actual 0x07208F82(-7.0240dB)" ? 1 : 0;
     }
     EXPECT_EQ(calls, 12u) << run.out;
     EXPECT_EQ(gains, 12u) << run.out;
