@@ -7,11 +7,13 @@
 // Apply sent.
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "actions/engine_choice.h"
 #include "actions/read_engine.h"
+#include "actions/record_host.h"
 #include "actions/verify.h"
 #include "catalog/option_values.h"
 #include "checks/check_backend.h"
@@ -30,6 +32,7 @@
 #include "trace/output_check.h"
 #include "trace/property_list.h"
 #include "trace/property_trace.h"
+#include "trace/recording_comparison.h"
 #include "trace/run_report.h"
 #include "trace/state_view.h"
 
@@ -153,13 +156,25 @@ int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host,
     return host.verify ? std::max(status, printVerifyReport(verify, host.json)) : status;
 }
 
+// The words after the "--" that ends the tool's own arguments, none when
+// there is no such "--".
+std::optional<std::vector<std::string>> commandAfter(uint32_t toolArguments, uint32_t argc,
+                                                     char *argv[]) {
+    if (toolArguments == argc) {
+        return std::nullopt;
+    }
+    return std::vector<std::string>(argv + toolArguments + 1, argv + argc);
+}
+
 int run(uint32_t argc, char *argv[]) {
     OutportsAudioOptions options;
     if (OutportsAudioInitOptions(&options) != StatusOk) {
         return exitFailure;
     }
     HostSettings host;
-    const CommandLine line = expandCommandLine(argc, argv);
+    // --record's command is the argument vector's tail, which is not expanded.
+    const uint32_t toolArguments = endOfToolArguments(argc, argv);
+    const CommandLine line = expandCommandLine(toolArguments, argv);
     const std::vector<TakenOption> taken = parseCommandLine(line, &options, &host);
     checkOneAction(host, line, taken);
     options.engineIndex = host.engine;
@@ -184,6 +199,10 @@ int run(uint32_t argc, char *argv[]) {
         return getProperties(host);
     case HostAction::Dump:
         return dumpProperties(host);
+    case HostAction::Compare:
+        return compareRecordings(std::cout, host.comparePaths, host.json);
+    case HostAction::Record:
+        return runUnderRecorder(host.recordPath, commandAfter(toolArguments, argc, argv));
     case HostAction::CheckBackend:
         return checkBackend({host.checkBackendPath, host.checkBackendArgument}, host.probeSizes,
                             std::cout);

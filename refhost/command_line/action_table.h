@@ -45,6 +45,8 @@ enum class HostOption : uint8_t {
     CheckBackend,
     ProbeSizes,
     Speakers,
+    Compare,
+    Record,
     Help,
     Version,
 };
@@ -55,7 +57,8 @@ inline constexpr size_t hostOptionCount = static_cast<size_t>(HostOption::Versio
 inline constexpr const char *hostOptionNameTable[] = {
     "--engine",      "--json",     "--fail", "--state",           "--backend",    "--expect",
     "--verify",      "--get",      "--dump", "--list-properties", "--show-state", "--check-backend",
-    "--probe-sizes", "--speakers", "--help", "--version",
+    "--probe-sizes", "--speakers", "--compare",       "--record",       "--help",
+    "--version",
 };
 static_assert(std::size(hostOptionNameTable) == hostOptionCount, "one name per host option");
 
@@ -75,6 +78,8 @@ enum class HostAction : uint8_t {
     ListProperties,
     Speakers,
     CheckBackend,
+    Compare, // trace files compared with a golden one; nothing is applied
+    Record,  // a host command run under the recorder
     Help,
     Version,
 };
@@ -147,6 +152,11 @@ inline constexpr ActionRow actionTable[] = {
      "List the speaker configurations of -SpeakerConfig"},
     {HostAction::CheckBackend, HostOption::CheckBackend, probeSizesOnly, false, false, false,
      "Check a backend against what the library expects of an engine"},
+    {HostAction::Compare, HostOption::Compare, noOtherOption, true, false, false,
+     "Compare recorded or --json trace files with a golden trace; nothing is applied"},
+    {HostAction::Record, HostOption::Record, noOtherOption, false, false, false,
+     "Run a host command under the recorder, which writes each property call of its Applies to "
+     "a file; the exit status is the command's"},
     {HostAction::Help, HostOption::Help, noOtherOption, false, false, true, "Print the help"},
     {HostAction::Version, HostOption::Version, noOtherOption, false, false, true,
      "Print the version"},

@@ -214,6 +214,16 @@ void takeCheckBackend(HostSettings *settings, const std::string &option, const s
     chooseAction(settings, HostAction::CheckBackend, option);
 }
 
+void takeCompare(HostSettings *settings, const std::string &option, const std::string &value) {
+    settings->comparePaths.push_back(fileName(option, value, value));
+    chooseAction(settings, HostAction::Compare, option);
+}
+
+void takeRecord(HostSettings *settings, const std::string &option, const std::string &value) {
+    settings->recordPath = fileName(option, value, value);
+    chooseAction(settings, HostAction::Record, option);
+}
+
 void takeProbeSizes(HostSettings *settings, const std::string &, const std::string &) {
     settings->probeSizes = true;
 }
@@ -268,6 +278,15 @@ constexpr HostOptionRow hostOptions[] = {
      "With --check-backend, also send payloads one byte too long, which a board should refuse"},
     {HostOption::Speakers, "", takeSpeakers,
      "List the speaker configurations of -SpeakerConfig with their codes"},
+    {HostOption::Compare, "<GOLDEN> <FILE>...", takeCompare,
+     "Compare each Apply of each FILE, a recording or a trace saved by --json, with the golden "
+     "trace GOLDEN, as --expect does, and print one line per FILE, then what differs; nothing is "
+     "applied. Exit 1 when an Apply differs or lacks its result line, 2 when a file cannot be "
+     "read"},
+    {HostOption::Record, "<FILE> -- <COMMAND> [<ARG>...]", takeRecord,
+     "Run COMMAND with its ARGs under the recorder, which appends each property call that its "
+     "Applies make to FILE (%p in it stands for the process id); the exit status is the "
+     "command's"},
     {HostOption::Help, "", takeHelp,
      "Print the host and the library options, wrapped to the terminal"},
     {HostOption::Version, "", takeVersion, "Print the version"},
@@ -296,6 +315,11 @@ bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostS
         ++*index;
         return true;
     }
+    if (!settings->comparePaths.empty() && text.rfind('-', 0) != 0) {
+        settings->comparePaths.push_back(text);
+        ++*index;
+        return true;
+    }
     for (const HostOptionRow &option : hostOptions) {
         const std::string name = hostOptionName(option.option);
         const bool joined = text.rfind(name + "=", 0) == 0;
@@ -319,6 +343,19 @@ bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostS
         return true;
     }
     return false;
+}
+
+uint32_t endOfToolArguments(uint32_t argc, char *const argv[]) {
+    const std::string name = hostOptionName(HostOption::Record);
+    bool recording = false;
+    for (uint32_t i = 1; i < argc; ++i) {
+        const std::string text = argv[i];
+        if (text == "--") {
+            return recording ? i : argc;
+        }
+        recording = recording || text == name || text.rfind(name + "=", 0) == 0;
+    }
+    return argc;
 }
 
 std::vector<HostOptionHelp> hostOptionHelp() {

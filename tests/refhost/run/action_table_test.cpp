@@ -63,6 +63,12 @@ class ActionTable : public testing::Test {
             return {"--speakers"};
         case HostAction::CheckBackend:
             return {"--check-backend", simulatedBackend};
+        case HostAction::Compare:
+            return givenAs(HostOption::Compare);
+        // Its command follows a "--" (commandOf), after which nothing is the
+        // tool's.
+        case HostAction::Record:
+            return givenAs(HostOption::Record);
         case HostAction::Help:
             return {"--help"};
         case HostAction::Version:
@@ -87,6 +93,10 @@ class ActionTable : public testing::Test {
             return {name, simulatedBackend};
         case HostOption::Expect:
             return {name, golden};
+        case HostOption::Compare:
+            return {name, golden, golden};
+        case HostOption::Record:
+            return {name, folder.path("r.jsonl")};
         case HostOption::Get:
             return {name, "4179"};
         case HostOption::Json:
@@ -100,6 +110,12 @@ class ActionTable : public testing::Test {
             return {name};
         }
         return {};
+    }
+
+    // What the action runs, after the tool's own arguments: --record's
+    // command, which the test build's recorder records.
+    static Args commandOf(HostAction action) {
+        return action == HostAction::Record ? Args{"--", "true"} : Args{};
     }
 
     ScratchFolder folder;
@@ -201,7 +217,7 @@ TEST_F(ActionTable, EveryHostOptionThatAnActionTakesIsAccepted) {
             }
             for (const Args &args : {joined(askingFor(action), givenAs(option)),
                                      joined(givenAs(option), askingFor(action))}) {
-                const ToolRun run = runTool(args);
+                const ToolRun run = runTestSeamsTool(joined(args, commandOf(action)), {});
                 // 1: a --fail, another engine or a backend may make the run
                 // differ from the golden trace, or a read fail.
                 EXPECT_TRUE(run.exitStatus == 0 || run.exitStatus == 1)
@@ -260,7 +276,7 @@ TEST_F(ActionTable, TheMessageSaysWhatTheActionTakesAndWhatTakesTheOption) {
                   "outports-audio: --json cannot be used with --check-backend",
                   "--check-backend has no JSON form", "--check-backend takes --probe-sizes",
                   "--json goes with Apply, --expect, --verify, --get, --dump, --show-state, "
-                  "--list-properties and --speakers"}));
+                  "--list-properties, --speakers and --compare"}));
     const ToolRun speakers = runTool({"--speakers", "--engine", "3"});
     ASSERT_FALSE(speakers.errLines().empty());
     EXPECT_EQ(speakers.errLines()[0], "outports-audio: --engine cannot be used with --speakers");
