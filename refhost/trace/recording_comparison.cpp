@@ -38,6 +38,12 @@ void addLine(std::vector<ApplyLines> *applies, const std::string &path, Numbered
     const json object = loadJson(line.text, path, line.number).value;
     const std::string name = object.is_object() ? memberText(object, "apply") : "";
     const std::string type = object.is_object() ? memberText(object, "type") : "";
+    // What --verify reports after the result line ("verify",
+    // "verifyDifference", ...) is no part of the Apply; its reads, marked
+    // "verify": true, are left out by the comparison.
+    if (type.rfind("verify", 0) == 0) {
+        return;
+    }
     auto apply = std::find_if(applies->begin(), applies->end(),
                               [&](const ApplyLines &each) { return each.name == name; });
     if (apply == applies->end()) {
