@@ -139,8 +139,8 @@ stage_nlohmann_json() {
 }
 
 # check_tool ROOT SYSROOT: the command, the simulated engine's backend
-# module and the recorder installed under ROOT, and the command applying a command line under
-# qemu with the libraries of SYSROOT.
+# module and the recorder installed under ROOT, and the command applying a
+# command line under qemu with the libraries of SYSROOT.
 check_tool() {
   local root=$1 sysroot=$2 result
   [ -x "$root/usr/bin/outports-audio" ] || fail "$root: no outports-audio"
