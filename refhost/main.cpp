@@ -114,9 +114,11 @@ int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host,
     // its state file is unlocked, so that a blocked pager never holds the lock.
     const bool live = !host.backendPath.empty() && host.expectPath.empty();
     TracedAccess traced(failing.access(), live ? LiveTrace{&std::cout, host.json} : LiveTrace{},
-                        {&failing, &reasons});
+                        {&failing, &reasons, host.timing});
     const OutportsAudioPropertyAccess access = traced.access();
+    const uint64_t start = steadyMicroseconds();
     const Status result = OutportsAudioApplyOptions(&access, options);
+    const uint64_t took = steadyMicroseconds() - start;
     const size_t applyCalls = traced.calls().size();
     // Before close, which ends the engine's session; the reads join the trace.
     VerifyReport verify;
@@ -148,7 +150,8 @@ int applyThroughBackend(OutportsAudioOptions *options, const HostSettings &host,
                                                 host.backendPath.empty() ? "" : backend.name()),
                              live,
                              reasons.optionsWithoutCalls(),
-                             provenanceOf(line, taken, host)};
+                             provenanceOf(line, taken, host),
+                             host.timing ? std::optional<uint64_t>(took) : std::nullopt};
     if (!host.expectPath.empty()) {
         return reportComparison(golden, apply, save, host.json);
     }

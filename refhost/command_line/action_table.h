@@ -47,6 +47,7 @@ enum class HostOption : uint8_t {
     Speakers,
     Compare,
     Record,
+    Timing,
     Help,
     Version,
 };
@@ -57,8 +58,8 @@ inline constexpr size_t hostOptionCount = static_cast<size_t>(HostOption::Versio
 inline constexpr const char *hostOptionNameTable[] = {
     "--engine",      "--json",     "--fail", "--state",           "--backend",    "--expect",
     "--verify",      "--get",      "--dump", "--list-properties", "--show-state", "--check-backend",
-    "--probe-sizes", "--speakers", "--compare",       "--record",       "--help",
-    "--version",
+    "--probe-sizes", "--speakers", "--compare",       "--record",       "--timing",
+    "--help",        "--version",
 };
 static_assert(std::size(hostOptionNameTable) == hostOptionCount, "one name per host option");
 
@@ -126,6 +127,10 @@ struct ActionRow {
 // in its place.
 inline constexpr HostOptionSet engineOptions = {HostOption::Engine, HostOption::Fail,
                                                 HostOption::State, HostOption::Backend};
+// Apply and its modes: the engine options, and the calls timed.
+inline constexpr HostOptionSet applyOptions = {HostOption::Engine, HostOption::Fail,
+                                               HostOption::State, HostOption::Backend,
+                                               HostOption::Timing};
 inline constexpr HostOptionSet noOtherOption = {};
 inline constexpr HostOptionSet engineOnly = {HostOption::Engine};
 inline constexpr HostOptionSet probeSizesOnly = {HostOption::ProbeSizes};
@@ -133,12 +138,12 @@ inline constexpr HostOptionSet probeSizesOnly = {HostOption::ProbeSizes};
 // Each row: the action, the option that asks for it, the host options it
 // takes besides that one and --json, then jsonForm, libraryOptions and wins.
 inline constexpr ActionRow actionTable[] = {
-    {HostAction::Apply, std::nullopt, engineOptions, true, true, false,
+    {HostAction::Apply, std::nullopt, applyOptions, true, true, false,
      "Apply the library options to the engine and print every property call that Apply made; "
      "the action of a command line that asks for no other"},
-    {HostAction::ApplyExpect, HostOption::Expect, engineOptions, true, true, false,
+    {HostAction::ApplyExpect, HostOption::Expect, applyOptions, true, true, false,
      "Apply, and compare the calls and the result with a golden trace"},
-    {HostAction::ApplyVerify, HostOption::Verify, engineOptions, true, true, false,
+    {HostAction::ApplyVerify, HostOption::Verify, applyOptions, true, true, false,
      "Apply, then read back every property that Apply wrote"},
     {HostAction::Get, HostOption::Get, engineOptions, true, false, false,
      "Read properties of the engine; nothing is applied"},

@@ -224,6 +224,10 @@ void takeRecord(HostSettings *settings, const std::string &option, const std::st
     chooseAction(settings, HostAction::Record, option);
 }
 
+void takeTiming(HostSettings *settings, const std::string &, const std::string &) {
+    settings->timing = true;
+}
+
 void takeProbeSizes(HostSettings *settings, const std::string &, const std::string &) {
     settings->probeSizes = true;
 }
@@ -287,6 +291,9 @@ constexpr HostOptionRow hostOptions[] = {
      "Run COMMAND with its ARGs under the recorder, which appends each property call that its "
      "Applies make to FILE (%p in it stands for the process id); the exit status is the "
      "command's"},
+    {HostOption::Timing, "", takeTiming,
+     "Give each call of the trace its duration in microseconds, and the result line Apply's; "
+     "comparisons leave the times out"},
     {HostOption::Help, "", takeHelp,
      "Print the host and the library options, wrapped to the terminal"},
     {HostOption::Version, "", takeVersion, "Print the version"},

@@ -61,6 +61,7 @@ struct HostSettings {
     // command-line order.
     std::vector<std::string> comparePaths;
     std::string recordPath; // --record FILE: the recording the command's Applies go to
+    bool timing = false;    // --timing: each call and the run with its duration
 };
 
 // Where the tool's own arguments end for --record FILE -- COMMAND [ARG...]:

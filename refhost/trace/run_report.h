@@ -7,6 +7,7 @@
 #ifndef OUTPORTS_AUDIO_REFHOST_RUN_REPORT_H
 #define OUTPORTS_AUDIO_REFHOST_RUN_REPORT_H
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@ struct ApplyOutcome {
     bool callsShown = false;                      // printed as they happened (LiveTrace)
     std::vector<std::string> optionsWithoutCalls; // given options that brought about no call
     Provenance provenance;
+    std::optional<uint64_t> microseconds; // --timing: how long Apply took
 };
 
 // What became of the engine's values: no --state, saved, or not saved.

@@ -118,11 +118,11 @@ mapfile -t library < <(printf '%s\n' "${options[@]}" | grep -v '^--')
 # Once an option is given, only the options of an action that takes it:
 # the action table's rows, as --help shows them.
 apply=(--engine --json --fail --state --backend)
-expect outports-audio -ltrt "" == "${library[@]}" "${apply[@]}" --expect --verify
-expect outports-audio --verify "" == "${library[@]}" "${apply[@]}" --verify
-expect outports-audio --expect box.golden.jsonl -ltrt "" == "${library[@]}" "${apply[@]}" --expect
+expect outports-audio -ltrt "" == "${library[@]}" "${apply[@]}" --timing --expect --verify
+expect outports-audio --verify "" == "${library[@]}" "${apply[@]}" --timing --verify
+expect outports-audio --expect box.golden.jsonl -ltrt "" == "${library[@]}" "${apply[@]}" --timing --expect
 expect outports-audio --get 4193 "" == "${apply[@]}" --get
-expect outports-audio --state s.json "" == "${library[@]}" "${apply[@]}" --expect --verify --get --dump
+expect outports-audio --state s.json "" == "${library[@]}" "${apply[@]}" --timing --expect --verify --get --dump
 expect outports-audio --json --sp == --speakers
 expect outports-audio --engine 1 --li == --list-properties
 expect outports-audio --engine=1 --li == --list-properties

@@ -100,6 +100,7 @@ class ActionTable : public testing::Test {
         case HostOption::Get:
             return {name, "4179"};
         case HostOption::Json:
+        case HostOption::Timing:
         case HostOption::Verify:
         case HostOption::Dump:
         case HostOption::ListProperties:
@@ -284,8 +285,8 @@ TEST_F(ActionTable, TheMessageSaysWhatTheActionTakesAndWhatTakesTheOption) {
     EXPECT_EQ(probe.errLines(),
               (std::vector<std::string>{
                   "outports-audio: --probe-sizes cannot be used with Apply",
-                  "Apply takes the library options, --engine, --json, --fail, --state and "
-                  "--backend",
+                  "Apply takes the library options, --engine, --json, --fail, --state, "
+                  "--backend and --timing",
                   "--probe-sizes goes with --check-backend"}));
 }
 

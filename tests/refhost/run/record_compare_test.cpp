@@ -312,3 +312,30 @@ TEST_F(RecordCompare, JsonGivesALinePerFileAndPerDifference) {
 }
 
 } // namespace
+
+namespace {
+
+// --timing adds a duration to each call and to the result, in text and
+// JSON; without it no trace holds a time, and comparisons leave the times
+// out.
+TEST_F(RecordCompare, TimingIsShownOnlyWhenAskedAndNeverCompared) {
+    const ToolRun text = runTool(joined({"--timing"}, line));
+    ASSERT_EQ(text.exitStatus, 0) << text.err;
+    for (const std::string &each : text.outLines()) {
+        EXPECT_TRUE(std::regex_search(each, std::regex("  [0-9]+ us$"))) << each;
+    }
+    const std::vector<json> timed = jsonLines(traceOf(line, {"--timing"}));
+    for (const json &object : timed) {
+        EXPECT_TRUE(object.contains("microseconds") && object["microseconds"].is_number_unsigned())
+            << object.dump();
+    }
+    EXPECT_EQ(runTool(line).out, runTool(line).out);
+    EXPECT_FALSE(contains(traceOf(line), "microseconds"));
+    EXPECT_FALSE(contains(runTool(line).out, " us"));
+
+    const std::string file = saved("timed.jsonl", traceOf(line, {"--timing"}));
+    EXPECT_EQ(compare({file}).exitStatus, 0);
+    EXPECT_EQ(runTool(joined({"--timing", "--expect", file}, line)).exitStatus, 0);
+}
+
+} // namespace
