@@ -384,7 +384,8 @@ std::vector<std::string> hostOptionNames() {
 std::vector<std::string> hostFileOptionNames() {
     std::vector<std::string> names;
     for (const HostOptionRow &option : hostOptions) {
-        if (std::string(option.usage).rfind("<FILE>", 0) == 0) {
+        const std::string usage = option.usage;
+        if (usage.rfind("<FILE>", 0) == 0 || usage.rfind("<GOLDEN>", 0) == 0) {
             names.push_back(hostOptionName(option.option));
         }
     }

@@ -88,7 +88,8 @@ struct HostOptionHelp {
 std::vector<HostOptionHelp> hostOptionHelp();
 
 std::vector<std::string> hostOptionNames();
-// The host options whose value is a file: "--state", "--expect", ...
+// The host options whose value is a file: "--state", "--expect", "--compare"
+// (its golden file), ...
 std::vector<std::string> hostFileOptionNames();
 // The host options whose value begins with a property number: "--fail", "--get".
 std::vector<std::string> hostPropertyOptionNames();

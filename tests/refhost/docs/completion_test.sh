@@ -164,6 +164,14 @@ expect_typed "outports-audio --fail=4193:" == get set
 expect_typed "outports-audio --fail=4193=StatusNo" == StatusNoCurrentValue
 expect_typed "outports-audio --json=" ==
 expect_typed "outports-audio -- --state=b" ==
+# --compare: the golden file and every file after it; --record: after its
+# "--", a command, then that command's files, never the tool's options.
+expect outports-audio --compare box.g == box.golden.jsonl
+expect outports-audio --compare box.golden.jsonl box.c == box.conf
+expect outports-audio --compare box.golden.jsonl box.conf --js == --json
+expect outports-audio --record r.jsonl -- printen == printenv
+expect outports-audio --record r.jsonl -- player --st ==
+expect outports-audio --record r.jsonl -- player box.c == box.conf
 
 [ "$failures" -eq 0 ] || exit 1
 echo "completion: every case gives the expected words"
