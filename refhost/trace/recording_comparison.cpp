@@ -100,6 +100,7 @@ std::string applyVerdict(const AppliedComparison &compared) {
 
 struct FileVerdict {
     bool readable = true;
+    std::string error; // why it cannot be read: "PATH:LINE: reason"
     size_t applies = 0;
     size_t differing = 0;  // complete Applies that differ
     size_t incomplete = 0; // Applies without a result line
@@ -131,7 +132,7 @@ FileVerdict verdictOf(const GoldenTrace &golden, std::vector<RecordedApply> &app
 std::string fileLine(const std::string &path, const FileVerdict &verdict) {
     const std::string name = quoted(path) + ": ";
     if (!verdict.readable) {
-        return name + "cannot be read";
+        return name + "cannot be read: " + verdict.error;
     }
     if (verdict.applies == 0) {
         return name + "holds no Apply";
@@ -152,14 +153,18 @@ std::string fileLine(const std::string &path, const FileVerdict &verdict) {
 
 ordered_json fileObject(const std::string &golden, const std::string &path,
                         const FileVerdict &verdict) {
-    return {{"type", "file"},
-            {"path", path},
-            {"golden", golden},
-            {"readable", verdict.readable},
-            {"same", verdict.same()},
-            {"applies", verdict.applies},
-            {"differing", verdict.differing},
-            {"incomplete", verdict.incomplete}};
+    ordered_json line = {{"type", "file"},
+                         {"path", path},
+                         {"golden", golden},
+                         {"readable", verdict.readable},
+                         {"same", verdict.same()},
+                         {"applies", verdict.applies},
+                         {"differing", verdict.differing},
+                         {"incomplete", verdict.incomplete}};
+    if (!verdict.readable) {
+        line["error"] = verdict.error;
+    }
+    return line;
 }
 
 // The comparison's JSON lines, each with the file and the Apply in front.
@@ -200,11 +205,13 @@ void printTextDetails(std::ostream &out, const AppliedComparison &compared,
     printComparison(out, compared.golden, *compared.apply.trace, *compared.comparison, false);
 }
 
-std::optional<std::vector<RecordedApply>> readable(const std::string &path) {
+// The file's Applies, or none with *error set and said on standard error.
+std::optional<std::vector<RecordedApply>> readable(const std::string &path, std::string *error) {
     try {
         return loadRecording(path);
     } catch (const Refusal &refusal) {
         printError(refusal.what(), refusal.details);
+        *error = refusal.what();
         return std::nullopt;
     }
 }
@@ -213,7 +220,8 @@ std::optional<std::vector<RecordedApply>> readable(const std::string &path) {
 // file is the only one.
 void printDetails(std::ostream &out, const GoldenTrace &golden, const std::string &path,
                   bool several, bool json) {
-    std::optional<std::vector<RecordedApply>> applies = readable(path);
+    std::string error;
+    std::optional<std::vector<RecordedApply>> applies = readable(path, &error);
     if (!applies) {
         return;
     }
@@ -262,12 +270,11 @@ int compareRecordings(std::ostream &out, const std::vector<std::string> &paths, 
     std::vector<bool> shown(files.size(), false);
     int status = exitSuccess;
     for (size_t i = 0; i < files.size(); ++i) {
-        std::optional<std::vector<RecordedApply>> applies = readable(files[i]);
-        FileVerdict verdict;
+        std::string error;
+        std::optional<std::vector<RecordedApply>> applies = readable(files[i], &error);
+        FileVerdict verdict = applies ? verdictOf(golden, *applies) : FileVerdict{};
         verdict.readable = applies.has_value();
-        if (applies) {
-            verdict = verdictOf(golden, *applies);
-        }
+        verdict.error = error;
         status = std::max(status, !verdict.readable ? exitUsage
                                   : verdict.same()   ? exitSuccess
                                                      : exitFailure);

@@ -257,13 +257,18 @@ TEST_F(RecordCompare, AnUnreadableFileIsNamedWithItsLine) {
     const std::string missing = folder.path("missing.jsonl");
     const ToolRun run = compare({damaged, golden, missing});
     EXPECT_EQ(run.exitStatus, 2);
-    EXPECT_EQ(run.outLines(),
-              (std::vector<std::string>{"\"" + damaged + "\": cannot be read",
-                                        "\"" + golden + "\": same",
-                                        "\"" + missing + "\": cannot be read"}));
+    const std::vector<std::string> lines = run.outLines();
+    ASSERT_EQ(lines.size(), 3u) << run.out;
+    EXPECT_EQ(lines[0].rfind("\"" + damaged + "\": cannot be read: " + damaged + ":2: ", 0), 0u)
+        << lines[0];
+    EXPECT_EQ(lines[1], "\"" + golden + "\": same");
+    EXPECT_TRUE(contains(lines[2], "cannot be read: ") && contains(lines[2], missing)) << lines[2];
     ASSERT_EQ(run.errLines().size(), 2u) << run.err;
     EXPECT_TRUE(contains(run.errLines()[0], damaged + ":2:")) << run.err;
     EXPECT_TRUE(contains(run.errLines()[1], missing)) << run.err;
+    const json unreadable = json::parse(compare({damaged}, true).out);
+    EXPECT_EQ(unreadable["readable"], false);
+    EXPECT_TRUE(contains(unreadable["error"].get<std::string>(), damaged + ":2:"));
 
     const ToolRun noGolden = runTool({"--compare", missing, golden});
     EXPECT_EQ(noGolden.exitStatus, 2);
