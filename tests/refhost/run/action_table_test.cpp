@@ -17,6 +17,7 @@
 #include "backend_files.h"
 #include "command_line/action_table.h"
 #include "harness/run_tool.h"
+#include "record_paths.h"
 
 namespace {
 
@@ -114,9 +115,15 @@ class ActionTable : public testing::Test {
     }
 
     // What the action runs, after the tool's own arguments: --record's
-    // command, which the test build's recorder records.
+    // command, which the test build's recorder records; the example host
+    // where the recorder cannot be preloaded into a system program.
     static Args commandOf(HostAction action) {
-        return action == HostAction::Record ? Args{"--", "true"} : Args{};
+        if (action != HostAction::Record) {
+            return {};
+        }
+        return recorderNeedsSanitizedHost
+                   ? Args{"--", exampleHost, "--quiet", "--module", simulatedBackend}
+                   : Args{"--", "true"};
     }
 
     ScratchFolder folder;

@@ -130,6 +130,9 @@ TEST_F(RecordCompare, RecordRunsTheCommandAsGiven) {
     if (toolRunsUnderAnEmulator()) {
         GTEST_SKIP() << "the command is the build machine's, the tool the target's";
     }
+    if (recorderNeedsSanitizedHost) {
+        GTEST_SKIP() << "the sanitized recorder cannot be preloaded into a system program";
+    }
     const std::string notExecutable = saved("plain", "not a program\n");
     struct Case {
         Args command;
