@@ -61,10 +61,11 @@ need_build_deps() {
 }
 
 # What every build needs; mandoc and bash-completion check the tool's man
-# page and completion.
+# page and completion, acl and attr (setfacl, setfattr) the attributes that a
+# state file's save keeps.
 need_build_tools() {
   need_packages cmake make g++ gcc libgtest-dev libgmock-dev googletest nlohmann-json3-dev pkgconf \
-    mandoc bash-completion strace
+    libattr1-dev mandoc bash-completion strace acl attr
 }
 
 # Parallel jobs for builds and ctest: OUTPORTS_AUDIO_JOBS, or every core.

@@ -7,7 +7,7 @@ namespace refhost {
 
 BackendChoice backendChoiceOf(const HostSettings &host) {
     if (host.backendPath.empty()) {
-        return {"", host.statePath};
+        return {"", host.statePath, false, host.engine};
     }
     if (!host.statePath.empty()) {
         throw Refusal("--state is the simulated engine's file; with --backend, give the "

@@ -3,30 +3,19 @@
 
 #include "actions/read_engine.h"
 
-#include <algorithm>
-#include <iostream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "actions/engine_choice.h"
 #include "catalog/status_names.h"
-#include "common/exit_status.h"
-#include "engine/backend.h"
-#include "engine/fault_injection.h"
 #include "trace/property_trace.h"
 
 namespace refhost {
 namespace {
 
-struct Read {
-    const PropertyDescription *description;
-    uint32_t index;
-};
-
 // The reads one --get asks for: one index, or each index that --dump reads.
 void addReads(const PropertyDescription &description, const PropertyRequest *request,
-              std::vector<Read> *reads) {
+              std::vector<EngineRead> *reads) {
     if (request != nullptr && request->hasIndex) {
         reads->push_back({&description, request->index});
         return;
@@ -34,38 +23,6 @@ void addReads(const PropertyDescription &description, const PropertyRequest *req
     for (uint32_t index : indexesToRead(description)) {
         reads->push_back({&description, index});
     }
-}
-
-// Reads through the chosen engine, --fail in front of it, and prints each
-// read as it is answered. False when one answered other than StatusOk.
-bool readAndPrint(const HostSettings &host, const std::vector<Read> &reads, int *exitStatus) {
-    BackendChoice choice = backendChoiceOf(host);
-    choice.readOnly = true;
-    Backend backend(choice);
-    FailingAccess failing(backend.access(), host.failures);
-    const OutportsAudioPropertyAccess access = failing.access();
-    bool allAnswered = true;
-    for (const Read &read : reads) {
-        const uint32_t module = moduleOfProperty(*read.description, host.engine);
-        PropertyRead answer = readProperty(access, module, *read.description, read.index);
-        allAnswered = allAnswered && answer.status == StatusOk;
-        const bool injected = failing.lastCallInjected();
-        if (injected) {
-            answer.payload.clear(); // nothing was read, whatever the status
-        }
-        std::cout << (host.json
-                          ? readObject(module, *read.description, read.index, answer, injected)
-                          : readLine(module, *read.description, read.index, answer, injected))
-                  << '\n'
-                  << std::flush;
-    }
-    try {
-        backend.close();
-    } catch (const BackendCloseError &error) {
-        std::cerr << "outports-audio: " << error.what() << '\n';
-        *exitStatus = exitNotSaved;
-    }
-    return allAnswered;
 }
 
 } // namespace
@@ -99,24 +56,20 @@ std::string readObject(uint32_t module, const PropertyDescription &description, 
     return object.dump();
 }
 
-int getProperties(const HostSettings &host) {
-    std::vector<Read> reads;
+std::vector<EngineRead> getReads(const HostSettings &host) {
+    std::vector<EngineRead> reads;
     for (const PropertyRequest &request : host.reads) {
         addReads(*findPropertyNumber(request.property), &request, &reads);
     }
-    int exitStatus = exitSuccess;
-    const bool allAnswered = readAndPrint(host, reads, &exitStatus);
-    return allAnswered ? exitStatus : std::max(exitStatus, exitFailure);
+    return reads;
 }
 
-int dumpProperties(const HostSettings &host) {
-    std::vector<Read> reads;
+std::vector<EngineRead> dumpReads() {
+    std::vector<EngineRead> reads;
     for (const PropertyDescription &description : propertyCatalog()) {
         addReads(description, nullptr, &reads);
     }
-    int exitStatus = exitSuccess;
-    readAndPrint(host, reads, &exitStatus);
-    return exitStatus;
+    return reads;
 }
 
 } // namespace refhost

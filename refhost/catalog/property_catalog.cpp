@@ -17,6 +17,7 @@ namespace refhost {
 namespace {
 
 using F = FieldFormat;
+using T = Tolerance;
 
 // A one-field payload: the whole value under one name.
 std::vector<PayloadField> single(const char *name, uint32_t size,
@@ -25,10 +26,10 @@ std::vector<PayloadField> single(const char *name, uint32_t size,
 }
 
 // A field of a payload sub-record of the public header, placed by the compiler.
-#define FIELD(type, member, format)                                                                \
+#define FIELD(type, member, ...)                                                                   \
     PayloadField {                                                                                 \
 #member, static_cast < uint32_t>(offsetof(type, member)),                                  \
-            static_cast < uint32_t>(sizeof(type::member)), format                                  \
+            static_cast < uint32_t>(sizeof(type::member)), __VA_ARGS__                             \
     }
 
 PropertyDescription engineProperty(uint32_t property, const char *name, uint32_t size,
@@ -117,14 +118,14 @@ std::vector<PropertyDescription> buildCatalog() {
         engineProperty(4190, "alternate I2S input", 1, single("altInI2s", 1), writtenIn(17)),
         engineProperty(4191, "alternate SPDIF input", 1, single("altInSpdif", 1), writtenIn(18)),
         engineProperty(4194, "channel delay", sizeof(ChannelDelaySettings),
-                       {{"delay0", 0, 4, F::Unsigned},
-                        {"delay1", 4, 4, F::Unsigned},
-                        {"delay2", 8, 4, F::Unsigned},
-                        {"delay3", 12, 4, F::Unsigned},
-                        {"delay4", 16, 4, F::Unsigned},
-                        {"delay5", 20, 4, F::Unsigned},
-                        {"delay6", 24, 4, F::Unsigned},
-                        {"delay7", 28, 4, F::Unsigned},
+                       {{"delay0", 0, 4, F::Delay, T::OneUnit},
+                        {"delay1", 4, 4, F::Delay, T::OneUnit},
+                        {"delay2", 8, 4, F::Delay, T::OneUnit},
+                        {"delay3", 12, 4, F::Delay, T::OneUnit},
+                        {"delay4", 16, 4, F::Delay, T::OneUnit},
+                        {"delay5", 20, 4, F::Delay, T::OneUnit},
+                        {"delay6", 24, 4, F::Delay, T::OneUnit},
+                        {"delay7", 28, 4, F::Delay, T::OneUnit},
                         FIELD(ChannelDelaySettings, sampleFrequency, F::Unsigned)},
                        writtenIn(19)),
         indexedBy({4001,
@@ -179,7 +180,7 @@ std::vector<PropertyDescription> buildCatalog() {
                   0, firstRclkOutSelector, rclkOutPins),
         indexedBy(engineProperty(4193, "volume", sizeof(ChannelVolumeEntry),
                                  {FIELD(ChannelVolumeEntry, channel, F::Unsigned),
-                                  FIELD(ChannelVolumeEntry, gain, F::Gain)},
+                                  FIELD(ChannelVolumeEntry, gain, F::Gain, T::Top16Bits)},
                                  writtenIn(27)),
                   0, 0, outputChannels),
         engineProperty(4182, "bypass I2S", 1, single("bypassI2s", 1), writtenIn(28)),
@@ -282,6 +283,46 @@ DecodedField decodeField(const PayloadField &field, const uint8_t *payload) {
 }
 
 } // namespace
+
+uint64_t toleranceUnits(Tolerance tolerance) {
+    switch (tolerance) {
+    case Tolerance::Exact:
+        return 0;
+    case Tolerance::Top16Bits:
+        return 0xFFFF;
+    case Tolerance::OneUnit:
+        return 1;
+    }
+    return 0;
+}
+
+const char *toleranceText(Tolerance tolerance) {
+    switch (tolerance) {
+    case Tolerance::Exact:
+        return "exact";
+    case Tolerance::Top16Bits:
+        return "the top 16 bits";
+    case Tolerance::OneUnit:
+        return "one unit";
+    }
+    return "?";
+}
+
+const char *fieldUnit(FieldFormat format) {
+    return format == F::Gain ? "dB" : format == F::Delay ? "0.1 ms" : "";
+}
+
+std::vector<TolerantField> tolerantFields() {
+    std::vector<TolerantField> fields;
+    for (const PropertyDescription &description : propertyCatalog()) {
+        for (const PayloadField &field : description.fields) {
+            if (field.tolerance != Tolerance::Exact) {
+                fields.push_back({&description, &field});
+            }
+        }
+    }
+    return fields;
+}
 
 const std::vector<PropertyDescription> &propertyCatalog() {
     static const std::vector<PropertyDescription> properties = buildCatalog();

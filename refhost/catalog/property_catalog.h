@@ -40,8 +40,20 @@ enum class FieldFormat {
     DownmixMode, // auto, loro, ltrt
     Speakers,    // a name of zkoutports_audio_channels
     Gain,        // Q4.28, with its value in dB
+    Delay,       // tenths of a millisecond, decimal
     Address,     // a pointer, as hex
     ByteList,    // each byte as two hex digits
+};
+
+// How far a read-back of a field may lie from what was written and still be
+// the engine's register holding it on its own grid: a board may quantise a
+// gain or a delay. Outside it, or for an Exact field, a read-back that differs
+// is the engine holding another value.
+enum class Tolerance {
+    Exact,
+    Top16Bits, // a register that keeps the top 16 of the field's 32 bits:
+               // less than 2^16 apart
+    OneUnit,   // one unit of the field apart at most
 };
 
 struct PayloadField {
@@ -49,7 +61,17 @@ struct PayloadField {
     uint32_t offset;
     uint32_t size;
     FieldFormat format;
+    Tolerance tolerance = Tolerance::Exact;
 };
+
+// The farthest, in raw units, that a read-back within tolerance lies from
+// what was written: 0 for Exact.
+uint64_t toleranceUnits(Tolerance tolerance);
+// "the top 16 bits", "one unit", "exact", for the man page and the findings.
+const char *toleranceText(Tolerance tolerance);
+// The unit a field's difference is told in: "dB" for a gain, "0.1 ms" for a
+// delay; empty for the others, whose differences are raw.
+const char *fieldUnit(FieldFormat format);
 
 // What Apply makes of the status of one of its calls.
 enum class StatusRule {
@@ -106,6 +128,14 @@ void placeIndex(const PropertyDescription &description, uint32_t index, uint8_t 
 
 // Every property that Apply can touch, in the order of its first stage.
 const std::vector<PropertyDescription> &propertyCatalog();
+
+// Each field of the catalogue whose tolerance is not Exact: the property and
+// the field, in catalogue order.
+struct TolerantField {
+    const PropertyDescription *description;
+    const PayloadField *field;
+};
+std::vector<TolerantField> tolerantFields();
 
 // "checked", "not checked", ... with what follows from the rule.
 const char *statusRuleText(StatusRule rule);

@@ -134,6 +134,14 @@ const std::vector<ReferenceLine> lines = {
      {"-SPDIF", "c", "-ltrt", "-sf", "48000", "-Volume", "-6"}},
     {"every-option", "every library option once", 0, everyOption},
     {"every-option-engine-1", "every library option once, on engine 1", 1, everyOption},
+    // Gains and delays that lie between the steps of a coarse register: a
+    // board that rounds them shows here, in the read-back check.
+    {"off-grid",
+     "gains of -5 and -7 dB and delays of 2.3 and 0.7 ms, which no 16-bit gain register and no "
+     "whole-millisecond delay register holds exactly",
+     0,
+     {"-Volume", "-5", "-ChannelVolume", "3", "-7", "-ChannelDelay", "1", "23", "-ChannelDelay",
+      "6", "7"}},
 };
 
 } // namespace

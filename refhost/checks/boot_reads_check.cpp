@@ -5,7 +5,9 @@
 // engine must answer them from boot. The output configuration may not exist
 // yet; the sample frequency and the master-clock factor must hold values,
 // since Apply stops where they fail; the I2S format and the output pads should,
-// since Apply otherwise goes on with values of its own.
+// since Apply otherwise goes on with values of its own. On a board that keeps
+// its registers between sessions the reads find what the last run left, which
+// passes as well.
 #include "checks/checks.h"
 
 namespace refhost {
@@ -28,23 +30,30 @@ void judgeRead(StatusRule rule, const PropertyCall &read, CheckRun *run) {
     } else {
         run->warn(answered + ": " + statusRuleText(rule));
     }
+    run->findings.back().subject = subjectOf(read);
 }
 
 } // namespace
 
 void checkBootReads(CheckRun *run) {
-    Backend backend(run->choice);
-    const OutportsAudioPropertyAccess engine = backend.access();
+    CheckSession session(run);
+    const OutportsAudioPropertyAccess engine = session.access();
     for (const PropertyDescription &description : propertyCatalog()) {
         for (const PropertyUse &use : description.uses) {
-            if (!use.isWrite) {
-                judgeRead(use.rule,
-                          readValue(engine, moduleOfProperty(description, 0), description), run);
-                break; // one read per property: the first stage's rule decides
+            if (use.isWrite) {
+                continue;
             }
+            const uint32_t module = moduleOfProperty(description, 0);
+            if (const RefusedProperty *refused = run->refusal(description.property, false)) {
+                run->skip(propertyLabel(module, description.property) + ": not read, " +
+                          refusalText(*refused));
+            } else {
+                judgeRead(use.rule, readValue(engine, module, description), run);
+            }
+            break; // one read per property: the first stage's rule decides
         }
     }
-    backend.close();
+    session.close();
 }
 
 } // namespace refhost

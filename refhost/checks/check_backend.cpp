@@ -4,9 +4,11 @@
 #include "checks/check_backend.h"
 
 #include <exception>
+#include <optional>
 
+#include "checks/board_restore.h"
+#include "checks/check_report.h"
 #include "checks/checks.h"
-#include "common/exit_status.h"
 
 namespace refhost {
 namespace {
@@ -15,65 +17,69 @@ struct CheckRow {
     const char *name;
     void (*check)(CheckRun *run);
     bool probe;  // sends payloads of a wrong size: only when asked for
-    bool needed; // without it passing, no later check can run
+    bool writes; // the board is read for its restore before the first such check
 };
 
 // In order: the later checks need an engine that opens, and read what the
 // earlier ones have shown to be accepted.
 const CheckRow checkTable[] = {
-    {"open and close", checkOpenClose, false, true},
+    {"open and close", checkOpenClose, false, false},
     {"reads from boot", checkBootReads, false, false},
-    {"writes accepted", checkWriteAcceptance, false, false},
-    {"read back", checkReadBack, false, false},
-    {"engines independent", checkEngineIndependence, false, false},
-    {"reference lines", checkReferenceApply, false, false},
-    {"wrong sizes refused", checkWrongSizes, true, false},
+    {"writes accepted", checkWriteAcceptance, false, true},
+    {"read back", checkReadBack, false, true},
+    {"engines independent", checkEngineIndependence, false, true},
+    {"reference lines", checkReferenceApply, false, true},
+    {"wrong sizes refused", checkWrongSizes, true, true},
 };
 
-const char *verdictWord(Verdict verdict) {
-    switch (verdict) {
-    case Verdict::Passed:
-        return "ok  ";
-    case Verdict::Failed:
-        return "FAIL";
-    case Verdict::Warning:
-        return "warn";
-    }
-    return "?";
-}
+constexpr const char *restoreRow = "board restored";
 
-// A backend that cannot be opened or closed within a check fails that check.
-void runCheck(const CheckRow &row, CheckRun *run) {
+// A backend that cannot be opened within a check, or a line that does not
+// parse, fails that check; the next one still runs.
+void runCheck(void (*check)(CheckRun *run), CheckRun *run) {
     try {
-        row.check(run);
+        check(run);
     } catch (const std::exception &error) {
         run->fail(error.what());
     }
+    run->judgeCloses();
+}
+
+// The board's own line, as the reference lines are kept.
+std::optional<ReferenceLine> boardLineOf(const CheckRequest &request) {
+    if (request.boardLine.empty()) {
+        return std::nullopt;
+    }
+    return ReferenceLine{"board", "the board's own line", request.boardEngine, request.boardLine};
 }
 
 } // namespace
 
-int checkBackend(const BackendChoice &choice, bool probeSizes, std::ostream &out) {
-    size_t counts[3] = {0, 0, 0};
+int checkBackend(const CheckRequest &request, std::ostream &out) {
+    const std::optional<ReferenceLine> board = boardLineOf(request);
+    CheckReport report(out, request.verbose, request.json);
+    BoardRestore restore(request, board ? &*board : nullptr);
     for (const CheckRow &row : checkTable) {
-        if (row.probe && !probeSizes) {
+        if (row.probe && !request.probeSizes) {
             continue;
         }
-        CheckRun run{choice, probeSizes, {}};
-        runCheck(row, &run);
-        bool failed = false;
-        for (const Finding &finding : run.findings) {
-            out << verdictWord(finding.verdict) << ' ' << row.name << ": " << finding.text << '\n';
-            out.flush();
-            ++counts[static_cast<int>(finding.verdict)];
-            failed = failed || finding.verdict == Verdict::Failed;
+        if (row.writes && !restore.hasSnapshot()) {
+            restore.snapshot();
         }
-        if (failed && row.needed) {
+        CheckRun run{request};
+        run.board = board ? &*board : nullptr;
+        runCheck(row.check, &run);
+        restore.noteCalls(run.calls);
+        report.row(row.name, run);
+        if (run.openRefused) {
             break;
         }
     }
-    out << counts[0] << " passed, " << counts[1] << " failed, " << counts[2] << " warnings\n";
-    return counts[1] == 0 ? exitSuccess : exitFailure;
+    if (restore.hasSnapshot()) {
+        restore.restore();
+        report.row(restoreRow, restore.run());
+    }
+    return report.finish();
 }
 
 } // namespace refhost

@@ -4,9 +4,12 @@
 #include "checks/check_session.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 #include "catalog/status_names.h"
+#include "common/hex_text.h"
 #include "engine/property_read.h"
 
 namespace refhost {
@@ -19,13 +22,14 @@ constexpr uint8_t readPattern = 0xA5;
 // Passes each call on to the engine and keeps it with the engine's status.
 class RecordingAccess {
   public:
-    RecordingAccess(const OutportsAudioPropertyAccess &next, bool acceptWrites)
-        : next_(next), acceptWrites_(acceptWrites) {}
+    RecordingAccess(const OutportsAudioPropertyAccess &next, bool acceptWrites, const CheckRun *run)
+        : next_(next), acceptWrites_(acceptWrites), run_(run) {}
 
     OutportsAudioPropertyAccess access() {
         return {reinterpret_cast<uintptr_t>(this), setProperty, getProperty};
     }
     std::vector<PropertyCall> calls;
+    size_t refusalsPassedOver = 0;
 
   private:
     static RecordingAccess &self(uintptr_t context) {
@@ -39,7 +43,15 @@ class RecordingAccess {
         const auto *bytes = static_cast<const uint8_t *>(value);
         recorder.calls.push_back(
             {true, module, property, size, Bytes(bytes, bytes + size), status});
-        return recorder.acceptWrites_ ? Status{StatusOk} : status;
+        if (status == StatusOk || recorder.acceptWrites_) {
+            return StatusOk;
+        }
+        // A declared refusal is the board's, not a fault: Apply goes on past it.
+        if (recorder.run_ != nullptr && recorder.run_->refusal(property, true) != nullptr) {
+            ++recorder.refusalsPassedOver;
+            return StatusOk;
+        }
+        return status;
     }
     static Status getProperty(uintptr_t context, uint32_t module, uint32_t property, void *value,
                               uint32_t size) {
@@ -55,7 +67,30 @@ class RecordingAccess {
 
     OutportsAudioPropertyAccess next_;
     bool acceptWrites_;
+    const CheckRun *run_;
 };
+
+// The difference of a number, read minus written: "+0.0001 dB (+0x329E)"
+// for a gain, "-1 (0.1 ms)" for a delay, "+5" for any other number.
+void placeDifference(FieldFormat format, uint64_t written, uint64_t read,
+                     FieldDifference *difference) {
+    const int64_t raw = static_cast<int64_t>(read) - static_cast<int64_t>(written);
+    difference->difference = raw;
+    char text[64];
+    if (format == FieldFormat::Gain && written != 0 && read != 0) {
+        const double decibels =
+            20.0 * std::log10(static_cast<double>(read) / static_cast<double>(written));
+        difference->decibels = decibels;
+        std::snprintf(text, sizeof text, "%+.4f dB (%s0x%llX)", decibels, raw < 0 ? "-" : "+",
+                      static_cast<unsigned long long>(raw < 0 ? -raw : raw));
+    } else if (*fieldUnit(format) != '\0') {
+        std::snprintf(text, sizeof text, "%+lld (%s)", static_cast<long long>(raw),
+                      fieldUnit(format));
+    } else {
+        std::snprintf(text, sizeof text, "%+lld", static_cast<long long>(raw));
+    }
+    difference->offBy = text;
+}
 
 // The value a write goes to: its property, and the index an indexed one names.
 struct WrittenValue {
@@ -95,7 +130,7 @@ std::vector<PropertyCall> lastWritesBy(const std::vector<PropertyCall> &calls, S
 } // namespace
 
 AppliedLine applyReferenceLine(const OutportsAudioPropertyAccess &engine, const ReferenceLine &line,
-                               bool acceptWrites) {
+                               bool acceptWrites, const CheckRun *run) {
     OutportsAudioOptions options;
     std::vector<std::string> texts = line.args;
     std::vector<char *> argv;
@@ -112,10 +147,10 @@ AppliedLine applyReferenceLine(const OutportsAudioPropertyAccess &engine, const 
         }
     }
     options.engineIndex = line.engine;
-    RecordingAccess recorder(engine, acceptWrites);
+    RecordingAccess recorder(engine, acceptWrites, run);
     const OutportsAudioPropertyAccess access = recorder.access();
     const Status result = OutportsAudioApplyOptions(&access, &options);
-    return {result, recorder.calls};
+    return {result, recorder.calls, recorder.refusalsPassedOver};
 }
 
 std::vector<PropertyCall> lastWrites(const std::vector<PropertyCall> &calls) {
@@ -181,26 +216,126 @@ std::string propertyLabel(uint32_t module, uint32_t property) {
 }
 
 std::string valueLabel(const PropertyCall &written) {
-    const std::string label = propertyLabel(written.module, written.property);
-    const PropertyDescription *description = findProperty(written.module, written.property);
-    if (description == nullptr || !isIndexed(*description)) {
-        return label;
-    }
-    return label + ", " + indexName(*description) + " " + std::to_string(valueOf(written).index);
+    return subjectLabel(subjectOf(written));
 }
 
-std::string fieldDifferences(const PropertyCall &written, const PropertyCall &read) {
+std::string subjectLabel(const FindingSubject &subject) {
+    const std::string label = propertyLabel(subject.module, subject.property);
+    const PropertyDescription *description = findProperty(subject.module, subject.property);
+    if (description == nullptr || !subject.index) {
+        return label;
+    }
+    return label + ", " + indexName(*description) + " " + std::to_string(*subject.index);
+}
+
+FindingSubject subjectOf(const PropertyCall &call) {
+    const PropertyDescription *description = findProperty(call.module, call.property);
+    if (description == nullptr || !isIndexed(*description)) {
+        return {call.module, call.property, std::nullopt};
+    }
+    return {call.module, call.property, valueOf(call).index};
+}
+
+const RefusedProperty *CheckRun::refusal(uint32_t property, bool isWrite) const {
+    for (const RefusedProperty &refused : request.refused) {
+        if (refused.property == property && (refused.calls == FailedCalls::Both ||
+                                             (refused.calls == FailedCalls::Set) == isWrite)) {
+            return &refused;
+        }
+    }
+    return nullptr;
+}
+
+const RefusedProperty *CheckRun::refusalOfEither(uint32_t property) const {
+    const RefusedProperty *refused = refusal(property, true);
+    return refused != nullptr ? refused : refusal(property, false);
+}
+
+std::string refusalText(const RefusedProperty &refused) {
+    const char *calls = refused.calls == FailedCalls::Get   ? ":get"
+                        : refused.calls == FailedCalls::Set ? ":set"
+                                                            : "";
+    return "declared refused (--refused " + std::to_string(refused.property) + calls + ")";
+}
+
+void CheckRun::judgeCloses() {
+    if (failedCloses == 0) {
+        return;
+    }
+    fail(std::to_string(failedCloses) + " of the check's " + std::to_string(sessions) +
+         (sessions == 1 ? " session" : " sessions") +
+         " ended with a failing close: " + closeFailure);
+}
+
+CheckSession::CheckSession(CheckRun *run)
+    : run_(run), backend_(run->request.backend), traced_(backend_.access()) {
+    ++run->sessions;
+}
+
+CheckSession::~CheckSession() {
+    if (!closed_) {
+        run_->calls.insert(run_->calls.end(), traced_.calls().begin(), traced_.calls().end());
+    }
+}
+
+bool CheckSession::close() {
+    closed_ = true;
+    run_->calls.insert(run_->calls.end(), traced_.calls().begin(), traced_.calls().end());
+    try {
+        backend_.close();
+        return true;
+    } catch (const BackendCloseError &error) {
+        if (run_->failedCloses++ == 0) {
+            run_->closeFailure = error.what();
+        }
+        return false;
+    }
+}
+
+ReadComparison compareRead(const PropertyCall &written, const PropertyCall &read) {
+    if (read.payload == written.payload) {
+        return {Comparison::Same, {}};
+    }
+    const PropertyDescription *description = findProperty(written.module, written.property);
     const std::vector<DecodedField> sent =
         decodePayload(written.module, written.property, written.payload);
     const std::vector<DecodedField> got = decodePayload(read.module, read.property, read.payload);
-    std::string text;
+    std::vector<FieldDifference> differences;
+    bool allTolerated = true;
     for (size_t i = 0; i < sent.size() && i < got.size(); ++i) {
-        if (sent[i].text != got[i].text) {
-            text += (text.empty() ? "" : ", ") + sent[i].name + " written " + sent[i].text +
-                    ", read " + got[i].text;
+        if (sent[i].text == got[i].text) {
+            continue;
         }
+        const PayloadField &field = description->fields[i];
+        FieldDifference difference{sent[i].name, sent[i], got[i]};
+        if (sent[i].isNumber && got[i].isNumber && field.size <= sizeof(uint32_t)) {
+            const uint64_t apart = sent[i].number > got[i].number ? sent[i].number - got[i].number
+                                                                  : got[i].number - sent[i].number;
+            difference.withinTolerance =
+                field.tolerance != Tolerance::Exact && apart <= toleranceUnits(field.tolerance);
+            placeDifference(field.format, sent[i].number, got[i].number, &difference);
+        }
+        allTolerated = allTolerated && difference.withinTolerance;
+        differences.push_back(difference);
     }
-    return text.empty() ? "the payload differs" : text;
+    if (differences.empty()) {
+        // Only bytes outside every field differ: the whole payload is the difference.
+        differences.push_back({"payload",
+                               {"payload", hexOf(written.payload), false, 0},
+                               {"payload", hexOf(read.payload), false, 0}});
+        allTolerated = false;
+    }
+    return {allTolerated ? Comparison::WithinTolerance : Comparison::Differs, differences};
+}
+
+std::string differencesText(const std::vector<FieldDifference> &differences) {
+    std::string text;
+    for (const FieldDifference &difference : differences) {
+        text += (text.empty() ? "" : "; ") + difference.name + " written " +
+                difference.written.text + ", read " + difference.read.text +
+                (difference.offBy.empty() ? "" : ", off by " + difference.offBy);
+    }
+    return text;
 }
 
 std::string fieldsText(const PropertyCall &call) {

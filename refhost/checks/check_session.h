@@ -2,37 +2,118 @@
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
 // What the checks of --check-backend share: their findings, a session with
-// the backend, and Apply of a reference line with every call recorded.
+// the backend that records every call, and Apply of a reference line with
+// every call recorded.
 #ifndef OUTPORTS_AUDIO_REFHOST_CHECK_SESSION_H
 #define OUTPORTS_AUDIO_REFHOST_CHECK_SESSION_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "catalog/property_catalog.h"
 #include "catalog/reference_lines.h"
+#include "command_line/host_options.h"
 #include "engine/backend.h"
 #include "trace/property_trace.h"
 
 namespace refhost {
 
-enum class Verdict { Passed, Failed, Warning };
+// In this order in the JSON output's numbers (verdict, verdictName).
+enum class Verdict { Passed, Failed, Warning, Skipped };
+
+// A decoded field that reads back otherwise than it was written.
+struct FieldDifference {
+    std::string name;
+    DecodedField written;
+    DecodedField read;
+    bool withinTolerance = false;
+    // Read minus written, for a number: in raw units, and for a gain in dB.
+    std::optional<int64_t> difference = std::nullopt;
+    std::optional<double> decibels = std::nullopt;
+    std::string offBy = {}; // the same as text: "+0.0001 dB (+0x329E)", "-1 (0.1 ms)"
+};
+
+// The value a finding is about: a property, and the index of an indexed one.
+struct FindingSubject {
+    uint32_t module;
+    uint32_t property;
+    std::optional<uint32_t> index;
+};
 
 struct Finding {
     Verdict verdict;
     std::string text;
+    std::optional<FindingSubject> subject = std::nullopt;
+    std::vector<FieldDifference> differences = {};
+    std::vector<FindingSubject> compared = {}; // engines independent: what was compared
+};
+
+// What the user asked of the check.
+struct CheckRequest {
+    BackendChoice backend;
+    bool probeSizes = false;
+    bool verbose = false;
+    bool json = false;
+    std::vector<RefusedProperty> refused;
+    // The library options given with --check-backend, and the engine they
+    // are for: the board's own line. Empty: none.
+    std::vector<std::string> boardLine;
+    int32_t boardEngine = 0;
 };
 
 // What a check is given and what it finds, one finding per line of output.
 struct CheckRun {
-    BackendChoice choice;
-    bool probeSizes = false;
-    std::vector<Finding> findings;
+    const CheckRequest &request;
+    std::vector<Finding> findings = {};
+    std::vector<PropertyCall> calls = {}; // every call of the check's sessions, in order
+    const ReferenceLine *board = nullptr; // the board's own line, when one was given
+    bool openRefused = false;             // no later check can run
+    size_t sessions = 0;                  // opened by the check
+    size_t failedCloses = 0;              // of them, those whose close failed
+    std::string closeFailure = {};        // the first close's failure
 
-    void pass(const std::string &text) { findings.push_back({Verdict::Passed, text}); }
-    void fail(const std::string &text) { findings.push_back({Verdict::Failed, text}); }
-    void warn(const std::string &text) { findings.push_back({Verdict::Warning, text}); }
+    // One finding for the closes of the check that failed, if any did.
+    void judgeCloses();
+
+    void pass(const std::string &text) { add({Verdict::Passed, text}); }
+    void fail(const std::string &text) { add({Verdict::Failed, text}); }
+    void warn(const std::string &text) { add({Verdict::Warning, text}); }
+    void skip(const std::string &text) { add({Verdict::Skipped, text}); }
+    void add(Finding finding) { findings.push_back(std::move(finding)); }
+
+    // The --refused that declares the calls of property in that direction;
+    // null when none does.
+    const RefusedProperty *refusal(uint32_t property, bool isWrite) const;
+    // Either direction.
+    const RefusedProperty *refusalOfEither(uint32_t property) const;
+};
+
+// "declared refused (--refused 4193:set)", the reason of a skip.
+std::string refusalText(const RefusedProperty &refused);
+
+// One session with the backend: opened by the constructor (which throws
+// Refusal), every call recorded into the run. A close that fails is a FAIL
+// finding of the check that ended it (CheckRun::judgeCloses); the other
+// checks still run.
+class CheckSession {
+  public:
+    explicit CheckSession(CheckRun *run);
+    ~CheckSession();
+    CheckSession(const CheckSession &) = delete;
+    CheckSession &operator=(const CheckSession &) = delete;
+
+    OutportsAudioPropertyAccess access() { return traced_.access(); }
+    std::string backendName() const { return backend_.name(); }
+    // Ends the session; true when close answered StatusOk.
+    bool close();
+
+  private:
+    CheckRun *run_;
+    Backend backend_;
+    TracedAccess traced_;
+    bool closed_ = false;
 };
 
 // The calls that Apply of a reference line made, each with the status that
@@ -40,19 +121,24 @@ struct CheckRun {
 struct AppliedLine {
     Status result;
     std::vector<PropertyCall> calls;
+    size_t refusalsPassedOver = 0; // declared refused writes told StatusOk
 };
 
 // Parses line with the library and applies it to engine. With acceptWrites,
 // Apply is told StatusOk for a write that the engine refused, so that it goes
-// on to make every payload it would make; calls keeps the engine's status.
+// on to make every payload it would make; without it, only for the writes
+// that run declares refused (run may be null). calls keeps the engine's status.
 AppliedLine applyReferenceLine(const OutportsAudioPropertyAccess &engine, const ReferenceLine &line,
-                               bool acceptWrites);
+                               bool acceptWrites, const CheckRun *run = nullptr);
 
 // The last payload written to each property, in the order of first writes.
 std::vector<PropertyCall> lastWrites(const std::vector<PropertyCall> &calls);
 // The same for each value an engine keeps: each index of a property whose
 // payload names its own index (a channel, a GPIO, a pin) has its own.
 std::vector<PropertyCall> lastWritesOfEachIndex(const std::vector<PropertyCall> &calls);
+
+// The value a call goes to.
+FindingSubject subjectOf(const PropertyCall &call);
 
 // The tool's read of description's property at index (readProperty), every
 // byte but the index holding a pattern, so that an answer that writes nothing
@@ -72,6 +158,15 @@ PropertyCall readAt(const OutportsAudioPropertyAccess &engine, uint32_t module, 
 // the pattern.
 bool untouchedByRead(const PropertyCall &read);
 
+// How a read compares with what was written: the same bytes, other bytes
+// only in fields that lie within their tolerance, or other bytes.
+enum class Comparison { Same, WithinTolerance, Differs };
+struct ReadComparison {
+    Comparison comparison;
+    std::vector<FieldDifference> differences; // empty when Same
+};
+ReadComparison compareRead(const PropertyCall &written, const PropertyCall &read);
+
 // Why engine seems absent: its first call in applied was refused ("engine 1
 // does not answer: 4200 opening write ... answers StatusBadParameter (1)").
 // Empty when it answered.
@@ -82,9 +177,10 @@ std::string propertyLabel(uint32_t module, uint32_t property);
 
 // The same with the index of an indexed property: "4193 volume on engine 0, channel 3".
 std::string valueLabel(const PropertyCall &written);
+std::string subjectLabel(const FindingSubject &subject);
 
-// "channel 11 gain: written 0x..., read 0x..." for the fields that differ.
-std::string fieldDifferences(const PropertyCall &written, const PropertyCall &read);
+// "channel 11 gain written 0x..., read 0x..., off by ..." for the fields of differences.
+std::string differencesText(const std::vector<FieldDifference> &differences);
 
 // "sampleFrequency=48000 ..." for the decoded fields of a call's payload.
 std::string fieldsText(const PropertyCall &call);

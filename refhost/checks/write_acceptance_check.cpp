@@ -38,18 +38,27 @@ std::vector<WrittenProperty> byProperty(const std::vector<PropertyCall> &calls) 
     return properties;
 }
 
-void judgeProperty(const WrittenProperty &written, CheckRun *run) {
-    const std::string label = propertyLabel(written.module, written.property);
-    const std::string count =
-        std::to_string(written.writes) + (written.writes == 1 ? " write" : " writes");
-    if (written.refused.empty()) {
-        run->pass(label + ": " + count + " accepted");
-        return;
-    }
+void judgeRefused(const WrittenProperty &written, const std::string &label,
+                  const std::string &count, CheckRun *run) {
     const PropertyCall &first = written.refused.front();
     run->fail(label + ": " + std::to_string(written.refused.size()) + " of " + count +
               " refused, the first at " + std::to_string(first.size) + " bytes with " +
               statusText(first.status) + " (" + fieldsText(first) + ")");
+}
+
+void judgeProperty(const WrittenProperty &written, CheckRun *run) {
+    const std::string label = propertyLabel(written.module, written.property);
+    const std::string count =
+        std::to_string(written.writes) + (written.writes == 1 ? " write" : " writes");
+    if (const RefusedProperty *declared = run->refusal(written.property, true)) {
+        run->skip(label + ": " + std::to_string(written.refused.size()) + " of " + count +
+                  " refused, not checked: " + refusalText(*declared));
+    } else if (written.refused.empty()) {
+        run->pass(label + ": " + count + " accepted");
+    } else {
+        judgeRefused(written, label, count, run);
+    }
+    run->findings.back().subject = FindingSubject{written.module, written.property, std::nullopt};
 }
 
 // Apply goes on past refused writes but not past a failed read that it
@@ -73,15 +82,15 @@ void judgeStop(const AppliedLine &applied, size_t written, CheckRun *run) {
 } // namespace
 
 void checkWriteAcceptance(CheckRun *run) {
-    Backend backend(run->choice);
+    CheckSession session(run);
     const AppliedLine applied =
-        applyReferenceLine(backend.access(), referenceLine("every-option"), true);
+        applyReferenceLine(session.access(), referenceLine("every-option"), true);
     const std::vector<WrittenProperty> properties = byProperty(applied.calls);
     for (const WrittenProperty &written : properties) {
         judgeProperty(written, run);
     }
     judgeStop(applied, properties.size(), run);
-    backend.close();
+    session.close();
 }
 
 } // namespace refhost

@@ -43,23 +43,34 @@ void probeRead(const OutportsAudioPropertyAccess &engine, const PropertyDescript
 } // namespace
 
 void checkWrongSizes(CheckRun *run) {
-    Backend backend(run->choice);
-    const OutportsAudioPropertyAccess engine = backend.access();
+    CheckSession session(run);
+    const OutportsAudioPropertyAccess engine = session.access();
     const ReferenceLine &line = referenceLine("every-option");
     const AppliedLine applied = applyReferenceLine(engine, line, true);
     for (const PropertyCall &written : lastWrites(applied.calls)) {
-        probeWrite(engine, written, run);
+        if (const RefusedProperty *refused = run->refusal(written.property, true)) {
+            run->skip(propertyLabel(written.module, written.property) +
+                      ": no write of a wrong size, " + refusalText(*refused));
+        } else {
+            probeWrite(engine, written, run);
+        }
     }
     for (const PropertyDescription &description : propertyCatalog()) {
         for (const PropertyUse &use : description.uses) {
-            if (!use.isWrite) {
-                probeRead(engine, description, run);
-                break;
+            if (use.isWrite) {
+                continue;
             }
+            if (const RefusedProperty *refused = run->refusal(description.property, false)) {
+                run->skip(propertyLabel(moduleOfProperty(description, 0), description.property) +
+                          ": no read of a wrong size, " + refusalText(*refused));
+            } else {
+                probeRead(engine, description, run);
+            }
+            break;
         }
     }
     applyReferenceLine(engine, line, true);
-    backend.close();
+    session.close();
 }
 
 } // namespace refhost

@@ -44,6 +44,8 @@ enum class HostOption : uint8_t {
     ShowState,
     CheckBackend,
     ProbeSizes,
+    Refused,
+    Verbose,
     Speakers,
     Compare,
     Record,
@@ -56,10 +58,11 @@ inline constexpr size_t hostOptionCount = static_cast<size_t>(HostOption::Versio
 
 // Each option's name as typed, in the order of HostOption.
 inline constexpr const char *hostOptionNameTable[] = {
-    "--engine",      "--json",     "--fail", "--state",           "--backend",    "--expect",
-    "--verify",      "--get",      "--dump", "--list-properties", "--show-state", "--check-backend",
-    "--probe-sizes", "--speakers", "--compare",       "--record",       "--timing",
-    "--help",        "--version",
+    "--engine",     "--json",          "--fail",        "--state",   "--backend",
+    "--expect",     "--verify",        "--get",         "--dump",    "--list-properties",
+    "--show-state", "--check-backend", "--probe-sizes", "--refused", "--verbose",
+    "--speakers",   "--compare",       "--record",      "--timing",  "--help",
+    "--version",
 };
 static_assert(std::size(hostOptionNameTable) == hostOptionCount, "one name per host option");
 
@@ -133,7 +136,8 @@ inline constexpr HostOptionSet applyOptions = {HostOption::Engine, HostOption::F
                                                HostOption::Timing};
 inline constexpr HostOptionSet noOtherOption = {};
 inline constexpr HostOptionSet engineOnly = {HostOption::Engine};
-inline constexpr HostOptionSet probeSizesOnly = {HostOption::ProbeSizes};
+inline constexpr HostOptionSet checkOptions = {HostOption::Engine, HostOption::ProbeSizes,
+                                               HostOption::Refused, HostOption::Verbose};
 
 // Each row: the action, the option that asks for it, the host options it
 // takes besides that one and --json, then jsonForm, libraryOptions and wins.
@@ -155,8 +159,9 @@ inline constexpr ActionRow actionTable[] = {
      "List the properties that Apply can touch, with the modules of the engine"},
     {HostAction::Speakers, HostOption::Speakers, noOtherOption, true, false, false,
      "List the speaker configurations of -SpeakerConfig"},
-    {HostAction::CheckBackend, HostOption::CheckBackend, probeSizesOnly, false, false, false,
-     "Check a backend against what the library expects of an engine"},
+    {HostAction::CheckBackend, HostOption::CheckBackend, checkOptions, true, true, false,
+     "Check a backend against what the library expects of an engine, with the library options "
+     "given as the board's own line"},
     {HostAction::Compare, HostOption::Compare, noOtherOption, true, false, false,
      "Compare recorded or --json trace files with a golden trace; nothing is applied"},
     {HostAction::Record, HostOption::Record, noOtherOption, false, false, false,

@@ -73,11 +73,10 @@ bool statusIn(const std::string &text, Status *status) {
     return true;
 }
 
-// PROPERTY[:get|:set][=STATUS]: a property that the library uses, the calls
-// of it that fail (both without a direction), and the status they answer.
-void takeFailure(HostSettings *settings, const std::string &option, const std::string &value) {
-    const size_t equals = value.find('=');
-    const std::string target = value.substr(0, equals);
+// PROPERTY[:get|:set], the start of --fail's and --refused's value: a
+// property that the library uses and its calls (both without a direction).
+RefusedProperty propertyCalls(const std::string &option, const std::string &value,
+                              const std::string &target) {
     const size_t colon = target.find(':');
     long long property = 0;
     if (!numberIn(target.substr(0, colon), 0, std::numeric_limits<uint32_t>::max(), &property) ||
@@ -86,13 +85,22 @@ void takeFailure(HostSettings *settings, const std::string &option, const std::s
                           " refused: no property that Apply uses",
                       {"the properties that Apply can touch: outports-audio --list-properties"});
     }
-    InjectedFailure failure{static_cast<uint32_t>(property), FailedCalls::Both, StatusBadValue};
-    const std::string calls = colon == std::string::npos ? "" : target.substr(colon + 1);
-    if (calls == "get" || calls == "set") {
-        failure.calls = calls == "get" ? FailedCalls::Get : FailedCalls::Set;
+    RefusedProperty calls{static_cast<uint32_t>(property), FailedCalls::Both};
+    const std::string direction = colon == std::string::npos ? "" : target.substr(colon + 1);
+    if (direction == "get" || direction == "set") {
+        calls.calls = direction == "get" ? FailedCalls::Get : FailedCalls::Set;
     } else if (colon != std::string::npos) {
         refuse(option, value, ": after \":\" comes get or set");
     }
+    return calls;
+}
+
+// PROPERTY[:get|:set][=STATUS]: the calls of a property that fail, and the
+// status they answer.
+void takeFailure(HostSettings *settings, const std::string &option, const std::string &value) {
+    const size_t equals = value.find('=');
+    const RefusedProperty calls = propertyCalls(option, value, value.substr(0, equals));
+    InjectedFailure failure{calls.property, calls.calls, StatusBadValue};
     if (equals != std::string::npos && !statusIn(value.substr(equals + 1), &failure.status)) {
         std::string names;
         for (const std::string &name : statusNames()) {
@@ -232,6 +240,14 @@ void takeProbeSizes(HostSettings *settings, const std::string &, const std::stri
     settings->probeSizes = true;
 }
 
+void takeRefused(HostSettings *settings, const std::string &option, const std::string &value) {
+    settings->refused.push_back(propertyCalls(option, value, value));
+}
+
+void takeVerbose(HostSettings *settings, const std::string &, const std::string &) {
+    settings->verbose = true;
+}
+
 void takeListProperties(HostSettings *settings, const std::string &option, const std::string &) {
     chooseAction(settings, HostAction::ListProperties, option);
 }
@@ -277,9 +293,18 @@ constexpr HostOptionRow hostOptions[] = {
      "Print what a --state file holds, decoded; nothing is applied"},
     {HostOption::CheckBackend, "<FILE>[:<ARGUMENT>]", takeCheckBackend,
      "Check the backend in FILE, opened with ARGUMENT, against what the library expects of an "
-     "engine, sending only what Apply sends for the reference lines; exit 1 on a failure"},
+     "engine, sending only what Apply sends for the reference lines and for the library options "
+     "given with it (the board's own line), then writing back what it read before; one row per "
+     "check (--verbose: every finding, --json: JSON Lines); exit 1 on a failure"},
     {HostOption::ProbeSizes, "", takeProbeSizes,
      "With --check-backend, also send payloads one byte too long, which a board should refuse"},
+    {HostOption::Refused, "<PROPERTY>[:get|:set]", takeRefused,
+     "With --check-backend, PROPERTY is one the board does not support, in its reads, its "
+     "writes or both: the checks of those calls report skip, and Apply of a line is told "
+     "StatusOk for its refused writes"},
+    {HostOption::Verbose, "", takeVerbose,
+     "With --check-backend, print every finding, not only the failures, warnings and skips, "
+     "and the calls behind each check"},
     {HostOption::Speakers, "", takeSpeakers,
      "List the speaker configurations of -SpeakerConfig with their codes"},
     {HostOption::Compare, "<GOLDEN> <FILE>...", takeCompare,

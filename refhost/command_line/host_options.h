@@ -36,6 +36,13 @@ struct GivenHostOption {
     uint32_t at;
 };
 
+// One --refused: a property the board does not support, in its reads, its
+// writes or both; --check-backend skips the checks of those calls.
+struct RefusedProperty {
+    uint32_t property;
+    FailedCalls calls;
+};
+
 struct HostSettings {
     int32_t engine = 0;
     bool json = false;
@@ -57,6 +64,8 @@ struct HostSettings {
     std::string checkBackendPath;       // --check-backend FILE[:ARGUMENT]
     std::string checkBackendArgument;
     bool probeSizes = false; // --probe-sizes: --check-backend sends payloads of wrong sizes
+    std::vector<RefusedProperty> refused; // --refused, in command-line order
+    bool verbose = false;                 // --verbose: every finding and call of --check-backend
     // --compare GOLDEN FILE...: the golden trace first, then each file in
     // command-line order.
     std::vector<std::string> comparePaths;

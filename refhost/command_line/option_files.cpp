@@ -15,6 +15,14 @@
 namespace refhost {
 namespace {
 
+// A file saved by an editor that marks UTF-8 may start with the mark (a BOM),
+// which is no part of its first argument: skipped, as in state and golden
+// files.
+size_t byteOrderMarkLength(const std::string &text) {
+    const std::string mark = "\xEF\xBB\xBF";
+    return text.compare(0, mark.size(), mark) == 0 ? mark.size() : 0;
+}
+
 // An option file being read: its text, how far it is read, and what the
 // arguments after the "@FILE" that named it need restored when it ends.
 struct OpenFile {
@@ -115,7 +123,7 @@ class Expansion {
                           std::make_shared<const std::string>(escaped(path)),
                           file->identity,
                           {entry, &entry->text},
-                          0,
+                          byteOrderMarkLength(entry->text),
                           0,
                           std::exchange(literal_, false)});
     }

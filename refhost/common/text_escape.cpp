@@ -97,6 +97,25 @@ std::string escaped(const std::string &text) {
     return shown;
 }
 
+std::string shownInJson(const std::string &text) {
+    for (size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<uint8_t>(text[at]);
+        if (byte == 0x7F) {
+            return escaped(text);
+        }
+        if (byte < 0x80) {
+            ++at;
+            continue;
+        }
+        const size_t length = utf8Length(text, at);
+        if (length == 0) {
+            return escaped(text);
+        }
+        at += length;
+    }
+    return text;
+}
+
 namespace {
 
 std::string quotedUpTo(const std::string &text, size_t longest) {

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
-// Arguments and paths echoed in messages: control bytes and bytes that are not
-// UTF-8 are shown escaped, so that an argument cannot drive the terminal.
+// Text from outside the tool (arguments, paths, file contents, golden members,
+// a backend's texts, the loader's messages) echoed in messages or in the
+// trace: control bytes and bytes that are not UTF-8 are shown escaped, so
+// that such a text cannot drive the terminal. Every echo of such a text goes
+// through one of these functions.
 #ifndef OUTPORTS_AUDIO_REFHOST_TEXT_ESCAPE_H
 #define OUTPORTS_AUDIO_REFHOST_TEXT_ESCAPE_H
 
@@ -25,6 +28,13 @@ std::string quoted(const std::string &text);
 // length ("-AAAA"... (200 bytes)), so that a huge argument gives a short message.
 constexpr size_t longestShownArgument = 64;
 std::string quotedArgument(const std::string &text);
+
+// Text from outside as a JSON string member: unchanged when it is well-formed
+// UTF-8 with no control but those that JSON writes as escapes itself (C0),
+// so that a path of plain text reads back as the same path; else escaped(text),
+// since JSON can hold no malformed UTF-8 (the dump would throw) and writes
+// DEL and the C1 controls as they are.
+std::string shownInJson(const std::string &text);
 
 } // namespace refhost
 

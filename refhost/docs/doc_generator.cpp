@@ -241,6 +241,28 @@ std::string manReferenceLines() {
     return page;
 }
 
+// One list item per property with fields that a register may quantise: the
+// fields, their tolerance and the unit their differences are told in.
+std::string manTolerances() {
+    std::string page;
+    const std::vector<TolerantField> fields = tolerantFields();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const TolerantField &first = fields[i];
+        std::string names = first.field->name;
+        while (i + 1 < fields.size() && fields[i + 1].description == first.description &&
+               fields[i + 1].field->tolerance == first.field->tolerance) {
+            names += std::string(", ") + fields[++i].field->name;
+        }
+        const std::string unit = fieldUnit(first.field->format);
+        page += ".It " + std::to_string(first.description->property) + " " +
+                first.description->name + ": " + names + "\n" +
+                toleranceText(first.field->tolerance) + ", at most " +
+                std::to_string(toleranceUnits(first.field->tolerance)) + " raw units apart" +
+                (unit.empty() ? ".\n" : ";\nthe difference is also told in " + unit + ".\n");
+    }
+    return page;
+}
+
 // One list item per row of the host option table, in its order.
 std::string manHostOptions() {
     std::string page;
@@ -442,6 +464,7 @@ int generate(const std::string &mode, const std::string &templatePath, const std
                         {"ACTIONS", manActions()},
                         {"EXIT_STATUSES", manExitStatuses()},
                         {"REFERENCE_LINES", manReferenceLines()},
+                        {"TOLERANCES", manTolerances()},
                         {"VERSION", version},
                         {"LARGEST_FILE", std::to_string(largestFile)},
                         {"OPTION_FILE_DEPTH", std::to_string(deepestOptionFiles)},

@@ -4,11 +4,15 @@
 #include "engine/backend.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "catalog/status_names.h"
 #include "common/text_escape.h"
@@ -24,14 +28,97 @@ std::string loadablePath(const std::string &path) {
     return path.find('/') == std::string::npos ? "./" + path : path;
 }
 
-void *loadLibrary(const std::string &path, const std::string &label) {
-    struct stat status {};
-    if (const auto problem = regularFileProblem(path, &status)) {
-        throw Refusal(label + ": " + *problem);
+[[noreturn]] void refuse(const std::string &label, const std::string &why) {
+    throw Refusal(label + ": " + why);
+}
+
+// Who ran the tool: the real user, or under sudo the user who called sudo.
+uid_t invokingUser() {
+    const char *sudoUser = std::getenv("SUDO_UID");
+    if (getuid() != 0 || sudoUser == nullptr || sudoUser[0] == '\0') {
+        return getuid();
     }
-    void *library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    char *end = nullptr;
+    errno = 0;
+    const unsigned long uid = std::strtoul(sudoUser, &end, 10);
+    const bool number = *end == '\0' && errno == 0 && sudoUser[0] != '-' &&
+                        uid <= std::numeric_limits<uid_t>::max() - 1;
+    return number ? static_cast<uid_t>(uid) : getuid();
+}
+
+// What lets someone other than root and the invoking user change what status
+// describes (the file, or a folder on its path): "" for nothing.
+std::string trustProblem(const struct stat &status, uid_t invoking) {
+    if (status.st_uid != 0 && status.st_uid != invoking) {
+        return "belongs to user " + std::to_string(status.st_uid) +
+               ", neither root nor the user who runs the tool";
+    }
+    // A sticky folder of root's, such as /tmp, lets no one rename what is
+    // another's in it.
+    const bool rootsStickyFolder =
+        S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX) != 0 && status.st_uid == 0;
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0 && !rootsStickyFolder) {
+        return "may be written by its group or by others";
+    }
+    return "";
+}
+
+// Code that is loaded is run: as root, as sudo and ssh do with their files, a
+// backend is refused when anyone but root and the invoking user could have
+// changed it, or any folder on its path, which is walked up from the file's
+// own folder by descriptor, so that it is the path the file was found on.
+void checkTrustedAsRoot(const OpenedFile &file, const std::string &label) {
+    const uid_t invoking = invokingUser();
+    const std::string asRoot = "not loaded as root: ";
+    std::string problem = trustProblem(file.status, invoking);
+    if (!problem.empty()) {
+        refuse(label, asRoot + "the file " + problem);
+    }
+    std::string folderPath = folderOf(file.where.path);
+    Descriptor folder(openat(file.where.folder.get(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    for (;;) {
+        struct stat status {};
+        struct stat parent {};
+        Descriptor up(folder.valid() ? openat(folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC)
+                                     : -1);
+        if (!up.valid() || fstat(folder.get(), &status) != 0 || fstat(up.get(), &parent) != 0) {
+            refuse(label, asRoot + "its folder " + quoted(folderPath) +
+                              " cannot be checked: " + std::strerror(errno));
+        }
+        problem = trustProblem(status, invoking);
+        if (!problem.empty()) {
+            refuse(label, asRoot + "its folder " + quoted(folderPath) + " " + problem);
+        }
+        if (parent.st_dev == status.st_dev && parent.st_ino == status.st_ino) {
+            return; // the root
+        }
+        folder = std::move(up);
+        folderPath = folderOf(folderPath);
+    }
+}
+
+// dlopen is given the descriptor that was checked, through /proc, so that the
+// file loaded is the file checked, whatever is renamed in its place meanwhile.
+std::string descriptorPath(const OpenedFile &file, const std::string &label) {
+    const std::string path = "/proc/self/fd/" + std::to_string(file.descriptor.get());
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0 || status.st_dev != file.status.st_dev ||
+        status.st_ino != file.status.st_ino) {
+        refuse(label, "not loaded: /proc is not mounted, and a backend is loaded only through "
+                      "the descriptor of the file that was checked (/proc/self/fd)");
+    }
+    return path;
+}
+
+void *loadLibrary(const std::string &path, const std::string &label, std::string *loadedAs) {
+    const OpenedFile file = openRegularFile(path, label);
+    *loadedAs = descriptorPath(file, label);
+    if (geteuid() == 0) {
+        checkTrustedAsRoot(file, label);
+    }
+    void *library = dlopen(loadedAs->c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
-        throw Refusal(label + ": not a shared object that loads here (" + escaped(dlerror()) + ")");
+        refuse(label, "not a shared object that loads here (" + escaped(dlerror()) + ")");
     }
     return library;
 }
@@ -142,11 +229,12 @@ const OutportsAudioBackend *descriptorOf(void *library, const std::string &path,
 
 Backend::Backend(const BackendChoice &choice) {
     if (choice.path.empty()) {
+        prepareBuiltinBackendFor(choice.engine);
         descriptor_ = choice.readOnly ? &builtinReadOnlyBackend() : &builtinBackend();
     } else {
         label_ = "backend " + quoted(choice.path);
-        const std::string path = loadablePath(choice.path);
-        library_ = loadLibrary(path, label_);
+        std::string path;
+        library_ = loadLibrary(loadablePath(choice.path), label_, &path);
         try {
             descriptor_ = descriptorOf(library_, path, label_);
         } catch (...) {

@@ -24,6 +24,9 @@ struct BackendChoice {
     // file without the lock and saves nothing. A loaded backend is opened as
     // for Apply; what it does with its argument is its own.
     bool readOnly = false;
+    // The engine Apply configures (--engine): the built-in engine prepares
+    // its state file's save for what Apply may add on it.
+    int32_t engine = 0;
 };
 
 // A backend's close failed after Apply: what the engine holds may be lost.

@@ -22,8 +22,10 @@ struct BuiltinSession {
 };
 
 // The tool is one thread and makes one session: the text of the last failure
-// can live here, as the interface lets a backend do.
+// can live here, as the interface lets a backend do, and so can the engine
+// that the run configures, which the interface has no place for.
 std::string lastFailure;
+int32_t engineOfTheRun = 0;
 
 BuiltinSession &sessionOf(uintptr_t context) {
     return *reinterpret_cast<BuiltinSession *>(context);
@@ -73,7 +75,7 @@ template <typename Load> Status openWith(const char *argument, void **context, L
 Status openSession(const char *argument, void **context) {
     return openWith(argument, context, [](BuiltinSession &session, const char *path) {
         // Checked, locked and loaded here, before anything is applied.
-        session.state.emplace(StateFileSession::open(path));
+        session.state.emplace(StateFileSession::open(path, engineOfTheRun));
         session.engine.load(session.state->loaded());
     });
 }
@@ -142,6 +144,10 @@ const OutportsAudioBackend builtinReadOnly = {
 };
 
 } // namespace
+
+void prepareBuiltinBackendFor(int32_t engine) {
+    engineOfTheRun = engine;
+}
 
 const OutportsAudioBackend &builtinBackend() {
     return builtin;

@@ -7,6 +7,8 @@
 #ifndef OUTPORTS_AUDIO_REFHOST_BUILTIN_BACKEND_H
 #define OUTPORTS_AUDIO_REFHOST_BUILTIN_BACKEND_H
 
+#include <cstdint>
+
 #include "outports_audio_backend.h"
 
 namespace refhost {
@@ -14,6 +16,10 @@ namespace refhost {
 // Its argument is the --state file: open loads it, close saves it. With ""
 // the engine starts freshly booted and keeps nothing.
 const OutportsAudioBackend &builtinBackend();
+// The engine that Apply configures in the sessions opened after this (0
+// until it is called): open prepares the state file's save for what Apply
+// may add on that engine.
+void prepareBuiltinBackendFor(int32_t engine);
 // The same engine for runs that only read it (--get, --dump): open reads the
 // --state file as --show-state does, without its lock, and close saves nothing.
 const OutportsAudioBackend &builtinReadOnlyBackend();

@@ -4,6 +4,7 @@
 #include "engine/engine_state_file.h"
 
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -19,20 +20,33 @@ namespace {
 
 using nlohmann::json;
 
-// Module and property keys: plain decimal, within 32 bits, and in the one
-// form the tool writes, so that "27" and "0027" cannot both name module 27 and
-// one of them be dropped without a word.
-bool numberOfKey(const std::string &key, uint32_t *number) {
-    if (key.empty() || key.size() > 10 || key.find_first_not_of("0123456789") != key.npos ||
-        (key.size() > 1 && key[0] == '0')) {
-        return false;
-    }
-    const unsigned long long value = std::stoull(key);
-    if (value > std::numeric_limits<uint32_t>::max()) {
-        return false;
-    }
-    *number = static_cast<uint32_t>(value);
-    return true;
+// Every member that the loader reads, with its type; the keys of modules,
+// properties and indexes are numbers in the one form the tool writes, so that
+// "27" and "0027" cannot both name module 27 and one of them be dropped
+// without a word. Any other top-level member was written by a newer tool.
+const JsonSchema &stateSchema() {
+    static const JsonSchema schema = {
+        objectMember("/modules", true, "a module number", "an object of modules"),
+        objectMember("/modules/*", false, "a property number", "an object of properties"),
+        hexBytesMember("/modules/*/*"),
+        objectMember("/perIndex", false, "a module number", "an object of modules"),
+        objectMember("/perIndex/*", false, "a property number", "an object of properties"),
+        objectMember("/perIndex/*/*", false, "an index", "an object of indexes"),
+        hexBytesMember("/perIndex/*/*/*"),
+    };
+    return schema;
+}
+
+uint32_t numberOf(const std::string &key) {
+    uint32_t number = 0;
+    numberOfKey(key, &number); // checked by stateSchema
+    return number;
+}
+
+Bytes bytesOf(const json &payload) {
+    Bytes bytes;
+    bytesFromHex(payload.get<std::string>(), &bytes); // checked by stateSchema
+    return bytes;
 }
 
 struct StateText {
@@ -46,24 +60,36 @@ struct StateText {
         lineMessage(state.path, state.document.lineOf(pointer), escaped(pointer) + ": " + why));
 }
 
-// The state as one more Apply could leave it: an entry of every property
-// Apply can touch, on each engine module the state holds (on one with the
-// longest key when it holds none) and on the GPIO and clock modules. An entry
-// of a known property has that property's size already, so a state saved from
-// this one has no larger a form than this one: it loads again. Each indexed
-// property is filled up to the most indexes the engine keeps, with the longest
-// keys: runs after runs may add new GPIOs, and the state at that bound is the
-// largest that any of them can save.
-PropertyStore withAllApplyMayAdd(PropertyStore values) {
+// The engine modules one more Apply could leave in the state: those it holds,
+// and the one that run configures (runEngine), when there is one. A state
+// that holds none, read without a run, counts the one that saves the longest
+// (the highest, whose module key is at least as long as any other's).
+std::vector<uint32_t> enginesAfterOneMoreRun(const PropertyStore &values,
+                                             std::optional<uint32_t> runEngine) {
     std::vector<uint32_t> engines;
     for (const auto &entry : values.lastWrites) {
         if (isEngineModule(entry.first)) {
             engines.push_back(entry.first);
         }
     }
+    if (runEngine && values.lastWrites.count(*runEngine) == 0) {
+        engines.push_back(*runEngine);
+    }
     if (engines.empty()) {
         engines.push_back(engineModuleIdOf(0xFF));
     }
+    return engines;
+}
+
+// The state as one more Apply could leave it: an entry of every property
+// Apply can touch, on each engine module of enginesAfterOneMoreRun and on the
+// GPIO and clock modules. An entry of a known property has that property's
+// size already, so a state saved from this one has no larger a form than this
+// one: it loads again. Each indexed property is filled up to the most indexes
+// the engine keeps, with the longest keys: runs after runs may add new GPIOs,
+// and the state at that bound is the largest that any of them can save.
+PropertyStore withAllApplyMayAdd(PropertyStore values, std::optional<uint32_t> runEngine) {
+    const std::vector<uint32_t> engines = enginesAfterOneMoreRun(values, runEngine);
     for (const PropertyDescription &description : propertyCatalog()) {
         for (const uint32_t module :
              description.onEngine ? engines : std::vector<uint32_t>{description.moduleId}) {
@@ -81,16 +107,23 @@ PropertyStore withAllApplyMayAdd(PropertyStore values) {
     return values;
 }
 
-// What the tool saves it must load again: a state whose saved form, with what
-// Apply may add, would be over the reader's limit is refused now, before
-// anything is applied, rather than lost when its save is refused after Apply.
-void checkSavedSize(const PropertyStore &values, const std::string &path) {
-    const size_t saved = engineStateToJson(withAllApplyMayAdd(values)).size();
+size_t savedSizeAfterOneMoreRun(const PropertyStore &values, std::optional<uint32_t> runEngine) {
+    return engineStateToJson(withAllApplyMayAdd(values, runEngine)).size();
+}
+
+void refuseOverTheLimit(size_t saved, const std::string &path) {
     if (saved > largestFile) {
         throw Refusal("state file " + quoted(path) + ": saved again it could take " +
                       std::to_string(saved) + " bytes, more than a state file may hold (" +
                       std::to_string(largestFile) + ")");
     }
+}
+
+// What the tool saves it must load again: a state whose saved form, with what
+// Apply may add, would be over the reader's limit is refused now, before
+// anything is applied, rather than lost when its save is refused after Apply.
+void checkSavedSize(const PropertyStore &values, const std::string &path) {
+    refuseOverTheLimit(savedSizeAfterOneMoreRun(values, std::nullopt), path);
 }
 
 // A payload of a size that Apply never sends would only make the engine
@@ -106,19 +139,10 @@ std::string wrongSize(uint32_t module, uint32_t property, const Bytes &bytes) {
 
 std::map<uint32_t, Bytes> propertiesFromJson(const json &properties, uint32_t module,
                                              const StateText &state, const std::string &pointer) {
-    if (!properties.is_object()) {
-        refuseEntry(state, pointer, "expected an object of properties");
-    }
     std::map<uint32_t, Bytes> values;
     for (const auto &[key, payload] : properties.items()) {
-        uint32_t property = 0;
-        Bytes bytes;
-        if (!numberOfKey(key, &property)) {
-            refuseEntry(state, pointer + "/" + key, "not a property number");
-        }
-        if (!payload.is_string() || !bytesFromHex(payload.get<std::string>(), &bytes)) {
-            refuseEntry(state, pointer + "/" + key, "expected a text of hex byte pairs");
-        }
+        const uint32_t property = numberOf(key);
+        const Bytes bytes = bytesOf(payload);
         const std::string sizeProblem = wrongSize(module, property, bytes);
         if (!sizeProblem.empty()) {
             refuseEntry(state, pointer + "/" + key, sizeProblem);
@@ -132,9 +156,6 @@ std::map<uint32_t, Bytes> propertiesFromJson(const json &properties, uint32_t mo
 // whose payload names its own index; each payload names the index it is under.
 std::map<uint32_t, Bytes> indexesFromJson(const json &indexes, const PropertyDescription &property,
                                           const StateText &state, const std::string &pointer) {
-    if (!indexes.is_object()) {
-        refuseEntry(state, pointer, "expected an object of indexes");
-    }
     if (indexes.size() > mostIndexesKept) {
         refuseEntry(state, pointer,
                     std::to_string(indexes.size()) + " indexes; the engine keeps at most " +
@@ -142,14 +163,8 @@ std::map<uint32_t, Bytes> indexesFromJson(const json &indexes, const PropertyDes
     }
     std::map<uint32_t, Bytes> values;
     for (const auto &[key, payload] : indexes.items()) {
-        uint32_t index = 0;
-        Bytes bytes;
-        if (!numberOfKey(key, &index)) {
-            refuseEntry(state, pointer + "/" + key, "not an index");
-        }
-        if (!payload.is_string() || !bytesFromHex(payload.get<std::string>(), &bytes)) {
-            refuseEntry(state, pointer + "/" + key, "expected a text of hex byte pairs");
-        }
+        const uint32_t index = numberOf(key);
+        const Bytes bytes = bytesOf(payload);
         if (bytes.size() != property.size) {
             refuseEntry(state, pointer + "/" + key,
                         std::to_string(bytes.size()) + " bytes; property " +
@@ -167,25 +182,13 @@ std::map<uint32_t, Bytes> indexesFromJson(const json &indexes, const PropertyDes
 }
 
 IndexedValues perIndexFromJson(const json &member, const StateText &state) {
-    if (!member.is_object()) {
-        refuseEntry(state, "/perIndex", "expected an object of modules");
-    }
     IndexedValues values;
     for (const auto &[moduleKey, properties] : member.items()) {
         const std::string modulePointer = "/perIndex/" + moduleKey;
-        uint32_t module = 0;
-        if (!numberOfKey(moduleKey, &module)) {
-            refuseEntry(state, modulePointer, "not a module number");
-        }
-        if (!properties.is_object()) {
-            refuseEntry(state, modulePointer, "expected an object of properties");
-        }
+        const uint32_t module = numberOf(moduleKey);
         for (const auto &[propertyKey, indexes] : properties.items()) {
             const std::string pointer = modulePointer + "/" + propertyKey;
-            uint32_t property = 0;
-            if (!numberOfKey(propertyKey, &property)) {
-                refuseEntry(state, pointer, "not a property number");
-            }
+            const uint32_t property = numberOf(propertyKey);
             const PropertyDescription *description = findProperty(module, property);
             if (description == nullptr || !isIndexed(*description)) {
                 refuseEntry(state, pointer,
@@ -196,6 +199,18 @@ IndexedValues perIndexFromJson(const json &member, const StateText &state) {
         }
     }
     return values;
+}
+
+// A state file with a top-level member that this tool does not know was
+// written by a newer tool: a save would drop the member.
+void checkAllMembersKnown(const StateText &state) {
+    const std::vector<std::string> unknown = unknownMembers(state.document, stateSchema());
+    if (!unknown.empty()) {
+        refuseEntry(state, "/" + unknown.front(),
+                    "a member that this version does not know, from a newer one; saving the "
+                    "state would drop it, so --state does not rewrite the file (--show-state, "
+                    "--get and --dump read it)");
+    }
 }
 
 // The tool saves an indexed property's last write both under "modules" and
@@ -222,6 +237,12 @@ void checkLastWritesAmongIndexes(const PropertyStore &values, const StateText &s
 }
 
 } // namespace
+
+size_t largestSaveOf(const PropertyStore &values, int32_t runEngine, const std::string &path) {
+    const size_t saved = savedSizeAfterOneMoreRun(values, engineModuleIdOf(runEngine));
+    refuseOverTheLimit(saved, path);
+    return saved;
+}
 
 std::string engineStateToJson(const PropertyStore &values) {
     json modules = json::object();
@@ -251,25 +272,25 @@ std::string engineStateToJson(const PropertyStore &values) {
     return document.dump(2) + "\n";
 }
 
-PropertyStore engineStateFromJson(const std::string &text, const std::string &path) {
+PropertyStore engineStateFromJson(const std::string &text, const std::string &path, StateUse use) {
     const JsonDocument loaded = loadJson(text, path);
     const json &document = loaded.value;
     const StateText state{path, loaded};
-    if (!document.is_object() || !document.contains("modules") ||
-        !document["modules"].is_object()) {
+    if (!document.is_object()) {
         refuseEntry(state, "/modules", "expected an object of modules");
     }
+    checkMembers(loaded, stateSchema(), path);
+    if (use == StateUse::Rewrite) {
+        checkAllMembersKnown(state);
+    }
     PropertyStore values;
-    for (const auto &[key, properties] : document["modules"].items()) {
-        uint32_t module = 0;
-        if (!numberOfKey(key, &module)) {
-            refuseEntry(state, "/modules/" + key, "not a module number");
-        }
+    for (const auto &[key, properties] : document.at("modules").items()) {
+        const uint32_t module = numberOf(key);
         values.lastWrites[module] =
             propertiesFromJson(properties, module, state, "/modules/" + key);
     }
     if (document.contains("perIndex")) {
-        values.perIndex = perIndexFromJson(document["perIndex"], state);
+        values.perIndex = perIndexFromJson(document.at("perIndex"), state);
         checkLastWritesAmongIndexes(values, state);
     }
     checkSavedSize(values, path);

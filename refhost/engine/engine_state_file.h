@@ -11,11 +11,14 @@
 // payload as the engine stored it, two lower-case hex digits per byte in
 // memory order. "modules" holds the last write of each property; "perIndex",
 // written only when the engine holds per-index values, holds each index of a
-// property whose payload names its own index. Other top-level members are
-// ignored, as a tool that knows no "perIndex" ignores that one.
+// property whose payload names its own index. Each member read has its type
+// (stateSchema); a top-level member of any other name was written by a newer
+// tool, and a file that holds one is read but never rewritten, so that
+// nothing the newer tool wrote is lost.
 #ifndef OUTPORTS_AUDIO_REFHOST_ENGINE_STATE_FILE_H
 #define OUTPORTS_AUDIO_REFHOST_ENGINE_STATE_FILE_H
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -28,10 +31,22 @@ namespace refhost {
 // property the host knows must have that property's size. The text goes
 // through the one JSON loader (a key twice, a number out of range or anything
 // after the document is refused), and a state whose saved form, with what
-// Apply may add, would not fit in largestFile is refused too, so that what is
-// loaded can always be saved. Throws Refusal.
+// Apply may add on the engines it holds, would not fit in largestFile is
+// refused too, so that what is loaded can always be saved. Throws Refusal.
+// What the state is loaded for: to be read alone (--show-state, and --get
+// and --dump on the simulated engine), or to be saved again after Apply
+// (--state), which refuses a file with a top-level member it does not know.
+enum class StateUse { Read, Rewrite };
+
 std::string engineStateToJson(const PropertyStore &values);
-PropertyStore engineStateFromJson(const std::string &text, const std::string &path);
+PropertyStore engineStateFromJson(const std::string &text, const std::string &path,
+                                  StateUse use = StateUse::Rewrite);
+
+// The most bytes that values can take once saved after an Apply on engine
+// runEngine (--engine), which may add that engine's entries: what a save
+// prepares room for. Refuses (Refusal, exit 2) a state that this run could
+// push past largestFile, before anything is applied.
+size_t largestSaveOf(const PropertyStore &values, int32_t runEngine, const std::string &path);
 
 } // namespace refhost
 

@@ -10,7 +10,8 @@
 namespace refhost {
 
 PropertyStore readStateFile(const std::string &path) {
-    return engineStateFromJson(readWholeFile(path, "state file " + quoted(path)), path);
+    return engineStateFromJson(readWholeFile(path, "state file " + quoted(path)), path,
+                               StateUse::Read);
 }
 
 } // namespace refhost

@@ -4,14 +4,12 @@
 #include "engine/state_file_session.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <iostream>
-#include <thread>
+#include <new>
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,87 +29,89 @@ std::string shownName(const std::string &path) {
     throw Refusal(shownName(path) + ": " + why);
 }
 
-[[noreturn]] void refuseFolder(const std::string &path, const std::string &folder, int error) {
-    refuse(path, "folder " + quoted(folder) + " cannot take a new file: " + std::strerror(error));
-}
-
-// True, with *status, when target exists.
-bool existingFile(const std::string &path, const std::string &target, struct stat *status) {
-    if (stat(target.c_str(), status) == 0) {
-        return true;
-    }
-    if (errno != ENOENT) {
-        refuse(path, std::strerror(errno));
-    }
-    return false;
-}
-
-void checkCanBeReplaced(const std::string &path, const std::string &target) {
-    struct stat status {};
-    if (existingFile(path, target, &status)) {
-        checkReplaceable(target, status, shownName(path));
+// Everything about the target that can be checked without the lock.
+void checkCanBeReplaced(const std::string &path, const ResolvedPath &target) {
+    if (target.exists) {
+        checkReplaceable(target, shownName(path));
     }
     if (const int error = folderTakesAFile(target)) {
-        refuseFolder(path, folderOf(target), error);
+        refuse(path, "folder " + quoted(folderOf(target.path)) +
+                         " cannot take a new file: " + std::strerror(error));
     }
+    checkRenameable(target, shownName(path));
 }
 
-std::string readWhole(const std::string &path, const std::string &target) {
-    return readWholeFile(target, "state file " + quoted(path));
+// The target as it is now, under the lock: what another run did meanwhile is
+// what counts.
+void lookAgain(const std::string &path, ResolvedPath *target) {
+    target->exists = fstatat(target->folder.get(), target->name.c_str(), &target->status,
+                             AT_SYMLINK_NOFOLLOW) == 0;
+    if (!target->exists && errno != ENOENT) {
+        refuse(path, std::strerror(errno));
+    }
+    if (target->exists) {
+        checkReplaceable(*target, shownName(path));
+    }
 }
 
 } // namespace
 
-StateFileSession StateFileSession::open(const std::string &path) {
+StateFileSession StateFileSession::open(const std::string &path, int32_t runEngine) {
     StateFileSession session;
     session.shownPath_ = path;
-    session.target_ = followLinks(path, shownName(path));
+    ResolvedPath target = resolvePath(path, shownName(path));
     // Checked before the lock file is made, so that a refused run leaves none
     // behind; removing a lock file once made would not be safe, since another
     // run may be waiting on it while a third makes a new one, and the two would
     // each hold a lock of their own.
-    checkCanBeReplaced(path, session.target_);
-    session.lockDescriptor_ = lockBeside(session.target_, shownName(path), lockWaitSeconds);
-    // Under the lock: what another run did meanwhile is what counts.
-    removeLeftoverTemporaries(session.target_);
-    struct stat status {};
-    session.kept_ = attributesOfANewFile();
-    if (existingFile(path, session.target_, &status)) {
-        checkReplaceable(session.target_, status, shownName(path));
-        session.kept_ = {static_cast<mode_t>(status.st_mode & 07777), true, status.st_uid,
-                         status.st_gid};
-        session.loaded_ = engineStateFromJson(readWhole(path, session.target_), path);
+    checkCanBeReplaced(path, target);
+    session.lockDescriptor_ = lockBeside(target, shownName(path), lockWaitSeconds);
+    removeLeftoverTemporaries(target);
+    lookAgain(path, &target);
+    ReplacementPlan plan{-1, attributesOfANewFile(), 0};
+    OpenedFile file;
+    if (target.exists) {
+        file = openResolvedFile(std::move(target), shownName(path));
+        target = std::move(file.where);
+        const struct stat &status = file.status;
+        plan = {file.descriptor.get(),
+                {static_cast<mode_t>(status.st_mode & 07777), true, status.st_uid, status.st_gid},
+                0};
+        session.loaded_ = engineStateFromJson(readWholeOpenedFile(file, shownName(path)), path);
     }
+    // Room for the largest state this run can save, made now: after Apply,
+    // only the content is left to write.
+    plan.largestContent = largestSaveOf(session.loaded_, runEngine, path);
+    session.save_.emplace(PreparedReplacement::prepare(target, plan, shownName(path)));
     return session;
 }
 
 StateFileSession::StateFileSession(StateFileSession &&other) noexcept
-    : shownPath_(std::move(other.shownPath_)), target_(std::move(other.target_)),
-      lockDescriptor_(std::exchange(other.lockDescriptor_, -1)), kept_(other.kept_),
-      loaded_(std::move(other.loaded_)) {}
-
-StateFileSession &StateFileSession::operator=(StateFileSession &&other) noexcept {
-    if (this != &other) {
-        if (lockDescriptor_ >= 0) {
-            close(lockDescriptor_);
-        }
-        shownPath_ = std::move(other.shownPath_);
-        target_ = std::move(other.target_);
-        lockDescriptor_ = std::exchange(other.lockDescriptor_, -1);
-        kept_ = other.kept_;
-        loaded_ = std::move(other.loaded_);
-    }
-    return *this;
+    : shownPath_(std::move(other.shownPath_)),
+      lockDescriptor_(std::exchange(other.lockDescriptor_, -1)), save_(std::move(other.save_)),
+      loaded_(std::move(other.loaded_)) {
+    other.save_.reset();
 }
 
 StateFileSession::~StateFileSession() {
+    save_.reset(); // the temporary goes before the lock
     if (lockDescriptor_ >= 0) {
         close(lockDescriptor_);
     }
 }
 
 bool StateFileSession::save(const PropertyStore &values, std::string *failure) {
-    const WriteOutcome outcome = replaceFile(target_, engineStateToJson(values), kept_);
+    WriteOutcome outcome;
+    if (!save_) {
+        outcome.failure = "not saved: saved once already";
+    } else {
+        try {
+            outcome = save_->commit(engineStateToJson(values));
+        } catch (const std::bad_alloc &) {
+            outcome.failure = "not saved: out of memory";
+        }
+        save_.reset();
+    }
     if (!outcome.failure.empty()) {
         *failure = shownName(shownPath_) + ": " + outcome.failure;
         return false;

@@ -1,13 +1,27 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
-// The file layer's one way to write a file: the new content goes to a
-// temporary file in the target's folder, is flushed to disk, renamed over the
-// target, and the folder is flushed after it, so that a failed or interrupted
-// save leaves the target as it was. A temporary has no name until just before
-// the rename where the file system allows it (O_TMPFILE), so a run killed
-// while it writes leaves nothing behind; one killed in the short moment it has
-// a name leaves a file that removeLeftoverTemporaries recognises by its name.
+// The file layer's one way to replace a file, in two steps that a caller
+// cannot mix up, as a lock file's hold and commit:
+//
+//     PreparedReplacement save = PreparedReplacement::prepare(target, plan, name);
+//     ... the work whose result is saved ...
+//     WriteOutcome outcome = save.commit(content);
+//
+// prepare does everything that can fail for a reason known in advance: it
+// refuses a target that a rename could not replace (a mount point, an
+// append-only or immutable file or folder), makes the temporary file in the
+// target's folder, reserves room for the largest content the caller may give
+// (a full disk or a file-size limit shows here), and gives the temporary the
+// owner, group, mode and every extended attribute of the file it replaces,
+// the POSIX ACL last. Only writing the content, cutting the file to its length,
+// fsync, the rename and the folder's fsync are left to commit, so that a
+// failed or interrupted save leaves the target as it was. A temporary has no
+// name until just before the rename where the file system allows it
+// (O_TMPFILE), so a run killed before leaves nothing behind; one killed in the
+// short moment it has a name leaves a file that removeLeftoverTemporaries
+// recognises by its name. Dropping a prepared replacement that was not
+// committed removes its temporary.
 #ifndef OUTPORTS_AUDIO_REFHOST_FILES_ATOMIC_WRITER_H
 #define OUTPORTS_AUDIO_REFHOST_FILES_ATOMIC_WRITER_H
 
@@ -15,6 +29,9 @@
 #include <vector>
 
 #include <sys/types.h>
+
+#include "files/descriptor.h"
+#include "files/path_checks.h"
 
 namespace refhost {
 
@@ -27,7 +44,9 @@ struct KeptAttributes {
     gid_t group;
 };
 
-// The attributes of a file made where none was: 0666 less the umask.
+// The attributes of a file made where none was: 0666 less the umask, and
+// never less than 0600, so that a umask that takes the owner's own bits away
+// (0277) still gives a file that the next run can read and replace.
 KeptAttributes attributesOfANewFile();
 
 struct WriteOutcome {
@@ -36,23 +55,65 @@ struct WriteOutcome {
     std::vector<std::string> warnings;
 };
 
-// Replaces target, a path without links (followLinks), with content. Refuses
-// content over largestFile, which the tool could not read back.
-WriteOutcome replaceFile(const std::string &target, const std::string &content,
-                         const KeptAttributes &kept);
+// What a replacement is prepared for.
+struct ReplacementPlan {
+    int replaced;          // the file replaced, open for reading; -1 where none is
+    KeptAttributes kept;   // from that file, or attributesOfANewFile
+    size_t largestContent; // the most bytes commit may be given
+};
+
+class PreparedReplacement {
+  public:
+    // Prepares replacing target (resolvePath: its folder exists) as the file
+    // comment says; throws Refusal "shownName: reason" with what stops it.
+    static PreparedReplacement prepare(const ResolvedPath &target, const ReplacementPlan &plan,
+                                       const std::string &shownName);
+
+    PreparedReplacement(PreparedReplacement &&other) noexcept;
+    PreparedReplacement &operator=(PreparedReplacement &&) = delete;
+    PreparedReplacement(const PreparedReplacement &) = delete;
+    PreparedReplacement &operator=(const PreparedReplacement &) = delete;
+    ~PreparedReplacement(); // removes a temporary that commit did not rename
+
+    // Writes content (at most the plan's largestContent bytes), cuts the
+    // temporary to its length and renames it over the target. Nothing it
+    // allocates stands between naming the temporary and renaming or removing
+    // it, so a run out of memory leaves no temporary behind. Once only.
+    WriteOutcome commit(const std::string &content);
+
+  private:
+    PreparedReplacement() = default;
+    void removeTemporary() noexcept;
+
+    Descriptor folder_; // open for reading: renameat, linkat and its fsync
+    Descriptor temporary_;
+    std::string name_;           // the target's name in folder_
+    std::string temporaryName_;  // the temporary's name, its last letters chosen at naming
+    std::string descriptorPath_; // "/proc/self/fd/N" of the temporary, for linkat
+    bool named_ = false;
+    size_t largestContent_ = 0;
+    std::vector<std::string> warnings_;
+};
+
+// Refuses (Refusal "shownName: reason") a target that exists but that no
+// rename can replace: a mount point of its own (a bind mount, as a container
+// gets a file), an append-only or immutable file, or one in an append-only or
+// immutable folder. For the checks before a lock file is made.
+void checkRenameable(const ResolvedPath &target, const std::string &shownName);
 
 // 0 when target's folder can take a new file for this user, else the reason
 // as an errno value. Leaves nothing behind.
-int folderTakesAFile(const std::string &target);
+int folderTakesAFile(const ResolvedPath &target);
 
-// The names of target's temporaries start with this: ".NAME.outports-audio-".
-std::string temporaryPrefix(const std::string &target);
+// The names of a target's temporaries start with this: ".NAME.outports-audio-",
+// NAME shortened where the whole would be longer than a name may be.
+std::string temporaryPrefix(const std::string &name);
 
 // Removes what runs killed in the middle of a save left beside target: files
 // whose name starts with temporaryPrefix, that are regular files and belong
 // to this user. Anything else is left alone. For a caller that holds target's
 // lock, so that no run is saving meanwhile.
-void removeLeftoverTemporaries(const std::string &target);
+void removeLeftoverTemporaries(const ResolvedPath &target);
 
 } // namespace refhost
 

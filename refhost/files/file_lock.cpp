@@ -15,41 +15,69 @@
 
 #include "common/refusal.h"
 #include "common/text_escape.h"
+#include "files/atomic_writer.h"
+#include "files/descriptor.h"
 
 namespace refhost {
 namespace {
+
+constexpr int lockFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 
 [[noreturn]] void refuse(const std::string &shownName, const std::string &why) {
     throw Refusal(shownName + ": " + why);
 }
 
-// The lock file, created as the state file would be (0666 less the umask). A
-// link planted in its place is not followed, so that a run in a shared folder
-// cannot be made to create or open a file elsewhere; O_NONBLOCK keeps a FIFO
-// from holding the open up.
-int openLockFile(const std::string &shownName, const std::string &lockPath) {
-    const int descriptor =
-        ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    const std::string name = "the lock file " + quoted(lockPath);
-    if (descriptor < 0) {
+// Opens the lock file, or makes it with the mode of a new state file: the
+// umask alone could leave it unreadable to its owner (0277).
+int openOrMake(int folder, const std::string &name) {
+    for (;;) {
+        const int opened = openat(folder, name.c_str(), lockFlags);
+        if (opened >= 0 || errno != ENOENT) {
+            return opened;
+        }
+        const int made = openat(folder, name.c_str(), lockFlags | O_CREAT | O_EXCL, 0600);
+        if (made >= 0) {
+            if (fchmod(made, attributesOfANewFile().mode) != 0) {
+                const int error = errno;
+                close(made);
+                errno = error;
+                return -1;
+            }
+            return made;
+        }
+        if (errno != EEXIST) {
+            return -1;
+        }
+        // Another run made it in between: open the one it made.
+    }
+}
+
+// The lock file, created as a new state file would be. A link planted in its
+// place is not followed, so that a run in a shared folder cannot be made to
+// create or open a file elsewhere; O_NONBLOCK keeps a FIFO from holding the
+// open up.
+int openLockFile(const ResolvedPath &target, const std::string &shownName) {
+    const std::string lockName = target.name + ".lock";
+    Descriptor descriptor(openOrMake(target.folder.get(), lockName));
+    const std::string name = "the lock file " + quoted(target.path + ".lock");
+    if (!descriptor.valid()) {
         const int error = errno;
         refuse(shownName, error == ELOOP    ? name + " is a symbolic link"
                           : error == EISDIR ? name + " is not a regular file"
                                             : "cannot open " + name + ": " + std::strerror(error));
     }
     struct stat status {};
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(descriptor);
+    if (fstat(descriptor.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         refuse(shownName, name + " is not a regular file");
     }
-    return descriptor;
+    return descriptor.release();
 }
 
 } // namespace
 
 // Polls rather than blocks, so that a run held up too long can say so.
-int lockBeside(const std::string &target, const std::string &shownName, int waitSeconds) {
-    const int descriptor = openLockFile(shownName, target + ".lock");
+int lockBeside(const ResolvedPath &target, const std::string &shownName, int waitSeconds) {
+    const int descriptor = openLockFile(target, shownName);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(waitSeconds);
     while (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;

@@ -9,13 +9,16 @@
 
 #include <string>
 
+#include "files/path_checks.h"
+
 namespace refhost {
 
 // The locked descriptor; closing it releases the lock. Waits up to
-// waitSeconds for another run. Refuses, as "SHOWNNAME: reason", a lock path
-// that is a link, a folder or anything but a regular file, and a lock still
-// held after the wait.
-int lockBeside(const std::string &target, const std::string &shownName, int waitSeconds);
+// waitSeconds for another run. A lock file made here gets the mode of a new
+// state file (attributesOfANewFile). Refuses, as "SHOWNNAME: reason", a lock
+// path that is a link, a folder or anything but a regular file, and a lock
+// still held after the wait.
+int lockBeside(const ResolvedPath &target, const std::string &shownName, int waitSeconds);
 
 } // namespace refhost
 

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -40,22 +41,14 @@ std::optional<std::string> kindProblem(mode_t mode) {
     return "not a regular file";
 }
 
-class Descriptor {
-  public:
-    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    ~Descriptor() { close(descriptor_); }
-    int get() const { return descriptor_; }
-
-  private:
-    int descriptor_;
-};
-
 // bytes: the size fstat gave, or "over N" for what was read.
 std::string tooLarge(const std::string &bytes) {
     return bytes + " bytes, more than any file this tool reads (" + std::to_string(largestFile) +
            ")";
+}
+
+[[noreturn]] void refuse(const std::string &name, const std::string &reason) {
+    throw Refusal(name + ": " + reason);
 }
 
 } // namespace
@@ -64,54 +57,65 @@ std::string lineMessage(const std::string &path, size_t line, const std::string 
     return escaped(path) + ":" + std::to_string(line) + ": " + reason;
 }
 
-std::optional<std::string> regularFileProblem(const std::string &path, struct stat *status) {
-    if (stat(path.c_str(), status) != 0) {
-        return openProblem(errno);
+OpenedFile openResolvedFile(ResolvedPath where, const std::string &name) {
+    if (!where.exists) {
+        refuse(name, openProblem(ENOENT));
     }
-    return kindProblem(status->st_mode);
+    if (const auto problem = kindProblem(where.status.st_mode)) {
+        refuse(name, *problem);
+    }
+    OpenedFile file;
+    file.descriptor.reset(openat(where.folder.get(), where.name.c_str(),
+                                 O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    if (!file.descriptor.valid()) {
+        refuse(name, errno == ELOOP ? "replaced by a symbolic link while it was opened"
+                                    : openProblem(errno));
+    }
+    if (fstat(file.descriptor.get(), &file.status) != 0) {
+        refuse(name, std::strerror(errno));
+    }
+    if (const auto problem = kindProblem(file.status.st_mode)) {
+        refuse(name, *problem);
+    }
+    file.where = std::move(where);
+    return file;
 }
 
-std::string readWholeFile(const std::string &path, const std::string &name, struct stat *status) {
-    const auto refuse = [&name](const std::string &reason) {
-        return Refusal(name + ": " + reason);
-    };
-    const int opened = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (opened < 0) {
-        throw refuse(openProblem(errno));
-    }
-    const Descriptor file(opened);
-    struct stat found {};
-    if (fstat(file.get(), &found) != 0) {
-        throw refuse(std::strerror(errno));
-    }
-    if (const auto problem = kindProblem(found.st_mode)) {
-        throw refuse(*problem);
-    }
-    if (found.st_size > static_cast<off_t>(largestFile)) {
-        throw refuse(tooLarge(std::to_string(found.st_size)));
+OpenedFile openRegularFile(const std::string &path, const std::string &name) {
+    return openResolvedFile(resolvePath(path, name), name);
+}
+
+std::string readWholeOpenedFile(const OpenedFile &file, const std::string &name) {
+    if (file.status.st_size > static_cast<off_t>(largestFile)) {
+        refuse(name, tooLarge(std::to_string(file.status.st_size)));
     }
     std::string text;
     for (;;) {
         const size_t done = text.size();
         text.resize(done + readPiece);
-        const ssize_t got = read(file.get(), &text[done], readPiece);
+        const ssize_t got = read(file.descriptor.get(), &text[done], readPiece);
         if (got < 0 && errno == EINTR) {
             text.resize(done);
             continue;
         }
         if (got < 0) {
-            throw refuse(std::string("read failed: ") + std::strerror(errno));
+            refuse(name, std::string("read failed: ") + std::strerror(errno));
         }
         text.resize(done + static_cast<size_t>(got));
         if (text.size() > largestFile) {
-            throw refuse(tooLarge("over " + std::to_string(largestFile)));
+            refuse(name, tooLarge("over " + std::to_string(largestFile)));
         }
         if (got == 0) {
-            break;
+            return text;
         }
     }
+}
+
+std::string readWholeFile(const std::string &path, const std::string &name, struct stat *status) {
+    const OpenedFile file = openRegularFile(path, name);
+    std::string text = readWholeOpenedFile(file, name);
     if (status != nullptr) {
-        *status = found;
+        *status = file.status;
     }
     return text;
 }

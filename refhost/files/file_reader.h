@@ -2,9 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
 // The one way the tool reads a file a user names: option files, state files,
-// golden files and, for the check before dlopen, backends. A name may lead to
-// a FIFO, a folder, /dev/zero or a /proc file that says it is empty; none of
-// them can block the tool or make it read without end.
+// golden files and backends. A name may lead to a FIFO, a folder, /dev/zero or
+// a /proc file that says it is empty; none of them can block the tool or make
+// it read without end. Each name is resolved as path_checks.h says, so that
+// every file the tool is given follows one rule for links and paths.
 #ifndef OUTPORTS_AUDIO_REFHOST_FILES_FILE_READER_H
 #define OUTPORTS_AUDIO_REFHOST_FILES_FILE_READER_H
 
@@ -13,6 +14,9 @@
 #include <string>
 
 #include <sys/stat.h>
+
+#include "files/descriptor.h"
+#include "files/path_checks.h"
 
 namespace refhost {
 
@@ -27,18 +31,27 @@ constexpr size_t largestFile = 1 << 20;
 // are escaped, so that a name cannot drive the terminal.
 std::string lineMessage(const std::string &path, size_t line, const std::string &reason);
 
-// Why path is not a regular file that exists ("no such file", "a FIFO, not a
-// regular file", the system's reason...); nothing when it is. *status gets
-// what stat found, for the caller's identity checks. For a file the tool does
-// not read itself, such as a backend before dlopen.
-std::optional<std::string> regularFileProblem(const std::string &path, struct stat *status);
+// The regular file that path leads to (resolvePath), opened for reading
+// without blocking and without following a link put in its place meanwhile.
+// Anything but a regular file is refused before it is opened, so that opening
+// a device or a FIFO has no effect. Throws Refusal ("NAME: reason").
+struct OpenedFile {
+    Descriptor descriptor;
+    struct stat status {}; // what fstat found on the descriptor
+    ResolvedPath where;
+};
+OpenedFile openRegularFile(const std::string &path, const std::string &name);
+// The same for a path already resolved, which must exist.
+OpenedFile openResolvedFile(ResolvedPath where, const std::string &name);
 
-// The whole of the regular file at path, opened without blocking and checked
-// on the descriptor that was opened. The bound holds on the bytes actually
-// read, so that a file that grows while it is read, or one under /proc that
-// reports no size, cannot pass it. Throws Refusal ("NAME: reason") for a file
-// that is missing, is not a regular file, holds more than largestFile bytes
-// or cannot be read. *status, when given, gets what fstat found.
+// The whole of an opened file. The bound holds on the bytes actually read, so
+// that a file that grows while it is read, or one under /proc that reports no
+// size, cannot pass it. Throws Refusal ("NAME: reason") for a file that holds
+// more than largestFile bytes or cannot be read.
+std::string readWholeOpenedFile(const OpenedFile &file, const std::string &name);
+
+// openRegularFile and readWholeOpenedFile: the whole of the regular file at
+// path. *status, when given, gets what fstat found.
 std::string readWholeFile(const std::string &path, const std::string &name,
                           struct stat *status = nullptr);
 

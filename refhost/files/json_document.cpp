@@ -3,11 +3,14 @@
 
 #include "files/json_document.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <utility>
 #include <vector>
 
+#include "common/hex_text.h"
 #include "common/refusal.h"
 #include "common/text_escape.h"
 #include "files/file_reader.h"
@@ -134,6 +137,8 @@ class StrictBuilder {
         }
         json &container = *stack_.back();
         if (container.is_array()) {
+            document_->lines[pointers_.back() + "/" + std::to_string(container.size())] =
+                lines_->lineOfLastByte();
             container.push_back(std::move(value));
             return &container.back();
         }
@@ -170,7 +175,270 @@ class StrictBuilder {
     std::string key_;
 };
 
+using Segments = std::vector<std::string>;
+
+// "/modules/*" as {"modules", "*"}; the root, "", has none.
+Segments segmentsOf(const std::string &pointer) {
+    Segments segments;
+    for (size_t at = pointer.find('/'); at != std::string::npos;) {
+        const size_t next = pointer.find('/', at + 1);
+        segments.push_back(
+            pointer.substr(at + 1, next == std::string::npos ? next : next - at - 1));
+        at = next;
+    }
+    return segments;
+}
+
+struct Row {
+    Segments segments;
+    const JsonMemberRule *rule;
+    size_t named; // segments that are not "*"
+};
+
+// Whether the first segments of row stand for those of at.
+bool leadsTo(const Row &row, const Segments &at, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (row.segments[i] != "*" && row.segments[i] != at[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string choicesText(const std::vector<std::string> &choices) {
+    std::string text;
+    for (size_t i = 0; i < choices.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + quoted(choices[i]);
+    }
+    return text;
+}
+
+std::string expectedText(const JsonMemberRule &rule) {
+    if (!rule.expected.empty()) {
+        return rule.expected;
+    }
+    switch (rule.type) {
+    case JsonType::Object:
+        return "an object";
+    case JsonType::Array:
+        return "an array";
+    case JsonType::Text:
+        return rule.choices.empty() ? "a text" : choicesText(rule.choices);
+    case JsonType::HexBytes:
+        return "a text of hex byte pairs";
+    case JsonType::Boolean:
+        return "true or false";
+    case JsonType::Number:
+        return "a whole number from " + std::to_string(rule.least) + " to " +
+               std::to_string(rule.most);
+    }
+    return "";
+}
+
+bool holdsType(const JsonMemberRule &rule, const json &value) {
+    switch (rule.type) {
+    case JsonType::Object:
+        return value.is_object();
+    case JsonType::Array:
+        return value.is_array();
+    case JsonType::Text:
+        return value.is_string() &&
+               (rule.choices.empty() || std::find(rule.choices.begin(), rule.choices.end(),
+                                                  value.get<std::string>()) != rule.choices.end());
+    case JsonType::HexBytes: {
+        Bytes bytes;
+        return value.is_string() && bytesFromHex(value.get<std::string>(), &bytes);
+    }
+    case JsonType::Boolean:
+        return value.is_boolean();
+    case JsonType::Number:
+        // A negative number is number_integer, and 4.0 is number_float: neither
+        // is taken for the whole number it may equal.
+        return value.is_number_unsigned() && value.get<uint64_t>() >= rule.least &&
+               value.get<uint64_t>() <= rule.most;
+    }
+    return false;
+}
+
+// One walk of a document against a schema, from the root down, in key order.
+class SchemaWalk {
+  public:
+    SchemaWalk(const JsonDocument &document, const JsonSchema &schema, const std::string &path)
+        : document_(document), path_(path) {
+        for (const JsonMemberRule &rule : schema) {
+            const Segments segments = segmentsOf(rule.member);
+            const auto named = static_cast<size_t>(
+                std::count_if(segments.begin(), segments.end(),
+                              [](const std::string &segment) { return segment != "*"; }));
+            rows_.push_back({segments, &rule, named});
+        }
+    }
+
+    void walk(const json &value, Segments *at, const std::string &pointer) {
+        const JsonMemberRule *rule = ruleAt(*at);
+        if (rule != nullptr) {
+            check(*rule, value, pointer);
+        }
+        if (!value.is_structured() || !hasRowsBelow(*at)) {
+            return;
+        }
+        if (value.is_object()) {
+            for (const auto &[key, member] : value.items()) {
+                at->push_back(key);
+                walk(member, at, pointer + "/" + key);
+                at->pop_back();
+            }
+            checkRequired(value, *at, pointer);
+        } else {
+            for (size_t i = 0; i < value.size(); ++i) {
+                at->push_back(std::to_string(i));
+                walk(value[i], at, pointer + "/" + std::to_string(i));
+                at->pop_back();
+            }
+        }
+    }
+
+  private:
+    [[noreturn]] void refuse(const std::string &pointer, const std::string &why) const {
+        throw Refusal(lineMessage(path_, document_.lineOf(pointer), escaped(pointer) + ": " + why));
+    }
+
+    // The row for at: of those whose segments stand for it, the one with the
+    // most named segments, the first of them in the table.
+    const JsonMemberRule *ruleAt(const Segments &at) const {
+        const Row *best = nullptr;
+        for (const Row &row : rows_) {
+            if (row.segments.size() == at.size() && leadsTo(row, at, at.size()) &&
+                (best == nullptr || row.named > best->named)) {
+                best = &row;
+            }
+        }
+        return best == nullptr ? nullptr : best->rule;
+    }
+
+    bool hasRowsBelow(const Segments &at) const {
+        return std::any_of(rows_.begin(), rows_.end(), [&at](const Row &row) {
+            return row.segments.size() > at.size() && leadsTo(row, at, at.size());
+        });
+    }
+
+    void check(const JsonMemberRule &rule, const json &value, const std::string &pointer) const {
+        if (!holdsType(rule, value)) {
+            refuse(pointer, "expected " + expectedText(rule));
+        }
+        if (rule.type != JsonType::Object || rule.keys.empty()) {
+            return;
+        }
+        for (const auto &item : value.items()) {
+            uint32_t number = 0;
+            if (!numberOfKey(item.key(), &number)) {
+                refuse(pointer + "/" + item.key(), "not " + rule.keys);
+            }
+        }
+    }
+
+    // The required members that object, at at, lacks: named by the row, on
+    // the line of the object.
+    void checkRequired(const json &object, const Segments &at, const std::string &pointer) const {
+        for (const Row &row : rows_) {
+            const JsonMemberRule &rule = *row.rule;
+            if (rule.required && row.segments.size() == at.size() + 1 &&
+                row.segments.back() != "*" && leadsTo(row, at, at.size()) &&
+                !object.contains(row.segments.back())) {
+                throw Refusal(lineMessage(path_, document_.lineOf(pointer),
+                                          escaped(pointer + "/" + row.segments.back()) +
+                                              ": missing; expected " + expectedText(rule)));
+            }
+        }
+    }
+
+    const JsonDocument &document_;
+    const std::string &path_;
+    std::vector<Row> rows_;
+};
+
+JsonMemberRule rowOf(const std::string &member, JsonType type, bool required) {
+    JsonMemberRule rule;
+    rule.member = member;
+    rule.type = type;
+    rule.required = required;
+    return rule;
+}
+
 } // namespace
+
+JsonMemberRule objectMember(const std::string &member, bool required, const std::string &keys,
+                            const std::string &expected) {
+    JsonMemberRule rule = rowOf(member, JsonType::Object, required);
+    rule.keys = keys;
+    rule.expected = expected;
+    return rule;
+}
+
+JsonMemberRule arrayMember(const std::string &member, bool required) {
+    return rowOf(member, JsonType::Array, required);
+}
+
+JsonMemberRule textMember(const std::string &member, bool required,
+                          std::vector<std::string> choices) {
+    JsonMemberRule rule = rowOf(member, JsonType::Text, required);
+    rule.choices = std::move(choices);
+    return rule;
+}
+
+JsonMemberRule hexBytesMember(const std::string &member, bool required) {
+    return rowOf(member, JsonType::HexBytes, required);
+}
+
+JsonMemberRule booleanMember(const std::string &member, bool required) {
+    return rowOf(member, JsonType::Boolean, required);
+}
+
+JsonMemberRule numberMember(const std::string &member, uint64_t least, uint64_t most,
+                            bool required) {
+    JsonMemberRule rule = rowOf(member, JsonType::Number, required);
+    rule.least = least;
+    rule.most = most;
+    return rule;
+}
+
+void checkMembers(const JsonDocument &document, const JsonSchema &schema, const std::string &path) {
+    if (!document.value.is_object()) {
+        throw Refusal(lineMessage(path, document.firstLine, "not a JSON object"));
+    }
+    Segments at;
+    SchemaWalk(document, schema, path).walk(document.value, &at, "");
+}
+
+std::vector<std::string> unknownMembers(const JsonDocument &document, const JsonSchema &schema) {
+    std::vector<std::string> unknown;
+    if (!document.value.is_object()) {
+        return unknown;
+    }
+    for (const auto &item : document.value.items()) {
+        const bool known = std::any_of(schema.begin(), schema.end(), [&item](const auto &rule) {
+            const Segments segments = segmentsOf(rule.member);
+            return !segments.empty() && (segments[0] == "*" || segments[0] == item.key());
+        });
+        if (!known) {
+            unknown.push_back(item.key());
+        }
+    }
+    return unknown;
+}
+
+bool numberOfKey(const std::string &key, uint32_t *number) {
+    if (key.empty() || key.size() > 10 || key.find_first_not_of("0123456789") != key.npos ||
+        (key.size() > 1 && key[0] == '0')) {
+        return false;
+    }
+    const unsigned long long value = std::stoull(key);
+    if (value > std::numeric_limits<uint32_t>::max()) {
+        return false;
+    }
+    *number = static_cast<uint32_t>(value);
+    return true;
+}
 
 size_t JsonDocument::lineOf(const std::string &pointer) const {
     const auto found = lines.find(pointer);

@@ -8,6 +8,7 @@
 #include <deque>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "common/refusal.h"
@@ -18,6 +19,7 @@ namespace {
 
 // Linux gives up on a chain of links after 40 as well.
 constexpr int mostLinks = 40;
+constexpr int folderFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 [[noreturn]] void refuse(const std::string &shownName, const std::string &why) {
     throw Refusal(shownName + ": " + why);
@@ -51,15 +53,48 @@ std::string currentFolder(const std::string &shownName) {
     return buffer.data();
 }
 
+Descriptor openFolder(int from, const char *name, const std::string &shown,
+                      const std::string &shownName) {
+    Descriptor folder(openat(from, name, folderFlags));
+    if (!folder.valid()) {
+        refuse(shownName, quoted(shown) + ": " + std::strerror(errno));
+    }
+    return folder;
+}
+
+bool sameFile(const struct stat &one, const struct stat &other) {
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// The root, reached from the current folder through "..": an emulator that
+// runs the tool for another architecture may give "/" its own meaning (the
+// target's system root), never "..". Where ".." cannot be searched, "/".
+Descriptor openRoot(const std::string &shownName) {
+    Descriptor folder(openat(AT_FDCWD, ".", folderFlags));
+    for (int depth = 0; folder.valid() && depth < 4096; ++depth) {
+        Descriptor up(openat(folder.get(), "..", folderFlags));
+        struct stat here {};
+        struct stat above {};
+        if (!up.valid() || fstat(folder.get(), &here) != 0 || fstat(up.get(), &above) != 0) {
+            break;
+        }
+        if (sameFile(here, above)) {
+            return folder;
+        }
+        folder = std::move(up);
+    }
+    return openFolder(AT_FDCWD, "/", "/", shownName);
+}
+
 bool isSharedFolder(const struct stat &folder) {
     return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
 }
 
 // The kernel's rule for fs.protected_symlinks.
-void checkLinkMayBeFollowed(const std::string &folder, const std::string &link,
-                            const struct stat &linkStatus, const std::string &shownName) {
+void checkLinkMayBeFollowed(int folder, const std::string &link, const struct stat &linkStatus,
+                            const std::string &shownName) {
     struct stat folderStatus {};
-    if (lstat(folder.c_str(), &folderStatus) != 0 || !isSharedFolder(folderStatus) ||
+    if (fstat(folder, &folderStatus) != 0 || !isSharedFolder(folderStatus) ||
         linkStatus.st_uid == geteuid() || linkStatus.st_uid == folderStatus.st_uid) {
         return;
     }
@@ -68,14 +103,58 @@ void checkLinkMayBeFollowed(const std::string &folder, const std::string &link,
                           "belongs to neither this user nor the folder's owner");
 }
 
-std::string linkText(const std::string &link, const struct stat &status,
-                     const std::string &shownName) {
-    std::vector<char> text(static_cast<size_t>(status.st_size) + 2);
-    const ssize_t length = readlink(link.c_str(), text.data(), text.size() - 1);
-    if (length < 0) {
-        refuse(shownName, std::strerror(errno));
+// What a link holds. The size lstat reports is not trusted: a /proc link
+// reports none.
+std::string linkText(int folder, const std::string &name, const std::string &shownName) {
+    std::vector<char> text(256);
+    for (;;) {
+        const ssize_t length = readlinkat(folder, name.c_str(), text.data(), text.size());
+        if (length < 0) {
+            refuse(shownName, std::strerror(errno));
+        }
+        if (static_cast<size_t>(length) < text.size()) {
+            return std::string(text.data(), static_cast<size_t>(length));
+        }
+        text.resize(text.size() * 2);
     }
-    return std::string(text.data(), static_cast<size_t>(length));
+}
+
+// The walk: a folder descriptor and its path as text, and the parts left.
+struct Walk {
+    Descriptor folder;
+    std::string text;
+    std::deque<std::string> rest;
+    int links = 0;
+};
+
+void followLink(Walk *walk, const std::string &part, const struct stat &status,
+                const std::string &shownName) {
+    const std::string link = joined(walk->text, part);
+    if (++walk->links > mostLinks) {
+        refuse(shownName, std::strerror(ELOOP));
+    }
+    checkLinkMayBeFollowed(walk->folder.get(), link, status, shownName);
+    const std::string text = linkText(walk->folder.get(), part, shownName);
+    if (text.empty()) {
+        refuse(shownName, "the symbolic link " + quoted(link) + " is empty");
+    }
+    std::deque<std::string> inserted = partsOf(text);
+    walk->rest.insert(walk->rest.begin(), inserted.begin(), inserted.end());
+    if (text[0] == '/') {
+        walk->folder = openRoot(shownName);
+        walk->text = "/";
+    }
+}
+
+// The resolved path when a folder on it is missing: the rest as written.
+ResolvedPath missingFolder(Walk *walk, const std::string &part) {
+    ResolvedPath resolved;
+    resolved.path = joined(walk->text, part);
+    for (const std::string &missing : walk->rest) {
+        resolved.path = joined(resolved.path, missing);
+    }
+    resolved.name = nameOf(resolved.path);
+    return resolved;
 }
 
 } // namespace
@@ -93,68 +172,78 @@ std::string nameOf(const std::string &path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Walks the path one part at a time from a folder without links (the root or
-// the current folder), so that ".." after a followed link means what the
-// kernel makes of it. From the first part that does not exist on, the rest is
-// taken as written: the checks of the folder and file say what is missing.
-std::string followLinks(const std::string &path, const std::string &shownName) {
-    if (path.empty() || path.back() == '/') {
+// ".." is taken from the folder reached so far, so that after a followed link
+// it means what the kernel makes of it.
+ResolvedPath resolvePath(const std::string &path, const std::string &shownName) {
+    if (path.empty()) {
         refuse(shownName, "not a regular file");
     }
-    std::string resolved = path[0] == '/' ? "/" : currentFolder(shownName);
-    std::deque<std::string> rest = partsOf(path);
-    int links = 0;
-    while (!rest.empty()) {
-        const std::string part = rest.front();
-        rest.pop_front();
-        if (part == ".") {
-            continue;
+    // A final slash names a folder: one is refused as such, anything else
+    // (a file, nothing) is no file that path can name.
+    if (path.size() > 1 && path.back() == '/') {
+        ResolvedPath folder =
+            resolvePath(path.substr(0, path.find_last_not_of('/') + 1), shownName);
+        if (!folder.exists || !S_ISDIR(folder.status.st_mode)) {
+            refuse(shownName, "not a regular file");
         }
-        if (part == "..") {
-            resolved = folderOf(resolved);
-            continue;
-        }
-        const std::string next = joined(resolved, part);
-        struct stat status {};
-        const bool found = lstat(next.c_str(), &status) == 0;
-        if (!found || !S_ISLNK(status.st_mode)) {
-            resolved = next;
-            if (!found) {
-                for (const std::string &missing : rest) {
-                    resolved = joined(resolved, missing);
-                }
-                rest.clear();
+        return folder;
+    }
+    const bool absolute = path[0] == '/';
+    Walk walk{absolute ? openRoot(shownName) : openFolder(AT_FDCWD, ".", ".", shownName),
+              absolute ? "/" : currentFolder(shownName), partsOf(path)};
+    while (!walk.rest.empty()) {
+        const std::string part = walk.rest.front();
+        walk.rest.pop_front();
+        const bool last = walk.rest.empty();
+        if (part == "." || part == "..") {
+            if (last) {
+                refuse(shownName, "a folder, not a regular file");
+            }
+            if (part == "..") {
+                walk.folder = openFolder(walk.folder.get(), "..", folderOf(walk.text), shownName);
+                walk.text = folderOf(walk.text);
             }
             continue;
         }
-        if (++links > mostLinks) {
-            refuse(shownName, std::strerror(ELOOP));
+        struct stat status {};
+        if (fstatat(walk.folder.get(), part.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) {
+                refuse(shownName, quoted(joined(walk.text, part)) + ": " + std::strerror(errno));
+            }
+            if (!last) {
+                return missingFolder(&walk, part);
+            }
+            return {std::move(walk.folder), part, joined(walk.text, part), false, {}};
         }
-        checkLinkMayBeFollowed(resolved, next, status, shownName);
-        const std::string text = linkText(next, status, shownName);
-        std::deque<std::string> inserted = partsOf(text);
-        rest.insert(rest.begin(), inserted.begin(), inserted.end());
-        if (!text.empty() && text[0] == '/') {
-            resolved = "/";
+        if (S_ISLNK(status.st_mode)) {
+            followLink(&walk, part, status, shownName);
+        } else if (last) {
+            return {std::move(walk.folder), part, joined(walk.text, part), true, status};
+        } else if (S_ISDIR(status.st_mode)) {
+            walk.folder =
+                openFolder(walk.folder.get(), part.c_str(), joined(walk.text, part), shownName);
+            walk.text = joined(walk.text, part);
+        } else {
+            refuse(shownName, quoted(joined(walk.text, part)) +
+                                  " is not a folder, and the path goes on after it");
         }
     }
-    return resolved;
+    refuse(shownName, "a folder, not a regular file"); // "/", or links that lead to it
 }
 
-void checkReplaceable(const std::string &target, const struct stat &status,
-                      const std::string &shownName) {
+void checkReplaceable(const ResolvedPath &target, const std::string &shownName) {
+    const struct stat &status = target.status;
     if (!S_ISREG(status.st_mode)) {
         refuse(shownName, "not a regular file");
     }
     if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-        access(target.c_str(), W_OK) != 0) {
+        faccessat(target.folder.get(), target.name.c_str(), W_OK, 0) != 0) {
         refuse(shownName, "cannot be written (read-only, or not this user's to write)");
     }
     // The root user may rename over anyone's file.
     struct stat folder {};
-    if (geteuid() != 0 && status.st_uid != geteuid() &&
-        lstat(folderOf(target).c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 &&
-        folder.st_uid != geteuid()) {
+    if (geteuid() != 0 && status.st_uid != geteuid() && fstat(target.folder.get(), &folder) == 0 &&
+        (folder.st_mode & S_ISVTX) != 0 && folder.st_uid != geteuid()) {
         refuse(shownName, "cannot be replaced: it is another user's file in a sticky folder "
                           "that is not this user's either");
     }

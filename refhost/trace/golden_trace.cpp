@@ -12,6 +12,7 @@
 
 #include "catalog/property_catalog.h"
 #include "catalog/status_names.h"
+#include "command_line/host_options.h"
 #include "common/exit_status.h"
 #include "common/hex_text.h"
 #include "common/refusal.h"
@@ -33,34 +34,69 @@ struct GoldenLine {
     throw Refusal(lineMessage(line.path, line.number, why));
 }
 
-uint32_t wordMember(const json &object, const char *name, const GoldenLine &line) {
-    const auto found = object.find(name);
-    if (found == object.end() || !found->is_number_unsigned() ||
-        found->get<uint64_t>() > std::numeric_limits<uint32_t>::max()) {
-        refuse(line, std::string("\"") + name + "\" is not a 32-bit unsigned number");
-    }
-    return found->get<uint32_t>();
+constexpr uint64_t largestWord = std::numeric_limits<uint32_t>::max();
+
+// What decides how the rest of a line is read.
+const JsonSchema &lineTypeSchema() {
+    static const JsonSchema schema = {textMember("/type", true, {"call", "result"})};
+    return schema;
+}
+
+// Every member of a call line that the loader or the comparison reads. The
+// names, decoded fields, reasons ("stage", "givenBy", ...) and what a later
+// version adds are read by nothing and may hold anything. A call carries at
+// least one byte: Apply sends no empty payload, nor reads one.
+const JsonSchema &callLineSchema() {
+    static const JsonSchema schema = {
+        textMember("/direction", true, {"set", "get"}),
+        numberMember("/module", 0, largestWord, true),
+        numberMember("/property", 0, largestWord, true),
+        numberMember("/size", 1, largestWord, true),
+        hexBytesMember("/payload", true),
+        numberMember("/status", 0, largestWord, true),
+        // Optional: files made before --fail was marked do not say, nor
+        // files made before a run could be interrupted.
+        booleanMember("/injected"),
+        booleanMember("/interrupted"),
+        // A read of --verify, which comparisons leave out.
+        booleanMember("/verify"),
+    };
+    return schema;
+}
+
+// The result line: its status, and "madeBy", whose members the comparison
+// shows when they differ (a member of a later version is shown as it is).
+const JsonSchema &resultLineSchema() {
+    static const JsonSchema schema = {
+        numberMember("/status", 0, largestWord, true),
+        objectMember("/madeBy", false),
+        arrayMember("/madeBy/libraryOptions"),
+        textMember("/madeBy/libraryOptions/*"),
+        numberMember("/madeBy/engine", 0, static_cast<uint64_t>(lastEngine)),
+        arrayMember("/madeBy/fail"),
+        textMember("/madeBy/fail/*"),
+        textMember("/madeBy/tool"),
+    };
+    return schema;
+}
+
+// A line that checkMembers passed: each member read holds its type.
+uint32_t wordOf(const json &object, const char *name) {
+    return object.at(name).get<uint32_t>();
 }
 
 PropertyCall callOf(const json &object, const GoldenLine &line) {
     PropertyCall call{};
-    const auto direction = object.find("direction");
-    if (direction == object.end() || (*direction != "set" && *direction != "get")) {
-        refuse(line, "\"direction\" is neither \"set\" nor \"get\"");
-    }
-    call.isWrite = *direction == "set";
-    call.module = wordMember(object, "module", line);
-    call.property = wordMember(object, "property", line);
-    call.size = wordMember(object, "size", line);
-    call.status = wordMember(object, "status", line);
-    const auto payload = object.find("payload");
-    if (payload == object.end() || !payload->is_string() ||
-        !bytesFromHex(payload->get<std::string>(), &call.payload)) {
-        refuse(line, "\"payload\" is not a text of hex byte pairs");
-    }
+    call.isWrite = object.at("direction") == "set";
+    call.module = wordOf(object, "module");
+    call.property = wordOf(object, "property");
+    call.size = wordOf(object, "size");
+    call.status = wordOf(object, "status");
+    bytesFromHex(object.at("payload").get<std::string>(), &call.payload);
     // A failed read returns nothing; every other call carries size bytes.
     if (call.payload.size() != call.size && !(call.payload.empty() && !call.isWrite)) {
-        refuse(line, "\"payload\" does not hold \"size\" bytes");
+        refuse(line, "/payload: " + std::to_string(call.payload.size()) +
+                         " bytes, where /size is " + std::to_string(call.size));
     }
     return call;
 }
@@ -91,31 +127,35 @@ void takeNotes(const json &object, PropertyCall *call) {
 
 void takeLine(const std::string &text, const GoldenLine &line, bool *hasResult,
               GoldenTrace *golden) {
-    const json object = loadJson(text, line.path, line.number).value;
+    const JsonDocument document = loadJson(text, line.path, line.number);
+    const json &object = document.value;
     if (!object.is_object()) {
         refuse(line, "not a JSON object");
     }
     if (*hasResult) {
         refuse(line, "nothing may follow the result line");
     }
-    const auto type = object.find("type");
-    if (type != object.end() && *type == "call") {
+    checkMembers(document, lineTypeSchema(), line.path);
+    if (object.at("type") == "call") {
+        checkMembers(document, callLineSchema(), line.path);
         PropertyCall call = callOf(object, line);
         takeNotes(object, &call);
         const auto injected = object.find("injected");
-        const bool known = injected != object.end() && injected->is_boolean();
+        const bool known = injected != object.end();
         call.injected = known && injected->get<bool>();
+        const auto interrupted = object.find("interrupted");
+        const bool interruptedKnown = interrupted != object.end();
+        call.interrupted = interruptedKnown && interrupted->get<bool>();
         golden->calls.push_back(std::move(call));
         golden->injectedKnown.push_back(known);
-    } else if (type != object.end() && *type == "result") {
-        golden->result = wordMember(object, "status", line);
-        const auto madeBy = object.find("madeBy");
-        if (madeBy != object.end() && madeBy->is_object()) {
-            golden->madeBy = *madeBy;
+        golden->interruptedKnown.push_back(interruptedKnown);
+    } else {
+        checkMembers(document, resultLineSchema(), line.path);
+        golden->result = wordOf(object, "status");
+        if (object.contains("madeBy")) {
+            golden->madeBy = object.at("madeBy");
         }
         *hasResult = true;
-    } else {
-        refuse(line, "\"type\" is neither \"call\" nor \"result\"");
     }
 }
 
@@ -185,8 +225,10 @@ std::string jsonText(const json &value) {
     if (value.is_null()) {
         return "(none)";
     }
+    // A golden file's texts are shown escaped, and other values in ASCII
+    // alone, as outside text always is.
     if (value.is_string()) {
-        return value.get<std::string>();
+        return escaped(value.get<std::string>());
     }
     if (value.is_array()) {
         std::string text;
@@ -195,7 +237,7 @@ std::string jsonText(const json &value) {
         }
         return text.empty() ? "(none)" : text;
     }
-    return value.dump();
+    return value.dump(-1, ' ', true);
 }
 
 // The members of golden's "madeBy" and actual's that differ; nothing when
@@ -218,7 +260,8 @@ std::vector<CallDifference> provenanceDifferences(const json &golden, const json
         const json expected = golden.contains(name) ? golden[name] : json();
         const json now = actual.contains(name) ? actual[name] : json();
         if (expected != now) {
-            differences.push_back({name, jsonText(expected), jsonText(now), expected, now});
+            differences.push_back(
+                {escaped(name), jsonText(expected), jsonText(now), expected, now});
         }
     }
     return differences;
@@ -246,6 +289,11 @@ bool injectionKnown(const GoldenTrace &trace, size_t position) {
     return position < trace.injectedKnown.size() && trace.injectedKnown[position];
 }
 
+// A golden file made before runs could be interrupted has no such member.
+bool interruptionKnown(const GoldenTrace &trace, size_t position) {
+    return position < trace.interruptedKnown.size() && trace.interruptedKnown[position];
+}
+
 ComparedCall comparedCall(const AlignedCall &row, const ComparedSide &goldenSide,
                           const ComparedSide &actualSide, const GoldenTrace &golden,
                           const GoldenTrace &actual) {
@@ -262,7 +310,8 @@ ComparedCall comparedCall(const AlignedCall &row, const ComparedSide &goldenSide
     }
     std::vector<CallDifference> differences =
         callDifferences(golden.calls[expected], actual.calls[now],
-                        injectionKnown(golden, expected) && injectionKnown(actual, now));
+                        injectionKnown(golden, expected) && injectionKnown(actual, now),
+                        interruptionKnown(golden, expected));
     const CallChange change = row.alignment == Alignment::Moved ? CallChange::Moved
                               : differences.empty()             ? CallChange::Same
                                                                 : CallChange::Changed;
@@ -353,14 +402,37 @@ void printText(std::ostream &out, const GoldenTrace &golden, const GoldenTrace &
     out << comparisonSummaryText(comparison) << '\n';
 }
 
+// A value read from a golden file, with every text in it as shownInJson
+// gives it, so that nothing from the file reaches the output raw.
+nlohmann::ordered_json shownValue(const json &value) {
+    if (value.is_string()) {
+        return shownInJson(value.get<std::string>());
+    }
+    if (value.is_array()) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const json &element : value) {
+            list.push_back(shownValue(element));
+        }
+        return list;
+    }
+    if (value.is_object()) {
+        nlohmann::ordered_json object = nlohmann::ordered_json::object();
+        for (const auto &[name, member] : value.items()) {
+            object[shownInJson(name)] = shownValue(member);
+        }
+        return object;
+    }
+    return value;
+}
+
 nlohmann::ordered_json differencesObject(const std::vector<CallDifference> &differences) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const CallDifference &difference : differences) {
         list.push_back({{"name", difference.name},
                         {"expected", difference.expected},
                         {"actual", difference.actual},
-                        {"expectedValue", difference.expectedValue},
-                        {"actualValue", difference.actualValue}});
+                        {"expectedValue", shownValue(difference.expectedValue)},
+                        {"actualValue", shownValue(difference.actualValue)}});
     }
     return list;
 }
@@ -401,7 +473,7 @@ void printJson(std::ostream &out, const GoldenTrace &golden, const GoldenTrace &
         out << line.dump() << '\n';
     }
     const nlohmann::ordered_json summary = {{"type", "comparison"},
-                                            {"golden", golden.path},
+                                            {"golden", shownInJson(golden.path)},
                                             {"same", comparison.same()},
                                             {"calls", comparison.calls.size()},
                                             {"differingCalls", comparison.differingCalls()},
@@ -452,7 +524,8 @@ GoldenTrace loadGoldenTrace(const std::string &path) {
 }
 
 std::vector<CallDifference> callDifferences(const PropertyCall &expected,
-                                            const PropertyCall &actual, bool compareInjected) {
+                                            const PropertyCall &actual, bool compareInjected,
+                                            bool compareInterrupted) {
     std::vector<CallDifference> differences;
     addIfDifferent(&differences, "direction", directionText(expected.isWrite),
                    directionText(actual.isWrite), directionText(expected.isWrite),
@@ -467,6 +540,12 @@ std::vector<CallDifference> callDifferences(const PropertyCall &expected,
     if (compareInjected) {
         addIfDifferent(&differences, "injected", injectedText(expected.injected),
                        injectedText(actual.injected), expected.injected, actual.injected);
+    }
+    if (compareInterrupted) {
+        addIfDifferent(&differences, "interrupted",
+                       expected.interrupted ? "interrupted" : "not interrupted",
+                       actual.interrupted ? "interrupted" : "not interrupted", expected.interrupted,
+                       actual.interrupted);
     }
     return differences;
 }

@@ -29,16 +29,23 @@ struct GoldenTrace {
     std::string path; // empty for the run
     std::vector<PropertyCall> calls;
     // Per call: whether the file says if the call was injected (files made
-    // before --fail was marked do not, and their calls' "injected" is not compared).
+    // before --fail was marked do not, and their calls' "injected" is not
+    // compared; one that is no boolean is refused, never left uncompared).
     std::vector<bool> injectedKnown;
+    // The same for "interrupted", which a trace gives only on a call that the
+    // tool answered after a signal.
+    std::vector<bool> interruptedKnown;
     Status result = StatusOk;
     // The result line's "madeBy", what made the file; null when it has none.
     nlohmann::json madeBy;
 };
 
 // Reads a JSON Lines trace: call objects, then one result object, each line
-// through the one JSON loader. Throws Refusal naming the file and the line of
-// the first damage ("PATH:LINE: reason").
+// through the one JSON loader and checked against the schema of its type
+// (every member that the loader or the comparison reads, with its type and
+// range; members that nothing reads may hold anything). Throws Refusal naming
+// the file, the line and the member of the first damage
+// ("PATH:LINE: /size: expected a whole number from 1 to 4294967295").
 GoldenTrace loadGoldenTrace(const std::string &path);
 // The same for a trace already in memory, as the fuzz target gives it.
 GoldenTrace goldenTraceFromText(const std::string &text, const std::string &path);
@@ -66,9 +73,11 @@ struct CallDifference {
 };
 
 // What differs between a golden call and an actual one; empty when they are
-// the same. Addresses are not compared, and "injected" only when compareInjected.
+// the same. Addresses are not compared, "injected" only when compareInjected
+// and "interrupted" only when compareInterrupted.
 std::vector<CallDifference> callDifferences(const PropertyCall &expected,
-                                            const PropertyCall &actual, bool compareInjected);
+                                            const PropertyCall &actual, bool compareInjected,
+                                            bool compareInterrupted = false);
 
 // The run as the actual side of a comparison: its calls (whose injection is
 // known, and whose reasons the trace gave), its result, and its provenance as

@@ -17,12 +17,15 @@
 namespace refhost {
 namespace {
 
-// False when stream had failed before or fails now; *error is the reason.
-// An earlier failure left its reason in errno, since nothing that fails is
-// called between the last output and here.
-bool closedCleanly(FILE *stream, int *error) {
+// The errno of standard output's first failed write, or 0.
+int firstOutputError = 0;
+
+// False when stream had failed before or fails now; *error is the reason:
+// the one kept when it first failed, else errno, which an earlier failure
+// left when nothing that fails was called between the last output and here.
+bool closedCleanly(FILE *stream, int *error, int keptError = 0) {
     const bool failedBefore = ferror(stream) != 0;
-    *error = errno;
+    *error = failedBefore && keptError != 0 ? keptError : errno;
     if (std::fclose(stream) != 0) {
         *error = errno;
         return false;
@@ -62,12 +65,19 @@ StandardStreams openStandardStreams() {
     return streams;
 }
 
+void noteOutputFailure() noexcept {
+    if (firstOutputError == 0 && ferror(stdout) != 0) {
+        firstOutputError = errno != 0 ? errno : EIO;
+    }
+}
+
 int closeOutput(int exitStatus, const StandardStreams &atStart) {
     // std::cout and std::cerr write through stdio (the default synchronised mode).
     std::cout.flush();
+    noteOutputFailure();
     std::cerr.flush();
     int error = 0;
-    if (!closedCleanly(stdout, &error)) {
+    if (!closedCleanly(stdout, &error, firstOutputError)) {
         // What stands in for a closed standard output refuses writes as a closed one would.
         error = atStart.outputClosed ? EBADF : error;
         std::fprintf(stderr, "outports-audio: write error%s%s\n", error != 0 ? ": " : "",

@@ -23,9 +23,18 @@ struct StandardStreams {
 // (no /dev/null) open is false and the run must end.
 StandardStreams openStandardStreams();
 
+// Keeps the reason of standard output's first failed write, for closeOutput:
+// with SIGPIPE and SIGXFSZ ignored, a reader that went away (EPIPE) or a
+// file-size limit (EFBIG) fails the write that meets it, the run goes on to
+// its end, and the reason is the one of that write, whatever the run did
+// after it. Call it right after a flush of standard output, before anything
+// else can change errno.
+void noteOutputFailure() noexcept;
+
 // Flushes and closes standard output and standard error. The first failure is
-// reported on standard error while it can still be written, and the exit
-// status becomes at least exitFailure; otherwise exitStatus is returned. A
+// reported on standard error while it can still be written (with the reason
+// that noteOutputFailure kept, if it kept one), and the exit status becomes
+// at least exitFailure; otherwise exitStatus is returned. A
 // standard error that was closed at start is no failure: nothing could be
 // read from it anyway. Call it last: nothing may be printed afterwards.
 int closeOutput(int exitStatus, const StandardStreams &atStart);

@@ -14,6 +14,7 @@
 #include "catalog/property_catalog.h"
 #include "catalog/status_names.h"
 #include "common/hex_text.h"
+#include "trace/output_check.h"
 
 namespace refhost {
 namespace {
@@ -127,7 +128,9 @@ std::optional<uint64_t> TracedAccess::timeSince(uint64_t start) const {
 void TracedAccess::record(PropertyCall call, std::optional<uint64_t> microseconds) {
     call.microseconds = microseconds;
     call.injected = notes_.faults != nullptr && notes_.faults->lastCallInjected();
-    if (call.injected && !call.isWrite) {
+    call.interrupted =
+        notes_.interruptions != nullptr && notes_.interruptions->lastCallInterrupted();
+    if ((call.injected || call.interrupted) && !call.isWrite) {
         call.payload.clear(); // nothing was read, whatever the status
     }
     // --verify's reads are none of Apply's, and have no stage.
@@ -142,6 +145,8 @@ void TracedAccess::record(PropertyCall call, std::optional<uint64_t> microsecond
     const PropertyCall &last = calls_.back();
     *live_.out << (live_.json ? traceObject(last, calls_.size()).dump() : traceLine(last)) << '\n'
                << std::flush;
+    // A reader that went away fails this write, not the run: Apply goes on.
+    noteOutputFailure();
 }
 
 Status TracedAccess::failed(const char *why) noexcept {
@@ -211,6 +216,7 @@ std::string traceLine(const PropertyCall &call) {
     return std::string(call.isWrite ? "set" : "get") + columnGap +
            propertyValueText(call.module, call.property, call.size, call.payload) + columnGap +
            "-> " + statusName(call.status) + (call.injected ? " (injected)" : "") +
+           (call.interrupted ? " (interrupted)" : "") +
            (call.verifyRead ? std::string(columnGap) + "(verify)" : "") +
            (reason.empty() ? "" : columnGap + reason) +
            (call.microseconds ? columnGap + std::to_string(*call.microseconds) + " us" : "");
@@ -223,6 +229,9 @@ nlohmann::ordered_json traceObject(const PropertyCall &call, size_t number) {
     object["status"] = call.status;
     object["statusName"] = statusName(call.status);
     object["injected"] = call.injected;
+    if (call.interrupted) {
+        object["interrupted"] = true;
+    }
     if (call.verifyRead) {
         object["verify"] = true;
     }

@@ -31,6 +31,8 @@ struct PropertyCall {
     bool injected = false;   // answered by --fail, not by the engine
     CallReason reason{};     // stage 0 when unknown, as in a golden file
     bool verifyRead = false; // made by --verify after Apply, not by Apply
+    // Answered by the tool after a signal, not by the engine (run/).
+    bool interrupted = false;
     // --timing: how long the call took, the layers below the trace included;
     // none without it, so that two traces of one command line stay the same.
     std::optional<uint64_t> microseconds = std::nullopt;
@@ -45,11 +47,23 @@ struct LiveTrace {
     bool json = false;
 };
 
-// What the trace adds to each call: whether --fail answered it, why Apply
-// made it, and with --timing how long it took.
+// A layer below the trace that answers calls itself once the run is
+// interrupted by a signal (run/interruptible_access.h).
+class CallInterruptions {
+  public:
+    virtual bool lastCallInterrupted() const = 0;
+
+  protected:
+    ~CallInterruptions() = default;
+};
+
+// What the trace adds to each call: whether --fail answered it, whether it
+// was answered after a signal, why Apply made it, and with --timing how long
+// it took.
 struct CallNotes {
     const FailingAccess *faults = nullptr;
     CallReasons *reasons = nullptr;
+    const CallInterruptions *interruptions = nullptr;
     bool timing = false;
 };
 
@@ -108,12 +122,14 @@ nlohmann::ordered_json propertyValueObject(uint32_t module, uint32_t property, u
                                            const Bytes &payload, bool hideAddresses = false);
 
 // One line of the text trace, without its line end: the call, its status
-// ("(injected)" when --fail answered it), when known its reason, and with
-// --timing its duration ("12 us").
+// ("(injected)" when --fail answered it, "(interrupted)" when the tool did
+// after a signal), when known its reason, and with --timing its duration
+// ("12 us").
 std::string traceLine(const PropertyCall &call);
 // "stage 27 by -Volume", "stage 1 on every Apply", "stage 2"; empty when unknown.
 std::string reasonText(const CallReason &reason);
-// One object of the JSON trace, addresses hidden; number counts the calls from 1.
+// One object of the JSON trace, addresses hidden; number counts the calls
+// from 1. "interrupted": true only on a call answered after a signal.
 nlohmann::ordered_json traceObject(const PropertyCall &call, size_t number);
 
 } // namespace refhost

@@ -13,6 +13,7 @@
 #include "common/exit_status.h"
 #include "common/text_escape.h"
 #include "engine/fault_injection.h"
+#include "trace/output_check.h"
 
 namespace refhost {
 namespace {
@@ -45,6 +46,9 @@ void printTrace(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
         {"type", "result"}, {"status", result}, {"statusName", statusName(result)}};
     if (save.attempted) {
         summary["saved"] = save.saved;
+    }
+    if (apply.interruption.signal != 0) {
+        summary["interrupted"] = interruptionObject(apply.interruption);
     }
     summary["optionsWithoutCalls"] = apply.optionsWithoutCalls;
     summary["madeBy"] = provenanceObject(apply.provenance);
@@ -81,6 +85,24 @@ nlohmann::ordered_json provenanceObject(const Provenance &provenance) {
             {"tool", toolVersionText()}};
 }
 
+std::string interruptionLine(const Interruption &interruption) {
+    const std::string by = "outports-audio: interrupted by " + interruption.signalName;
+    if (interruption.lastEngineCall == 0) {
+        return by + " before any call reached the engine, which was then closed";
+    }
+    const PropertyDescription *description =
+        findProperty(interruption.lastModule, interruption.lastProperty);
+    return by + ": call " + std::to_string(interruption.lastEngineCall) + " (" +
+           (interruption.lastIsWrite ? "set " : "get ") + moduleName(interruption.lastModule) +
+           " " + std::to_string(interruption.lastProperty) + " " +
+           (description != nullptr ? description->name : "?") +
+           ") was the last that reached the engine, which was then closed";
+}
+
+nlohmann::ordered_json interruptionObject(const Interruption &interruption) {
+    return {{"signal", interruption.signalName}, {"lastEngineCall", interruption.lastEngineCall}};
+}
+
 std::string applyFailure(Status result, const std::vector<PropertyCall> &calls,
                          const OutportsAudioOptions &options, const std::string &backendName) {
     // Apply stops at the failing call, and the last write of the pads gives its
@@ -92,6 +114,7 @@ std::string applyFailure(Status result, const std::vector<PropertyCall> &calls,
                (description ? description->name : "?") + ") answered status " +
                std::to_string(result) +
                (last.injected         ? ", injected by --fail"
+                : last.interrupted    ? ", not sent: the run was interrupted"
                 : backendName.empty() ? ""
                                       : " (backend \"" + escaped(backendName) + "\")");
     }
@@ -106,6 +129,7 @@ int reportRun(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
     printTrace(apply, save, json);
     // The trace first, where both go to one terminal or file.
     std::cout.flush();
+    noteOutputFailure();
     int exitStatus = exitSuccess;
     if (!apply.failure.empty()) {
         std::cerr << "outports-audio: apply failed: " << apply.failure << '\n';

@@ -35,6 +35,26 @@ std::string toolVersionText();
 // engine, fail (as --fail takes it, statuses by name) and tool.
 nlohmann::ordered_json provenanceObject(const Provenance &provenance);
 
+// A run that a terminating signal interrupted (run/run_signals.h): the calls
+// after it were answered without the engine. The last call that reached the
+// engine is number lastEngineCall in the trace, from 1; 0 when none did.
+struct Interruption {
+    int signal = 0; // 0: the run was not interrupted
+    std::string signalName;
+    size_t lastEngineCall = 0;
+    bool lastIsWrite = false;
+    uint32_t lastModule = 0;
+    uint32_t lastProperty = 0;
+};
+
+// The line that says so on standard error, without its line end:
+// "outports-audio: interrupted by SIGTERM: call 7 (set engine 0 4193 volume)
+// was the last that reached the engine, which was then closed".
+std::string interruptionLine(const Interruption &interruption);
+
+// The JSON result's "interrupted" member: {"signal": "SIGTERM", "lastEngineCall": 7}.
+nlohmann::ordered_json interruptionObject(const Interruption &interruption);
+
 struct ApplyOutcome {
     Status result;
     std::vector<PropertyCall> calls;
@@ -42,6 +62,7 @@ struct ApplyOutcome {
     bool callsShown = false;                      // printed as they happened (LiveTrace)
     std::vector<std::string> optionsWithoutCalls; // given options that brought about no call
     Provenance provenance;
+    Interruption interruption;
     std::optional<uint64_t> microseconds; // --timing: how long Apply took
 };
 
@@ -54,12 +75,15 @@ struct SaveOutcome {
 
 // Why Apply answered result: the failing call, which is the last one, or the
 // partly given group. A refused property names the backend that answered, by
-// its descriptor's name, when backendName is not empty.
+// its descriptor's name, when backendName is not empty; one that --fail or an
+// interruption answered says so instead.
 std::string applyFailure(Status result, const std::vector<PropertyCall> &calls,
                          const OutportsAudioOptions &options, const std::string &backendName = "");
 
 // Prints everything and gives the exit status: exitNotSaved over exitFailure
-// over exitSuccess.
+// over exitSuccess. The JSON result of an interrupted run has "interrupted";
+// its line on standard error is the caller's (interruptionLine), since a run
+// with --expect reports one too.
 int reportRun(const ApplyOutcome &apply, const SaveOutcome &save, bool json);
 
 // A run whose trace could not be recorded (TracedAccess::recordingFailure):

@@ -46,6 +46,19 @@ static const char *innerFailure(const Session *session) {
     return session->inner->failureText ? session->inner->failureText() : NULL;
 }
 
+/* Logs text as the tool shows a text from outside: printable ASCII as it is,
+ * every other byte (controls, and UTF-8 past ASCII) as \xHH, so that an
+ * argument cannot drive the terminal. */
+static void logShown(const char *text) {
+    for (const unsigned char *at = (const unsigned char *)text; *at != '\0'; ++at) {
+        if (*at >= 0x20 && *at < 0x7F && *at != '\\' && *at != '"') {
+            fputc(*at, stderr);
+        } else {
+            fprintf(stderr, "\\x%02x", *at);
+        }
+    }
+}
+
 /* As the tool does, a name without a slash is a file in the current folder,
  * not a library searched for on the library path. */
 static Status openSession(const char *argument, void **context) {
@@ -76,7 +89,11 @@ static Status openSession(const char *argument, void **context) {
     if (status != StatusOk) {
         return fail(session, status, "inner backend refused to open", innerFailure(session));
     }
-    fprintf(stderr, "example backend: open \"%s\" (%s)\n", argument, session->inner->name);
+    fprintf(stderr, "example backend: open \"");
+    logShown(argument);
+    fprintf(stderr, "\" (");
+    logShown(session->inner->name);
+    fprintf(stderr, ")\n");
     *context = session;
     return StatusOk;
 }

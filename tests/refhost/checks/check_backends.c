@@ -13,8 +13,18 @@
  *   ONE_VALUE_EACH   keeps one value per property, the last channel's (read back)
  *   SHARED_ENGINES   one store for every engine (engines independent)
  *   ONE_ENGINE       refuses every call to engine 1 (warnings only)
+ *   ROUNDING_GAINS   keeps the top 16 bits of each gain, rounded, as a 16-bit
+ *                    gain register does (read back: a warning naming the field)
+ *   UNFILLED_READS   answers the boot read of the I2S format, 4199, with
+ *                    StatusOk but fills nothing in; boots with output pads of
+ *                    all zeros, a value like any other (reads from boot)
+ *   FAILING_CLOSE    every close answers StatusBadValue (each check reports it)
+ *   KEEPING_REGISTERS keeps its registers between sessions and runs, in the
+ *                    file that its argument names, as a live board does; it
+ *                    boots only when that file does not exist yet
  */
 #include <stdint.h>
+#include <stdio.h>
 #include <string.h>
 
 #include "outports_audio_backend.h"
@@ -78,8 +88,49 @@ static void boot(uint32_t module, uint32_t property, uint32_t word) {
     memcpy(slot->bytes, &word, sizeof word);
 }
 
+#if defined(KEEPING_REGISTERS)
+static char keptIn[4096];
+
+/* The registers as they lie in memory: a test file, read by this build only. */
+static int loadRegisters(const char *path) {
+    FILE *file = fopen(path, "rb");
+    if (file == NULL) {
+        return 0;
+    }
+    const int loaded = fread(&used, sizeof used, 1, file) == 1 && used <= slots &&
+                       fread(store, sizeof store[0], used, file) == used;
+    fclose(file);
+    return loaded;
+}
+
+static int saveRegisters(void) {
+    FILE *file = fopen(keptIn, "wb");
+    if (file == NULL) {
+        return 0;
+    }
+    const int saved = fwrite(&used, sizeof used, 1, file) == 1 &&
+                      fwrite(store, sizeof store[0], used, file) == used;
+    return fclose(file) == 0 && saved;
+}
+#endif
+
+#if defined(UNFILLED_READS)
+static void bootZeros(uint32_t module, uint32_t property, uint32_t size) {
+    struct Slot *slot = slotOf(module, property, 0, 1);
+    slot->size = size;
+    memset(slot->bytes, 0, size);
+}
+#endif
+
 static Status openSession(const char *argument, void **context) {
     (void)argument;
+#if defined(KEEPING_REGISTERS)
+    snprintf(keptIn, sizeof keptIn, "%s", argument);
+    if (loadRegisters(argument)) {
+        *context = store;
+        return StatusOk;
+    }
+#endif
     used = 0;
     for (uint32_t engine = 0; engine < 2; ++engine) {
         const uint32_t module = engineModule((engine << 8) | 0x1Bu);
@@ -87,6 +138,9 @@ static Status openSession(const char *argument, void **context) {
         boot(module, 4176, 48000);
 #endif
         boot(module, 4179, 1);
+#if defined(UNFILLED_READS)
+        bootZeros(module, 4181, 9);
+#endif
     }
     *context = store;
     return StatusOk;
@@ -94,7 +148,13 @@ static Status openSession(const char *argument, void **context) {
 
 static Status closeSession(void *context) {
     (void)context;
+#if defined(FAILING_CLOSE)
+    return StatusBadValue;
+#elif defined(KEEPING_REGISTERS)
+    return saveRegisters() ? StatusOk : StatusBadParameter;
+#else
     return StatusOk;
+#endif
 }
 
 static int refused(uint32_t moduleId, uint32_t propertyId) {
@@ -126,12 +186,25 @@ static Status setProperty(uintptr_t context, uint32_t moduleId, uint32_t propert
     }
     slot->size = size;
     memcpy(slot->bytes, value, size);
+#if defined(ROUNDING_GAINS)
+    if (propertyId == 4193 && size == 8) {
+        uint32_t gain = 0;
+        memcpy(&gain, slot->bytes + 4, sizeof gain);
+        gain = gain >= 0xFFFF8000u ? 0xFFFF0000u : (gain + 0x8000u) & 0xFFFF0000u;
+        memcpy(slot->bytes + 4, &gain, sizeof gain);
+    }
+#endif
     return StatusOk;
 }
 
 static Status getProperty(uintptr_t context, uint32_t moduleId, uint32_t propertyId, void *value,
                           uint32_t size) {
     (void)context;
+#if defined(UNFILLED_READS)
+    if (propertyId == 4199) {
+        return StatusOk;
+    }
+#endif
     const struct Slot *slot =
         slotOf(engineModule(moduleId), propertyId, indexOf(propertyId, value, size), 0);
     if (refused(moduleId, 0)) {

@@ -44,6 +44,8 @@ TEST(Escaped, EveryMalformedUtf8SequenceIsEscaped) {
         {"\xc0\xaf", "\\xc0\\xaf"}, // an overlong "/"
         {"\xc1\xbf", "\\xc1\\xbf"},
         {"\xf5\x9b\x9b", "\\xf5\\x9b\\x9b"}, // would be CSI on many terminals
+        {"\xf6\x80\x80\x80", "\\xf6\\x80\\x80\\x80"},
+        {"\xf7\xbf\xbf\xbf", "\\xf7\\xbf\\xbf\\xbf"},
         {"\xf8\x88\x80\x80\x80", "\\xf8\\x88\\x80\\x80\\x80"},
         {"\xfe\xff", "\\xfe\\xff"},
         // Overlong forms, surrogates and what lies beyond U+10FFFF.
@@ -66,6 +68,25 @@ TEST(Escaped, EveryMalformedUtf8SequenceIsEscaped) {
     };
     for (const auto &[text, shown] : cases) {
         EXPECT_EQ(refhost::escaped(text), shown);
+    }
+}
+
+// In JSON, text that JSON can hold and writes safely stays as it is (C0
+// controls become \u escapes in the dump); any other is the escaped text.
+TEST(ShownInJson, KeepsPlainTextAndEscapesWhatJsonCannotHoldOrWritesAsItIs) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/tmp/golden.jsonl", "/tmp/golden.jsonl"},
+        {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},
+        {"back\\slash \"quote\"", "back\\slash \"quote\""},
+        {"a\x1b[2Jb\n", "a\x1b[2Jb\n"},
+        {"a\x7f", "a\\x7f"},
+        {"a\xc2\x9b", "a\\xc2\\x9b"},
+        {"a\xf5 and \"b\"", "a\\xf5 and \\\"b\\\""},
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},
+        {"\xe2\x82", "\\xe2\\x82"},
+    };
+    for (const auto &[text, shown] : cases) {
+        EXPECT_EQ(refhost::shownInJson(text), shown);
     }
 }
 

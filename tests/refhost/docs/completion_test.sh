@@ -118,7 +118,9 @@ mapfile -t library < <(printf '%s\n' "${options[@]}" | grep -v '^--')
 # Once an option is given, only the options of an action that takes it:
 # the action table's rows, as --help shows them.
 apply=(--engine --json --fail --state --backend)
-expect outports-audio -ltrt "" == "${library[@]}" "${apply[@]}" --timing --expect --verify
+check=(--check-backend --engine --json --probe-sizes --refused --verbose)
+# A library option may also be the board's own line of --check-backend.
+expect outports-audio -ltrt "" == "${library[@]}" "${apply[@]}" --timing --expect --verify --check-backend --probe-sizes --refused --verbose
 expect outports-audio --verify "" == "${library[@]}" "${apply[@]}" --timing --verify
 expect outports-audio --expect box.golden.jsonl -ltrt "" == "${library[@]}" "${apply[@]}" --timing --expect
 expect outports-audio --get 4193 "" == "${apply[@]}" --get
@@ -127,15 +129,15 @@ expect outports-audio --json --sp == --speakers
 expect outports-audio --engine 1 --li == --list-properties
 expect outports-audio --engine=1 --li == --list-properties
 expect outports-audio --show-state s.json "" == --show-state --json
-expect outports-audio --check-backend ./board.so "" == --check-backend --probe-sizes
-expect outports-audio --check-backend ./board.so --js ==
-expect outports-audio --probe-sizes "" == --check-backend --probe-sizes
+expect outports-audio --check-backend ./board.so "" == "${library[@]}" "${check[@]}"
+expect outports-audio --check-backend ./board.so --js == --json
+expect outports-audio --probe-sizes "" == "${library[@]}" "${check[@]}"
 expect outports-audio --dump -SP ==
 expect outports-audio --help "" == --help
 expect outports-audio -Mute 1 --li ==
-expect outports-audio --jsn --check-backend ./board.so "" == --check-backend --probe-sizes
+expect outports-audio --jsn --check-backend ./board.so "" == "${library[@]}" "${check[@]}"
 # What an @FILE holds is not known here: it narrows nothing.
-expect outports-audio @box.conf --check-backend ./board.so "" == --check-backend --probe-sizes
+expect outports-audio @box.conf --check-backend ./board.so "" == "${library[@]}" "${check[@]}"
 
 # After a lone "--" the library's options only, and host options are none.
 expect outports-audio -- "" == "${library[@]}"

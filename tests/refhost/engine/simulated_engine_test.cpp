@@ -115,8 +115,9 @@ TEST(SimulatedEngine, KeepsAtMostSoManyIndexesOfAProperty) {
     std::string indexes;
     for (uint32_t gpio = 0; gpio <= refhost::mostIndexesKept; ++gpio) {
         char entry[40];
+        // Each a text of hex byte pairs, so that the count alone is wrong.
         std::snprintf(entry, sizeof entry, "%s\"%u\": \"%02x00000000000000\"", gpio ? ", " : "",
-                      gpio, gpio);
+                      gpio, gpio & 0xFFu);
         indexes += entry;
     }
     try {

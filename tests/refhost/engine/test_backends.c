@@ -8,8 +8,8 @@
  * is an address in no object), CRASHING_CALL (a SIGSEGV in the third property
  * call), OPENING_A_FILE (open refuses when the file it opens gets one of
  * descriptors 0 to 2, as a backend's log would), FORGETFUL (keeps nothing:
- * every read answers zeros, as all the others do) and WRITE_ONLY (answers only
- * the reads that Apply makes).
+ * every read answers zeros, as all the others do), WRITE_ONLY (answers only
+ * the reads that Apply makes) and SIGNAL_HANDSHAKE (below).
  */
 #include <fcntl.h>
 #include <signal.h>
@@ -21,6 +21,123 @@
 
 static int session;
 
+#if defined(SIGNAL_HANDSHAKE)
+/*
+ * The engine of the signal tests: a real one, the simulated backend module,
+ * with a handshake in one of its calls instead of a sleep. The argument is
+ *
+ *     CALL:READY:GO:LOG:INNER[:INNER_ARGUMENT]
+ *
+ * In its CALLth property call (from 1; 0 for close) it writes a byte on the
+ * pipe descriptor READY and waits for one on GO (or for GO's end), so that
+ * the test sends its signal, or closes its reader, while that call is in the
+ * engine. Every call and the close are logged to the file LOG as the engine
+ * received them ("set 27 4193 0300000000000008", "get 27 4176", "close"),
+ * before they are passed on to INNER, loaded as the tool loads a backend,
+ * with INNER_ARGUMENT.
+ */
+#include <dlfcn.h>
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+static long blockAt = -1;
+static int ready = -1;
+static int go = -1;
+static char logPath[4096];
+static void *innerLibrary;
+static const OutportsAudioBackend *inner;
+static void *innerContext;
+static long calls;
+static char handshakeFailure[256] = "no board answers";
+
+/* The text up to the next ':' (or the end) into field; the rest after it. */
+static const char *nextField(const char *text, char *field, size_t size) {
+    const char *colon = strchr(text, ':');
+    const size_t length = colon != NULL ? (size_t)(colon - text) : strlen(text);
+    if (length >= size) {
+        return NULL;
+    }
+    memcpy(field, text, length);
+    field[length] = '\0';
+    return colon != NULL ? colon + 1 : text + length;
+}
+
+static Status refuse(const char *why) {
+    snprintf(handshakeFailure, sizeof handshakeFailure, "%s", why);
+    return StatusBadParameter;
+}
+
+static void logLine(const char *line) {
+    const int file = open(logPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (file >= 0) {
+        ssize_t written = write(file, line, strlen(line));
+        (void)written;
+        close(file);
+    }
+}
+
+static void handshake(void) {
+    char byte = 'r';
+    while (write(ready, &byte, 1) < 0 && errno == EINTR) {
+    }
+    while (read(go, &byte, 1) < 0 && errno == EINTR) {
+    }
+}
+
+static void logCall(int isWrite, uint32_t moduleId, uint32_t propertyId, const void *value,
+                    uint32_t size) {
+    char line[512];
+    int length = snprintf(line, sizeof line, "%s %u %u", isWrite ? "set" : "get",
+                          (unsigned)moduleId, (unsigned)propertyId);
+    if (isWrite) {
+        length += snprintf(line + length, sizeof line - (size_t)length, " ");
+        for (uint32_t i = 0; i < size && length < (int)sizeof line - 4; ++i) {
+            length += snprintf(line + length, sizeof line - (size_t)length, "%02x",
+                               ((const unsigned char *)value)[i]);
+        }
+    }
+    snprintf(line + length, sizeof line - (size_t)length, "\n");
+    logLine(line);
+    if (++calls == blockAt) {
+        handshake();
+    }
+}
+
+static Status openHandshake(const char *argument, void **context) {
+    char field[4096];
+    const char *rest = argument;
+    long numbers[3];
+    for (int i = 0; i < 3; ++i) {
+        char *end = NULL;
+        rest = nextField(rest, field, sizeof field);
+        if (rest == NULL || field[0] == '\0') {
+            return refuse("the argument is no CALL:READY:GO:LOG:INNER[:INNER_ARGUMENT]");
+        }
+        numbers[i] = strtol(field, &end, 10);
+        if (*end != '\0') {
+            return refuse("CALL, READY and GO are numbers");
+        }
+    }
+    blockAt = numbers[0];
+    ready = (int)numbers[1];
+    go = (int)numbers[2];
+    rest = nextField(rest, logPath, sizeof logPath);
+    char innerPath[4096];
+    rest = rest != NULL ? nextField(rest, innerPath, sizeof innerPath) : NULL;
+    if (rest == NULL || logPath[0] == '\0' || innerPath[0] == '\0') {
+        return refuse("the argument names no LOG and INNER");
+    }
+    innerLibrary = dlopen(innerPath, RTLD_NOW | RTLD_LOCAL);
+    inner = innerLibrary != NULL ? dlsym(innerLibrary, OUTPORTS_AUDIO_BACKEND_SYMBOL) : NULL;
+    if (inner == NULL) {
+        return refuse("the inner backend does not load");
+    }
+    *context = &session;
+    return inner->open(rest, &innerContext);
+}
+#endif
+
 #if defined(REFUSING_OPEN)
 /* A text that would drive the terminal if it were printed as it is. */
 static const char *failure = "no board answers\x1b[2J\xf5\x9b\x9b";
@@ -29,6 +146,9 @@ static const char *failure = "no board answers";
 #endif
 
 static Status openSession(const char *argument, void **context) {
+#if defined(SIGNAL_HANDSHAKE)
+    return openHandshake(argument, context);
+#endif
     (void)argument;
     *context = &session;
 #if defined(REFUSING_OPEN)
@@ -48,6 +168,13 @@ static Status openSession(const char *argument, void **context) {
 
 static Status closeSession(void *context) {
     (void)context;
+#if defined(SIGNAL_HANDSHAKE)
+    logLine("close\n");
+    if (blockAt == 0) {
+        handshake();
+    }
+    return inner->close(innerContext);
+#endif
 #if defined(FAILING_CLOSE)
     return StatusBadValue;
 #else
@@ -72,6 +199,10 @@ static Status setProperty(uintptr_t context, uint32_t moduleId, uint32_t propert
                           const void *value, uint32_t size) {
     (void)context, (void)moduleId, (void)propertyId, (void)value, (void)size;
     crashInThirdCall();
+#if defined(SIGNAL_HANDSHAKE)
+    logCall(1, moduleId, propertyId, value, size);
+    return inner->setProperty((uintptr_t)innerContext, moduleId, propertyId, value, size);
+#endif
     return StatusOk;
 }
 #endif
@@ -80,6 +211,10 @@ static Status getProperty(uintptr_t context, uint32_t moduleId, uint32_t propert
                           uint32_t size) {
     (void)context, (void)moduleId;
     crashInThirdCall();
+#if defined(SIGNAL_HANDSHAKE)
+    logCall(0, moduleId, propertyId, value, size);
+    return inner->getProperty((uintptr_t)innerContext, moduleId, propertyId, value, size);
+#endif
     if (propertyId == 4217) {
         return StatusNoCurrentValue;
     }
@@ -93,6 +228,12 @@ static Status getProperty(uintptr_t context, uint32_t moduleId, uint32_t propert
 }
 
 static const char *failureText(void) {
+#if defined(SIGNAL_HANDSHAKE)
+    if (inner != NULL && inner->failureText != NULL) {
+        return inner->failureText();
+    }
+    return handshakeFailure;
+#endif
     return failure;
 }
 

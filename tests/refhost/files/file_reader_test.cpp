@@ -61,10 +61,20 @@ TEST(FileReader, RefusesWhatIsNoRegularFileAtOnce) {
     EXPECT_EQ(refusal("/dev/zero"), "f: a device, not a regular file");
     EXPECT_EQ(refusal(folder.path("")), "f: a folder, not a regular file");
     EXPECT_EQ(refusal(folder.path("none")), "f: no such file");
-    struct stat status {};
-    EXPECT_EQ(refhost::regularFileProblem("/dev/zero", &status), "a device, not a regular file");
-    EXPECT_EQ(refhost::regularFileProblem(folder.path("fifo"), &status),
-              "a FIFO, not a regular file");
+}
+
+// A path is taken one part at a time: what is not a folder ends it.
+TEST(FileReader, RefusesAPathThatGoesOnAfterAFile) {
+    Folder folder;
+    writeSized(folder.path("file"), 1);
+    const std::string through = "f: \"" + folder.path("file") +
+                                "\" is not a folder, and the path "
+                                "goes on after it";
+    EXPECT_EQ(refusal(folder.path("file/.")), through);
+    EXPECT_EQ(refusal(folder.path("file/..") + "/file"), through);
+    EXPECT_EQ(refusal(folder.path("file/")), "f: not a regular file");
+    EXPECT_EQ(refusal(folder.path("none/file")), "f: no such file");
+    EXPECT_EQ(readWholeFile(folder.path("./file"), "f"), "x");
 }
 
 TEST(FileReader, BoundsTheBytesReadNotTheSizeReported) {

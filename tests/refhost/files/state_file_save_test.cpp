@@ -542,7 +542,7 @@ TEST(StateFile, TheTemporaryIsSyncedBeforeTheRenameAndTheFolderAfterIt) {
         if (sync && line.find(ofTheFolder) == std::string::npos && !renamed) {
             fileSynced = true;
         } else if (line.find("rename") != std::string::npos &&
-                   line.find(path) != std::string::npos) {
+                   line.find(ofTheFolder + ", \"engine.json\"") != std::string::npos) {
             renamed = fileSynced;
         } else if (sync && line.find(ofTheFolder) != std::string::npos && renamed) {
             folderSynced = true;

@@ -8,11 +8,13 @@
 // reach before anything is installed. OUTPORTS_AUDIO_TEST_SAVE says what a write does:
 //   "full"    fails as on a full disk (ENOSPC), before writing anything;
 //   "killed"  writes half of its bytes, then the run is killed (SIGKILL);
+//   "nomemory" finds no memory, as a save may when the system has none left;
 //   unset     writes, as the real one does.
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include <unistd.h>
 
@@ -45,6 +47,9 @@ bool writeAll(int descriptor, const char *data, std::size_t size) {
     if (behaviour != nullptr && std::strcmp(behaviour, "full") == 0) {
         errno = ENOSPC;
         return false;
+    }
+    if (behaviour != nullptr && std::strcmp(behaviour, "nomemory") == 0) {
+        throw std::bad_alloc();
     }
     if (behaviour != nullptr && std::strcmp(behaviour, "killed") == 0) {
         if (writeEverything(descriptor, data, size / 2)) {

@@ -99,6 +99,7 @@ class ActionTable : public testing::Test {
         case HostOption::Record:
             return {name, folder.path("r.jsonl")};
         case HostOption::Get:
+        case HostOption::Refused:
             return {name, "4179"};
         case HostOption::Json:
         case HostOption::Timing:
@@ -106,6 +107,7 @@ class ActionTable : public testing::Test {
         case HostOption::Dump:
         case HostOption::ListProperties:
         case HostOption::ProbeSizes:
+        case HostOption::Verbose:
         case HostOption::Speakers:
         case HostOption::Help:
         case HostOption::Version:
@@ -276,15 +278,12 @@ TEST_F(ActionTable, TheMessageSaysWhatTheActionTakesAndWhatTakesTheOption) {
     EXPECT_EQ(
         fail.errLines(),
         (std::vector<std::string>{"outports-audio: --fail cannot be used with --check-backend",
-                                  "--check-backend takes --probe-sizes",
+                                  "--check-backend takes the library options, --engine, "
+                                  "--json, --probe-sizes, --refused and --verbose",
                                   "--fail goes with Apply, --expect, --verify, --get and --dump"}));
-    const ToolRun json = runTool({"--json", "--check-backend", simulatedBackend});
-    EXPECT_EQ(json.errLines(),
-              (std::vector<std::string>{
-                  "outports-audio: --json cannot be used with --check-backend",
-                  "--check-backend has no JSON form", "--check-backend takes --probe-sizes",
-                  "--json goes with Apply, --expect, --verify, --get, --dump, --show-state, "
-                  "--list-properties, --speakers and --compare"}));
+    const ToolRun json = runTool({"--json", "--show-state", state, "--engine", "1"});
+    ASSERT_FALSE(json.errLines().empty());
+    EXPECT_EQ(json.errLines()[0], "outports-audio: --engine cannot be used with --show-state");
     const ToolRun speakers = runTool({"--speakers", "--engine", "3"});
     ASSERT_FALSE(speakers.errLines().empty());
     EXPECT_EQ(speakers.errLines()[0], "outports-audio: --engine cannot be used with --speakers");
@@ -295,6 +294,9 @@ TEST_F(ActionTable, TheMessageSaysWhatTheActionTakesAndWhatTakesTheOption) {
                   "Apply takes the library options, --engine, --json, --fail, --state, "
                   "--backend and --timing",
                   "--probe-sizes goes with --check-backend"}));
+    const ToolRun verbose = runTool({"--verbose", "--dump"});
+    ASSERT_FALSE(verbose.errLines().empty());
+    EXPECT_EQ(verbose.errLines()[0], "outports-audio: --verbose cannot be used with --dump");
 }
 
 // The first option refused is the first on the command line, and in an
@@ -323,8 +325,8 @@ TEST_F(ActionTable, TwoActionsAreRefusedNamingBoth) {
         {{"--expect", golden, "--verify"}, "--expect and --verify are two actions; give one"},
         {{"--expect", golden, "--list-properties"},
          "--list-properties and --expect are two actions; give one"},
-        {{"--check-backend", simulatedBackend, "-ltrt"},
-         "--check-backend and -ltrt are two actions; give one"},
+        {{"--check-backend", simulatedBackend, "--expect", golden},
+         "--check-backend and --expect are two actions; give one"},
         {{"--get", "4176", "--show-state", state},
          "--get and --show-state are two actions; give one"},
     };

@@ -163,6 +163,35 @@ TEST_F(Golden, InjectedIsComparedOnlyWhenTheFileHasIt) {
     EXPECT_EQ(runTool(withExpect(path, {"-KaraokeMode", "mix"})).exitStatus, 0);
 }
 
+// A trace marks "interrupted" only on a call that the tool answered after a
+// signal; a golden file that has the member is compared on it, true or false.
+TEST_F(Golden, InterruptedIsComparedOnlyWhenTheFileHasIt) {
+    const Args volume = {"-Volume", "-6"};
+    record(volume);
+    const std::string recorded = readFile(path);
+    ASSERT_EQ(recorded.find("\"interrupted\""), std::string::npos) << recorded;
+    const auto marked = [&recorded](const std::string &call, bool interrupted) {
+        std::string text;
+        for (const std::string &line : ToolRun{0, recorded, ""}.outLines()) {
+            json object = json::parse(line);
+            if (object["type"] == "call" && object["call"] == json::parse(call)) {
+                object["interrupted"] = interrupted;
+            }
+            text += object.dump() + "\n";
+        }
+        return text;
+    };
+    writeFile(path, marked("16", true));
+    const ToolRun differing = runTool(withExpect(path, volume));
+    EXPECT_EQ(differing.exitStatus, 1) << differing.out;
+    const std::vector<std::string> lines = wordLines(differing);
+    ASSERT_GE(lines.size(), 4u) << differing.out;
+    EXPECT_EQ(lines[0], "call 16 changed from \"" + path + "\":");
+    EXPECT_EQ(lines[3], " interrupted: expected interrupted, actual not interrupted");
+    writeFile(path, marked("16", false));
+    EXPECT_EQ(runTool(withExpect(path, volume)).exitStatus, 0);
+}
+
 TEST_F(Golden, AFileMadeBeforeItsProvenanceStillCompares) {
     record({"-SPDIF", "c", "-Volume", "-6"});
     std::string text = readFile(path);
@@ -285,14 +314,14 @@ TEST(GoldenDamage, IsAUsageErrorNamingTheLine) {
         {call + "{\"type\":\n" + result, "2: not valid JSON"},
         {call + "[1]\n" + result, "2: not a JSON object"},
         {"\n" + std::regex_replace(call, std::regex("03000000"), "030000") + result,
-         "2: \"payload\" does not hold \"size\" bytes"},
+         "2: /payload: 3 bytes, where /size is 4"},
         {std::regex_replace(call, std::regex("03000000"), "0x000000") + result,
-         "1: \"payload\" is not a text of hex byte pairs"},
+         "1: /payload: expected a text of hex byte pairs"},
         {std::regex_replace(call, std::regex("\"set\""), "\"put\"") + result,
-         "1: \"direction\" is neither \"set\" nor \"get\""},
+         "1: /direction: expected \"set\" or \"get\""},
         {std::regex_replace(call, std::regex("27"), "-27") + result,
-         "1: \"module\" is not a 32-bit unsigned number"},
-        {call + "{\"type\":\"note\"}\n" + result, "2: \"type\" is neither \"call\" nor \"result\""},
+         "1: /module: expected a whole number from 0 to 4294967295"},
+        {call + "{\"type\":\"note\"}\n" + result, "2: /type: expected \"call\" or \"result\""},
         {call, "2: no result line"},
         {result + call, "2: nothing may follow the result line"},
         // A plain parse takes these without a word, or fails as if the run differed.

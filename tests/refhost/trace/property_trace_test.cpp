@@ -139,4 +139,59 @@ TEST(TraceLine, ColumnsNeverRunTogether) {
     }
 }
 
+// A layer that answers from call stopAt on (from 1) without passing the call
+// on, as the run's interruption layer does once a signal came.
+struct StoppingLayer : refhost::CallInterruptions {
+    OutportsAudioPropertyAccess next;
+    size_t stopAt = 0;
+    size_t calls = 0;
+    bool last = false;
+
+    bool lastCallInterrupted() const override { return last; }
+    static Status set(uintptr_t context, uint32_t module, uint32_t property, const void *value,
+                      uint32_t size) {
+        auto &self = *reinterpret_cast<StoppingLayer *>(context);
+        self.last = ++self.calls >= self.stopAt;
+        return self.last ? static_cast<Status>(StatusBadValue)
+                         : self.next.setProperty(self.next.context, module, property, value, size);
+    }
+    static Status get(uintptr_t context, uint32_t module, uint32_t property, void *value,
+                      uint32_t size) {
+        auto &self = *reinterpret_cast<StoppingLayer *>(context);
+        self.last = ++self.calls >= self.stopAt;
+        return self.last ? static_cast<Status>(StatusBadValue)
+                         : self.next.getProperty(self.next.context, module, property, value, size);
+    }
+    OutportsAudioPropertyAccess access() {
+        return {reinterpret_cast<uintptr_t>(this), &StoppingLayer::set, &StoppingLayer::get};
+    }
+};
+
+TEST(TracedAccess, ACallAnsweredAfterASignalIsMarkedInterrupted) {
+    WatchingEngine engine;
+    StoppingLayer layer;
+    layer.next = engine.access();
+    layer.stopAt = 2; // the read of the output configuration
+    refhost::TracedAccess traced(layer.access(), {}, {nullptr, nullptr, &layer});
+    EXPECT_EQ(applyThrough(traced), StatusBadValue);
+    ASSERT_EQ(traced.calls().size(), 2u);
+    EXPECT_EQ(engine.seen.size(), 1u);
+
+    const refhost::PropertyCall &sent = traced.calls()[0];
+    EXPECT_FALSE(sent.interrupted);
+    EXPECT_EQ(refhost::traceLine(sent).find("interrupted"), std::string::npos);
+    EXPECT_FALSE(refhost::traceObject(sent, 1).contains("interrupted"));
+
+    const refhost::PropertyCall &stopped = traced.calls()[1];
+    EXPECT_TRUE(stopped.interrupted);
+    EXPECT_FALSE(stopped.injected);
+    EXPECT_TRUE(stopped.payload.empty()); // a read that was not made read nothing
+    EXPECT_NE(refhost::traceLine(stopped).find("-> StatusBadValue (interrupted)"),
+              std::string::npos)
+        << refhost::traceLine(stopped);
+    const nlohmann::ordered_json object = refhost::traceObject(stopped, 2);
+    EXPECT_EQ(object["interrupted"], true);
+    EXPECT_EQ(object["injected"], false);
+}
+
 } // namespace
