@@ -45,7 +45,8 @@ std::string preloadWith(const std::string &recorder) {
 } // namespace
 
 int runUnderRecorder(const std::string &recordPath,
-                     const std::optional<std::vector<std::string>> &command) {
+                     const std::optional<std::vector<std::string>> &command,
+                     void (*beforeExec)()) {
     const std::string usage = "usage: outports-audio --record FILE -- COMMAND [ARG...]";
     if (!command) {
         throw Refusal("--record: no \"--\" before the command", {usage});
@@ -66,6 +67,7 @@ int runUnderRecorder(const std::string &recordPath,
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
+    beforeExec();
     execvp(argv[0], argv.data());
     const int error = errno;
     printError("cannot run " + quoted(words[0]) + ": " + std::strerror(error));

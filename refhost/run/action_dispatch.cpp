@@ -16,6 +16,7 @@
 #include "common/refusal.h"
 #include "run/apply_run.h"
 #include "run/read_run.h"
+#include "run/run_signals.h"
 #include "trace/property_list.h"
 #include "trace/recording_comparison.h"
 #include "trace/state_view.h"
@@ -68,7 +69,7 @@ int compareFiles(const Invocation &invocation) {
 }
 
 int recordCommand(const Invocation &invocation) {
-    return runUnderRecorder(invocation.host.recordPath, invocation.command);
+    return runUnderRecorder(invocation.host.recordPath, invocation.command, restoreOutputSignals);
 }
 
 // Keyed and ordered by HostAction, as command_line's table of each action's

@@ -7,6 +7,7 @@
 // tool's own trace of its line, and one changed option shows as exactly that.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <regex>
 #include <sstream>
@@ -51,6 +52,19 @@ std::vector<json> jsonLines(const std::string &text) {
         lines.push_back(json::parse(each));
     }
     return lines;
+}
+
+// Whether SIGPIPE and SIGXFSZ, which the tool ignores for itself, are
+// ignored in a /proc/PID/status text.
+std::string outputSignalsIgnored(const std::string &status) {
+    const size_t at = status.find("SigIgn:");
+    if (at == std::string::npos) {
+        return "no SigIgn line";
+    }
+    const unsigned long long mask = std::stoull(status.substr(at + 7), nullptr, 16);
+    const auto ignored = [mask](int signal) { return (mask >> (signal - 1) & 1) != 0; };
+    return std::string("SIGPIPE ") + (ignored(SIGPIPE) ? "ignored" : "default") + ", SIGXFSZ " +
+           (ignored(SIGXFSZ) ? "ignored" : "default");
 }
 
 // Every line of a trace with its "apply" member set, as a recording names
@@ -124,8 +138,9 @@ TEST_F(RecordCompare, RecordRefusesWhatItCannotRun) {
 
 // The command becomes the process: its status, its output, its arguments as
 // given (an "@" is not an option file, a "--" not the tool's), env(1)'s 126
-// and 127 when it cannot be run, and the recorder ahead of a preload that
-// was there.
+// and 127 when it cannot be run, the recorder ahead of a preload that was
+// there, and the signals that the tool ignores for itself (SIGPIPE) as the
+// caller left them.
 TEST_F(RecordCompare, RecordRunsTheCommandAsGiven) {
     if (toolRunsUnderAnEmulator()) {
         GTEST_SKIP() << "the command is the build machine's, the tool the target's";
@@ -159,6 +174,10 @@ TEST_F(RecordCompare, RecordRunsTheCommandAsGiven) {
         EXPECT_EQ(run.out, each.out) << each.command[0];
         EXPECT_EQ(run.err.empty(), each.exitStatus < 126) << run.err;
     }
+    const ToolRun signals =
+        runTestSeamsTool({"--record", recording, "--", "cat", "/proc/self/status"}, {});
+    EXPECT_EQ(outputSignalsIgnored(signals.out),
+              outputSignalsIgnored(readFile("/proc/self/status")));
 }
 
 // What the example host sends is what the tool's trace of the same line
