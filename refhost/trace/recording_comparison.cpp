@@ -110,7 +110,8 @@ struct FileVerdict {
 };
 
 std::string applyLabel(const RecordedApply &apply) {
-    return apply.name.empty() ? "the Apply" : "Apply " + apply.name;
+    // The name comes from the file, which may hold anything.
+    return apply.name.empty() ? "the Apply" : "Apply " + escaped(apply.name);
 }
 
 FileVerdict verdictOf(const GoldenTrace &golden, std::vector<RecordedApply> &applies) {
@@ -154,15 +155,15 @@ std::string fileLine(const std::string &path, const FileVerdict &verdict) {
 ordered_json fileObject(const std::string &golden, const std::string &path,
                         const FileVerdict &verdict) {
     ordered_json line = {{"type", "file"},
-                         {"path", path},
-                         {"golden", golden},
+                         {"path", shownInJson(path)},
+                         {"golden", shownInJson(golden)},
                          {"readable", verdict.readable},
                          {"same", verdict.same()},
                          {"applies", verdict.applies},
                          {"differing", verdict.differing},
                          {"incomplete", verdict.incomplete}};
     if (!verdict.readable) {
-        line["error"] = verdict.error;
+        line["error"] = shownInJson(verdict.error);
     }
     return line;
 }
@@ -170,7 +171,8 @@ ordered_json fileObject(const std::string &golden, const std::string &path,
 // The comparison's JSON lines, each with the file and the Apply in front.
 void printJsonDetails(std::ostream &out, const AppliedComparison &compared,
                       const std::string &path) {
-    const ordered_json where = {{"file", path}, {"apply", compared.apply.name}};
+    const ordered_json where = {{"file", shownInJson(path)},
+                                {"apply", shownInJson(compared.apply.name)}};
     if (!compared.comparison) {
         ordered_json line = {{"type", "incomplete"}};
         line.update(where);
