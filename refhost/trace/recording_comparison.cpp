@@ -14,6 +14,8 @@
 #include "common/text_escape.h"
 #include "files/file_reader.h"
 #include "files/json_document.h"
+#include "outports_audio.h"
+#include "trace/call_reasons.h"
 
 namespace refhost {
 namespace {
@@ -53,6 +55,54 @@ void addLine(std::vector<ApplyLines> *applies, const std::string &path, Numbered
     apply->hasResult = apply->hasResult || type == "result";
     apply->calls += type == "call" ? 1 : 0;
     apply->lines.push_back(std::move(line));
+}
+
+// The names among "libraryOptions" (each option with its values, as the
+// recorder keeps them), found as the host's Parse found them.
+std::vector<std::string> optionNamesOf(const json &madeBy) {
+    std::vector<std::string> texts = {"recorded"}; // Parse starts after argv[0]
+    const auto options = madeBy.is_object() ? madeBy.find("libraryOptions") : madeBy.end();
+    if (options == madeBy.end() || !options->is_array()) {
+        return {};
+    }
+    for (const json &option : *options) {
+        texts.push_back(option.is_string() ? option.get<std::string>() : "");
+    }
+    std::vector<char *> argv;
+    for (std::string &text : texts) {
+        argv.push_back(text.data());
+    }
+    OutportsAudioOptions record;
+    std::vector<std::string> names;
+    if (OutportsAudioInitOptions(&record) != StatusOk) {
+        return names;
+    }
+    const uint32_t argc = static_cast<uint32_t>(argv.size());
+    for (uint32_t i = 1; i < argc;) {
+        const uint32_t at = i;
+        if (OutportsAudioParseOptions(argc, argv.data(), &i, &record) == StatusOk) {
+            names.push_back(texts[at]);
+        } else {
+            i = at + 1; // not the host's line any more: the next word
+        }
+    }
+    return names;
+}
+
+// A recording says nothing of why a call was made: its reasons follow from
+// its options, as the tool's own trace finds them, so that a call that only
+// the recording has still names its stage and options.
+void addReasons(GoldenTrace *trace) {
+    const auto hasStage = [](const PropertyCall &call) { return call.reason.stage != 0; };
+    if (std::any_of(trace->calls.begin(), trace->calls.end(), hasStage)) {
+        return;
+    }
+    CallReasons reasons(optionNamesOf(trace->madeBy));
+    for (PropertyCall &call : trace->calls) {
+        if (!call.verifyRead) {
+            call.reason = reasons.next(call.module, call.property, call.isWrite);
+        }
+    }
 }
 
 // What the recorder adds to madeBy beside what the tool writes, and what the
@@ -252,11 +302,12 @@ std::vector<RecordedApply> loadRecording(const std::string &path) {
     }
     std::vector<RecordedApply> applies;
     for (const ApplyLines &apply : lines) {
-        applies.push_back({apply.name,
-                           apply.hasResult
-                               ? std::optional<GoldenTrace>(goldenTraceFromLines(apply.lines, path))
-                               : std::nullopt,
-                           apply.calls});
+        std::optional<GoldenTrace> trace;
+        if (apply.hasResult) {
+            trace = goldenTraceFromLines(apply.lines, path);
+            addReasons(&*trace);
+        }
+        applies.push_back({apply.name, std::move(trace), apply.calls});
     }
     return applies;
 }

@@ -211,8 +211,9 @@ TEST_F(RecordCompare, ARecordedHostComparesWithTheToolsTrace) {
     const std::vector<std::string> shown = wordLines(compare({recording}).out);
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(shown[0], "call 5 inserted, not in \"" + golden + "\":");
+    // The recording says nothing of stages: they follow from its options.
     EXPECT_EQ(shown[1], " actual: set GPIO module 2 4001 GPIO [8] 05000000 01000000 gpio=5 "
-                        "level=1 -> StatusOk");
+                        "level=1 -> StatusOk stage 20 by -Mute");
 }
 
 // The host's exit status is the command's, and a host that applies twice
