@@ -232,6 +232,24 @@ TEST_F(RecordCompare, EachApplyOfARecordedHostIsCompared) {
                                                         "\"" + recording + "\": same, 2 Applies"}));
 }
 
+// Two threads that apply at once, one to engine 0 and one to engine 1: their
+// lines interleave in one file, each whole, and each Apply compares with the
+// golden trace of its own engine.
+TEST_F(RecordCompare, TheAppliesOfTwoThreadsCompareEachWithItsEngine) {
+    if (toolRunsUnderAnEmulator()) {
+        GTEST_SKIP() << "--record execs the host natively";
+    }
+    ASSERT_EQ(recordHost(joined({"--quiet", "--threads"}, line)).exitStatus, 0);
+    const std::string engine1 = saved("engine1.jsonl", traceOf(line, {"--engine", "1"}));
+    for (const std::string &each : {golden, engine1}) {
+        const ToolRun run = runTool({"--compare", each, recording, recording});
+        EXPECT_EQ(run.exitStatus, 1) << run.out << run.err;
+        ASSERT_FALSE(run.outLines().empty()) << run.err;
+        EXPECT_TRUE(contains(run.outLines()[0], "differs in 1 of 2 Applies: Apply "))
+            << run.outLines()[0];
+    }
+}
+
 // Files made by hand from the tool's traces, as a fleet sends them in.
 TEST_F(RecordCompare, CompareTellsEachFileAndApplyApart) {
     const std::string same = saved("same.jsonl", traceOf(line));
