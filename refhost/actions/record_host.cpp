@@ -45,8 +45,7 @@ std::string preloadWith(const std::string &recorder) {
 } // namespace
 
 int runUnderRecorder(const std::string &recordPath,
-                     const std::optional<std::vector<std::string>> &command,
-                     void (*beforeExec)()) {
+                     const std::optional<std::vector<std::string>> &command, void (*beforeExec)()) {
     const std::string usage = "usage: outports-audio --record FILE -- COMMAND [ARG...]";
     if (!command) {
         throw Refusal("--record: no \"--\" before the command", {usage});

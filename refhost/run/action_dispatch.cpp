@@ -7,8 +7,8 @@
 #include <iostream>
 #include <iterator>
 
-#include "catalog/property_catalog.h"
 #include "actions/record_host.h"
+#include "catalog/property_catalog.h"
 #include "checks/check_backend.h"
 #include "command_line/help_text.h"
 #include "command_line/usage_messages.h"

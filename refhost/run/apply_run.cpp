@@ -143,7 +143,8 @@ int report(const Invocation &invocation, const GoldenTrace &golden, const Prepar
                          run.reasons.optionsWithoutCalls(),
                          provenanceOf(invocation),
                          interruption,
-                         host.timing ? std::optional<uint64_t>(applied.microseconds) : std::nullopt};
+                         host.timing ? std::optional<uint64_t>(applied.microseconds)
+                                     : std::nullopt};
     if (!host.expectPath.empty()) {
         return interruptionTold(reportComparison(golden, outcome, applied.save, host.json));
     }

@@ -152,8 +152,8 @@ struct FileVerdict {
     bool readable = true;
     std::string error; // why it cannot be read: "PATH:LINE: reason"
     size_t applies = 0;
-    size_t differing = 0;  // complete Applies that differ
-    size_t incomplete = 0; // Applies without a result line
+    size_t differing = 0;              // complete Applies that differ
+    size_t incomplete = 0;             // Applies without a result line
     std::vector<std::string> verdicts; // of each Apply that is not the same, named
 
     bool same() const { return readable && applies > 0 && differing == 0 && incomplete == 0; }
@@ -244,8 +244,8 @@ void printJsonDetails(std::ostream &out, const AppliedComparison &compared,
     }
 }
 
-void printTextDetails(std::ostream &out, const AppliedComparison &compared,
-                      const std::string &path, bool several) {
+void printTextDetails(std::ostream &out, const AppliedComparison &compared, const std::string &path,
+                      bool several) {
     if (several) {
         out << '\n' << quoted(path) << ", " << applyLabel(compared.apply) << ":\n";
     }
@@ -329,8 +329,8 @@ int compareRecordings(std::ostream &out, const std::vector<std::string> &paths, 
         verdict.readable = applies.has_value();
         verdict.error = error;
         status = std::max(status, !verdict.readable ? exitUsage
-                                  : verdict.same()   ? exitSuccess
-                                                     : exitFailure);
+                                  : verdict.same()  ? exitSuccess
+                                                    : exitFailure);
         shown[i] = verdict.readable && (!several || !verdict.same());
         if (json) {
             out << fileObject(golden.path, files[i], verdict).dump() << '\n';

@@ -100,8 +100,8 @@ class RecordCompare : public testing::Test {
             environment);
     }
     ToolRun compare(const Args &files, bool json = false) {
-        return runTool(joined(json ? Args{"--json", "--compare", golden} : Args{"--compare", golden},
-                              files));
+        return runTool(
+            joined(json ? Args{"--json", "--compare", golden} : Args{"--compare", golden}, files));
     }
     void SetUp() override { writeFile(golden, traceOf(line)); }
 
@@ -122,9 +122,11 @@ TEST_F(RecordCompare, RecordRefusesWhatItCannotRun) {
         {{"--record", recording}, false, "--record: no \"--\" before the command"},
         {{"--record", recording, "--"}, false, "--record: no command after \"--\""},
         {{"--record", "", "--", "true"}, false, "--record: value \"\" refused"},
-        {{"--record", recording, "--engine", "1", "--", "true"}, false,
+        {{"--record", recording, "--engine", "1", "--", "true"},
+         false,
          "--engine cannot be used with --record"},
-        {{"--json", "--record", recording, "--", "true"}, false,
+        {{"--json", "--record", recording, "--", "true"},
+         false,
          "--json cannot be used with --record"},
         {{"--record", recording, "--", "true"}, true, "is missing"},
     };
