@@ -4,6 +4,7 @@
 #include "actions/record_host.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -42,6 +43,19 @@ std::string preloadWith(const std::string &recorder) {
     return existing == nullptr || *existing == '\0' ? recorder : recorder + " " + existing;
 }
 
+// The recording as an absolute path: the recorder opens it at the host's
+// first Apply, and a host that changed its folder by then (a daemon goes to
+// "/") would write it elsewhere than where the caller looks.
+std::string fromHere(const std::string &path) {
+    if (path.front() == '/') {
+        return path;
+    }
+    std::vector<char> folder(PATH_MAX);
+    return getcwd(folder.data(), folder.size()) == nullptr
+               ? path
+               : std::string(folder.data()) + "/" + path;
+}
+
 } // namespace
 
 int runUnderRecorder(const std::string &recordPath,
@@ -55,7 +69,7 @@ int runUnderRecorder(const std::string &recordPath,
     }
     const std::string recorder = recorderLibraryPath();
     checkRecorder(recorder);
-    if (setenv("OUTPORTS_AUDIO_RECORD", recordPath.c_str(), 1) != 0 ||
+    if (setenv("OUTPORTS_AUDIO_RECORD", fromHere(recordPath).c_str(), 1) != 0 ||
         setenv("LD_PRELOAD", preloadWith(recorder).c_str(), 1) != 0) {
         throw std::runtime_error(std::string("--record: cannot set the environment: ") +
                                  std::strerror(errno));

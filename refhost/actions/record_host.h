@@ -17,11 +17,10 @@ namespace refhost {
 // build the build tree's (tests/refhost/harness/test_seams.cpp).
 const char *recorderLibraryPath();
 
-// Sets OUTPORTS_AUDIO_RECORD to recordPath, puts the recorder ahead of any
-// LD_PRELOAD, and executes command (the words after "--", none when the
-// command line had no "--"), searched for in PATH. Throws Refusal before
-// anything runs when there is no command or the recorder cannot be used;
-// returns only when the command could not be executed, with env(1)'s
+// Sets OUTPORTS_AUDIO_RECORD to recordPath (from the current folder), puts the recorder ahead of
+// any LD_PRELOAD, and executes command (the words after "--", none when the command line had no
+// "--"), searched for in PATH. Throws Refusal before anything runs when there is no command or the
+// recorder cannot be used; returns only when the command could not be executed, with env(1)'s
 // statuses: 127 when it was not found, 126 when it could not be run.
 // beforeExec runs last, once nothing can be refused any more (the run puts
 // back the signal dispositions it changed).

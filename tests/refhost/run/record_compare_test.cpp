@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -176,6 +177,11 @@ TEST_F(RecordCompare, RecordRunsTheCommandAsGiven) {
         EXPECT_EQ(run.out, each.out) << each.command[0];
         EXPECT_EQ(run.err.empty(), each.exitStatus < 126) << run.err;
     }
+    // The host may change its folder before it applies: the file stays
+    // where the caller named it.
+    const ToolRun relative =
+        runTestSeamsTool({"--record", "r%p.jsonl", "--", "printenv", "OUTPORTS_AUDIO_RECORD"}, {});
+    EXPECT_EQ(relative.out, std::filesystem::current_path().string() + "/r%p.jsonl\n");
     const ToolRun signals =
         runTestSeamsTool({"--record", recording, "--", "cat", "/proc/self/status"}, {});
     EXPECT_EQ(outputSignalsIgnored(signals.out),
