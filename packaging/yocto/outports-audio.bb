@@ -59,6 +59,7 @@ RDEPENDS:${PN}-zksdk-stand-in-dev = "${PN}-zksdk-stand-in ${PN}-dev"
 FILES:${PN}-tools = " \
     ${bindir}/outports-audio \
     ${libdir}/outports-audio/backends \
+    ${libdir}/outports-audio/liboutports_audio_recorder.so \
     ${mandir}/man1/outports-audio.1* \
     ${datadir}/bash-completion/completions/outports-audio \
 "

@@ -49,6 +49,9 @@ enum class HostOption : uint8_t {
     Refused,
     Verbose,
     Speakers,
+    Compare,
+    Record,
+    Timing,
     Help,
     Version,
 };
@@ -61,7 +64,8 @@ inline constexpr const char *hostOptionNameTable[] = {
     "--backend",    "--expect",        "--verify",      "--format",
     "--get",        "--set",           "--dump",        "--list-properties",
     "--show-state", "--check-backend", "--probe-sizes", "--refused",
-    "--verbose",    "--speakers",      "--help",        "--version",
+    "--verbose",    "--speakers",      "--compare",     "--record",
+    "--timing",     "--help",          "--version",
 };
 static_assert(std::size(hostOptionNameTable) == hostOptionCount, "one name per host option");
 
@@ -81,6 +85,8 @@ enum class HostAction : uint8_t {
     ListProperties,
     Speakers,
     CheckBackend,
+    Compare, // trace files compared with a golden one; nothing is applied
+    Record,  // a host command run under the recorder
     Help,
     Version,
 };
@@ -133,6 +139,10 @@ inline constexpr HostOptionSet engineOptions = {HostOption::Engine, HostOption::
 inline constexpr HostOptionSet writingOptions = {HostOption::Engine, HostOption::Fail,
                                                  HostOption::State,  HostOption::Backend,
                                                  HostOption::Verify, HostOption::Format};
+// Apply and its modes: what --set takes, and the calls timed.
+inline constexpr HostOptionSet applyOptions = {
+    HostOption::Engine, HostOption::Fail,   HostOption::State, HostOption::Backend,
+    HostOption::Verify, HostOption::Format, HostOption::Timing};
 inline constexpr HostOptionSet noOtherOption = {};
 inline constexpr HostOptionSet engineOnly = {HostOption::Engine};
 inline constexpr HostOptionSet checkOptions = {HostOption::Engine, HostOption::ProbeSizes,
@@ -141,10 +151,10 @@ inline constexpr HostOptionSet checkOptions = {HostOption::Engine, HostOption::P
 // Each row: the action, the option that asks for it, the host options it
 // takes besides that one and --json, then jsonForm, libraryOptions and wins.
 inline constexpr ActionRow actionTable[] = {
-    {HostAction::Apply, std::nullopt, writingOptions, true, true, false,
+    {HostAction::Apply, std::nullopt, applyOptions, true, true, false,
      "Apply the library options to the engine and print every property call that Apply made; "
      "the action of a command line that asks for no other"},
-    {HostAction::ApplyExpect, HostOption::Expect, writingOptions, true, true, false,
+    {HostAction::ApplyExpect, HostOption::Expect, applyOptions, true, true, false,
      "Apply, and compare the calls and the result with a golden trace"},
     {HostAction::Get, HostOption::Get, engineOptions, true, false, false,
      "Read properties of the engine; nothing is applied"},
@@ -161,6 +171,11 @@ inline constexpr ActionRow actionTable[] = {
     {HostAction::CheckBackend, HostOption::CheckBackend, checkOptions, true, true, false,
      "Check a backend against what the library expects of an engine, with the library options "
      "given as the board's own line"},
+    {HostAction::Compare, HostOption::Compare, noOtherOption, true, false, false,
+     "Compare recorded or --json trace files with a golden trace; nothing is applied"},
+    {HostAction::Record, HostOption::Record, noOtherOption, false, false, false,
+     "Run a host command under the recorder, which writes each property call of its Applies to "
+     "a file; the exit status is the command's"},
     {HostAction::Help, HostOption::Help, noOtherOption, false, false, true, "Print the help"},
     {HostAction::Version, HostOption::Version, noOtherOption, false, false, true,
      "Print the version"},

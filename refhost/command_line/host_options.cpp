@@ -312,6 +312,20 @@ void takeCheckBackend(HostSettings *settings, const std::string &option, const s
     chooseAction(settings, HostAction::CheckBackend, option);
 }
 
+void takeCompare(HostSettings *settings, const std::string &option, const std::string &value) {
+    settings->comparePaths.push_back(fileName(option, value, value));
+    chooseAction(settings, HostAction::Compare, option);
+}
+
+void takeRecord(HostSettings *settings, const std::string &option, const std::string &value) {
+    settings->recordPath = fileName(option, value, value);
+    chooseAction(settings, HostAction::Record, option);
+}
+
+void takeTiming(HostSettings *settings, const std::string &, const std::string &) {
+    settings->timing = true;
+}
+
 void takeProbeSizes(HostSettings *settings, const std::string &, const std::string &) {
     settings->probeSizes = true;
 }
@@ -391,6 +405,18 @@ constexpr HostOptionRow hostOptions[] = {
      "and the calls behind each check"},
     {HostOption::Speakers, "", takeSpeakers,
      "List the speaker configurations of -SpeakerConfig with their codes"},
+    {HostOption::Compare, "<GOLDEN> <FILE>...", takeCompare,
+     "Compare each Apply of each FILE, a recording or a trace saved by --json, with the golden "
+     "trace GOLDEN, as --expect does, and print one line per FILE, then what differs; nothing is "
+     "applied. Exit 1 when an Apply differs or lacks its result line, 2 when a file cannot be "
+     "read"},
+    {HostOption::Record, "<FILE> -- <COMMAND> [<ARG>...]", takeRecord,
+     "Run COMMAND with its ARGs under the recorder, which appends each property call that its "
+     "Applies make to FILE (%p in it stands for the process id); the exit status is the "
+     "command's"},
+    {HostOption::Timing, "", takeTiming,
+     "Give each call of the trace its duration in microseconds, and the result line Apply's; "
+     "comparisons leave the times out"},
     {HostOption::Help, "", takeHelp,
      "Print the host and the library options, wrapped to the terminal"},
     {HostOption::Version, "", takeVersion, "Print the version"},
@@ -424,6 +450,11 @@ bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostS
         ++*index;
         return true;
     }
+    if (!settings->comparePaths.empty() && text.rfind('-', 0) != 0) {
+        settings->comparePaths.push_back(text);
+        ++*index;
+        return true;
+    }
     for (const HostOptionRow &option : hostOptions) {
         const std::string name = hostOptionName(option.option);
         const bool joined = text.rfind(name + "=", 0) == 0;
@@ -449,6 +480,19 @@ bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostS
     return false;
 }
 
+uint32_t endOfToolArguments(uint32_t argc, char *const argv[]) {
+    const std::string name = hostOptionName(HostOption::Record);
+    bool recording = false;
+    for (uint32_t i = 1; i < argc; ++i) {
+        const std::string text = argv[i];
+        if (text == "--") {
+            return recording ? i : argc;
+        }
+        recording = recording || text == name || text.rfind(name + "=", 0) == 0;
+    }
+    return argc;
+}
+
 std::vector<HostOptionHelp> hostOptionHelp() {
     std::vector<HostOptionHelp> help;
     for (const HostOptionRow &option : hostOptions) {
@@ -468,7 +512,8 @@ std::vector<std::string> hostOptionNames() {
 std::vector<std::string> hostFileOptionNames() {
     std::vector<std::string> names;
     for (const HostOptionRow &option : hostOptions) {
-        if (std::string(option.usage).rfind("<FILE>", 0) == 0) {
+        const std::string usage = option.usage;
+        if (usage.rfind("<FILE>", 0) == 0 || usage.rfind("<GOLDEN>", 0) == 0) {
             names.push_back(hostOptionName(option.option));
         }
     }

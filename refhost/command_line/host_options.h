@@ -78,11 +78,24 @@ struct HostSettings {
     bool probeSizes = false; // --probe-sizes: --check-backend sends payloads of wrong sizes
     std::vector<RefusedProperty> refused; // --refused, in command-line order
     bool verbose = false;                 // --verbose: every finding and call of --check-backend
+    // --compare GOLDEN FILE...: the golden trace first, then each file in
+    // command-line order.
+    std::vector<std::string> comparePaths;
+    std::string recordPath; // --record FILE: the recording the command's Applies go to
+    bool timing = false;    // --timing: each call and the run with its duration
 };
+
+// Where the tool's own arguments end for --record FILE -- COMMAND [ARG...]:
+// the index of that "--" in argv, or argc when the command line asks for no
+// recording. Only a --record before the first "--" counts, since what follows
+// a "--" is the library's; the command after it is neither parsed nor
+// expanded, and must not be, since its options are another program's.
+uint32_t endOfToolArguments(uint32_t argc, char *const argv[]);
 
 // Takes the host option at args[*index] and moves *index past it and its value
 // (the next argument, or the text after "=" in "--engine=1");
 // a lone "--" is taken as well (what follows it is the caller's to know).
+// After --compare, an argument that is no option is one of its files.
 // False, with *index unchanged, when it is none of the host's options; throws
 // Refusal when its value is missing or refused.
 bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostSettings *settings);
@@ -101,7 +114,8 @@ struct HostOptionHelp {
 std::vector<HostOptionHelp> hostOptionHelp();
 
 std::vector<std::string> hostOptionNames();
-// The host options whose value is a file: "--state", "--expect", ...
+// The host options whose value is a file: "--state", "--expect", "--compare"
+// (its golden file), ...
 std::vector<std::string> hostFileOptionNames();
 // The host options whose value begins with a property number: "--fail", "--get".
 std::vector<std::string> hostPropertyOptionNames();

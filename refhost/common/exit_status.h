@@ -19,6 +19,9 @@ constexpr int exitFailure = 1;
 constexpr int exitUsage = 2;
 // The engine was configured, but its state could not be saved afterwards.
 constexpr int exitNotSaved = 3;
+// --record: the command could not be run, or was not found (as env(1) says).
+constexpr int exitCannotRun = 126;
+constexpr int exitCommandNotFound = 127;
 
 // What each status tells the caller, as --help and the man page say it. The
 // meaning is plain text: the man page's generator marks "--option" as an
@@ -32,22 +35,30 @@ struct ExitStatusMeaning {
 constexpr ExitStatusMeaning exitStatusMeanings[] = {
     {exitSuccess, "applied",
      "Applied, or help, speakers, version, property list, state or what the engine answered "
-     "printed; with --expect, the calls and the result matched."},
+     "printed; with --expect, the calls and the result matched; with --compare, every Apply of "
+     "every file matched."},
     {exitFailure,
-     "apply, --get, --set, --verify, --expect or --check-backend failed, or output not written",
-     "Apply failed; with --expect, the calls or the result differed; with --verify, a value "
-     "read back differed; a read of --get or a write of --set was not answered with StatusOk; "
-     "--check-backend found "
+     "apply, --get, --set, --verify, --expect, --compare or --check-backend failed, or output "
+     "not written",
+     "Apply failed; with --expect, the calls or the result differed; with --compare, an Apply "
+     "of a file differed or had no result line; with --verify, a value read back differed; a "
+     "read of --get or a write of --set was not answered with StatusOk; --check-backend found "
      "a failure; the trace could not be recorded (out of memory, say), so no result is reported; "
      "or standard output, or a standard error that was open at start, could not be written."},
     {exitUsage, "usage error (nothing applied)",
      "Usage error: a bad command line, a bad host option value, a value that is no number, a "
-     "partly given group, an option file, golden file or backend that cannot be used, or a state "
+     "partly given group, an option file, golden file, file to compare, backend or recorder that "
+     "cannot be used, or a state "
      "file that is damaged, cannot be written, is too large or stays locked; nothing was "
      "applied."},
     {exitNotSaved, "applied but the state not saved",
      "The engine was configured (Apply may also have failed) but the state file could not be "
      "saved afterwards, or a backend's close() failed."},
+    {exitCannotRun, "--record: the command could not be run",
+     "With --record, the command was found but could not be executed; otherwise --record "
+     "exits with the command's own status."},
+    {exitCommandNotFound, "--record: the command was not found",
+     "With --record, the command was not found."},
 };
 
 } // namespace refhost

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "actions/record_host.h"
 #include "catalog/property_catalog.h"
 #include "checks/check_backend.h"
 #include "command_line/help_text.h"
@@ -16,7 +17,9 @@
 #include "run/apply_run.h"
 #include "run/read_run.h"
 #include "run/set_run.h"
+#include "run/run_signals.h"
 #include "trace/property_list.h"
+#include "trace/recording_comparison.h"
 #include "trace/state_view.h"
 
 namespace refhost {
@@ -62,6 +65,14 @@ int checkTheBackend(const Invocation &invocation) {
                         std::cout);
 }
 
+int compareFiles(const Invocation &invocation) {
+    return compareRecordings(std::cout, invocation.host.comparePaths, invocation.host.json);
+}
+
+int recordCommand(const Invocation &invocation) {
+    return runUnderRecorder(invocation.host.recordPath, invocation.command, restoreOutputSignals);
+}
+
 // Keyed and ordered by HostAction, as command_line's table of each action's
 // host options is.
 constexpr ActionRunner actionRunners[] = {
@@ -74,6 +85,8 @@ constexpr ActionRunner actionRunners[] = {
     {HostAction::ListProperties, listProperties},
     {HostAction::Speakers, printSpeakerTable},
     {HostAction::CheckBackend, checkTheBackend},
+    {HostAction::Compare, compareFiles},
+    {HostAction::Record, recordCommand},
     {HostAction::Help, printHelpText},
     {HostAction::Version, printVersion},
 };

@@ -66,7 +66,7 @@ struct Prepared {
           traced(interruptible.access(),
                  live ? LiveTrace{&std::cout, invocation.host.json, invocation.host.compact}
                       : LiveTrace{},
-                 {&failing, &reasons, &interruptible}) {}
+                 {&failing, &reasons, &interruptible, invocation.host.timing}) {}
 
     Backend backend;
     FailingAccess failing;
@@ -82,6 +82,7 @@ struct Applied {
     size_t applyCalls = 0; // the calls before --verify's
     VerifyReport verify;
     SaveOutcome save;
+    uint64_t microseconds = 0; // how long Apply took, for --timing
 };
 
 // 3. Apply: the calls, --verify's reads, and the close, which saves what the
@@ -92,7 +93,9 @@ Applied apply(Prepared &run, OutportsAudioOptions options, const HostSettings &h
     catchTerminatingSignals();
     const OutportsAudioPropertyAccess access = run.traced.access();
     Applied applied;
+    const uint64_t start = steadyMicroseconds();
     applied.result = OutportsAudioApplyOptions(&access, &options);
+    applied.microseconds = steadyMicroseconds() - start;
     applied.options = options;
     applied.applyCalls = run.traced.calls().size();
     // Before close, which ends the engine's session; the reads join the trace.
@@ -141,7 +144,9 @@ int report(const Invocation &invocation, const GoldenTrace &golden, const Prepar
                          run.reasons.optionsWithoutCalls(),
                          provenanceOf(invocation),
                          interruption,
-                         host.compact};
+                         host.compact,
+                         host.timing ? std::optional<uint64_t>(applied.microseconds)
+                                     : std::nullopt};
     // The comparison leaves --verify's reads out, on either side.
     int status = host.expectPath.empty()
                      ? reportRun(outcome, applied.save, host.json)

@@ -57,7 +57,12 @@ Invocation parseInvocation(uint32_t argc, char *argv[]) {
     if (OutportsAudioInitOptions(&invocation.options) != StatusOk) {
         throw std::runtime_error("the library could not set up its options");
     }
-    invocation.line = expandCommandLine(argc, argv);
+    // --record's command is the argument vector's tail, which is not expanded.
+    const uint32_t toolArguments = endOfToolArguments(argc, argv);
+    if (toolArguments < argc) {
+        invocation.command = std::vector<std::string>(argv + toolArguments + 1, argv + argc);
+    }
+    invocation.line = expandCommandLine(toolArguments, argv);
     invocation.taken = parseCommandLine(invocation.line, &invocation.options, &invocation.host);
     checkOneAction(invocation.host, invocation.line, invocation.taken);
     takeDefaultBackendFrom(std::getenv(defaultBackendVariable), &invocation.host);

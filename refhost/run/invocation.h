@@ -7,6 +7,8 @@
 #define OUTPORTS_AUDIO_REFHOST_INVOCATION_H
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "command_line/command_line_checks.h"
@@ -22,6 +24,9 @@ struct Invocation {
     HostSettings host;
     // The library options taken, for the checks before Apply (checkBeforeApply).
     std::vector<TakenOption> taken;
+    // --record FILE -- COMMAND [ARG...]: the words after the "--" that ends
+    // the tool's own arguments, as given; none without such a "--".
+    std::optional<std::vector<std::string>> command;
 };
 
 // Expands the option files, gives the library every argument first and the

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstddef>
 #include <initializer_list>
+#include <iterator>
 
 #include <unistd.h>
 
@@ -34,6 +35,11 @@ constexpr HandledSignal handledSignals[] = {
 
 // Where the engine is, as the handlers read it.
 enum Phase : uint32_t { betweenCalls, inCall, closing, closed };
+
+// What SIGPIPE and SIGXFSZ did when the tool started, in the order
+// ignoreOutputSignals takes them.
+constexpr int outputSignals[] = {SIGPIPE, SIGXFSZ};
+struct sigaction outputSignalsAtStart[std::size(outputSignals)];
 
 std::atomic<int> caught{0};
 std::atomic<uint32_t> phase{betweenCalls};
@@ -166,8 +172,14 @@ void ignoreOutputSignals() {
     struct sigaction action {};
     action.sa_handler = SIG_IGN;
     sigemptyset(&action.sa_mask);
-    for (const int number : {SIGPIPE, SIGXFSZ}) {
-        sigaction(number, &action, nullptr);
+    for (size_t i = 0; i < std::size(outputSignals); ++i) {
+        sigaction(outputSignals[i], &action, &outputSignalsAtStart[i]);
+    }
+}
+
+void restoreOutputSignals() {
+    for (size_t i = 0; i < std::size(outputSignals); ++i) {
+        sigaction(outputSignals[i], &outputSignalsAtStart[i], nullptr);
     }
 }
 

@@ -24,6 +24,10 @@ namespace refhost {
 
 // Refuse: SIGPIPE and SIGXFSZ are ignored from here on. Call it first of all.
 void ignoreOutputSignals();
+// What they did before it, for a program that the tool becomes (--record):
+// an ignored signal stays ignored across exec, and the host must meet
+// SIGPIPE as its caller left it.
+void restoreOutputSignals();
 
 // Apply: SIGINT, SIGTERM and SIGHUP are caught from here to the end of the
 // run, with SA_RESTART, so that a call in flight in the engine is finished.

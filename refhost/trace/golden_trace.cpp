@@ -521,6 +521,19 @@ GoldenTrace goldenTraceFromText(const std::string &text, const std::string &path
     return golden;
 }
 
+GoldenTrace goldenTraceFromLines(const std::vector<NumberedLine> &lines, const std::string &path) {
+    GoldenTrace golden;
+    golden.path = path;
+    bool hasResult = false;
+    for (const NumberedLine &line : lines) {
+        takeLine(line.text, {path, line.number}, &hasResult, &golden);
+    }
+    if (!hasResult) {
+        refuse({path, lines.empty() ? 1 : lines.back().number + 1}, "no result line");
+    }
+    return golden;
+}
+
 GoldenTrace loadGoldenTrace(const std::string &path) {
     return goldenTraceFromText(readWholeFile(path, "golden file " + quoted(path)), path);
 }

@@ -50,6 +50,15 @@ GoldenTrace loadGoldenTrace(const std::string &path);
 // The same for a trace already in memory, as the fuzz target gives it.
 GoldenTrace goldenTraceFromText(const std::string &text, const std::string &path);
 
+// One line of a trace file and its number in the file, from 1.
+struct NumberedLine {
+    size_t number;
+    std::string text;
+};
+// The same for lines picked from a file, one Apply's of a recording that
+// holds several; their result line must be among them.
+GoldenTrace goldenTraceFromLines(const std::vector<NumberedLine> &lines, const std::string &path);
+
 // One thing in which a call differs from the golden one: a member of the call
 // ("status", "property", ...), a decoded field of the payload by its
 // catalogue name ("downmixMode"), or "payload" for bytes that no field covers

@@ -4,6 +4,7 @@
 #include "trace/property_trace.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -86,9 +87,11 @@ Status TracedAccess::setProperty(uintptr_t context, uint32_t module, uint32_t pr
     }
     try {
         const auto *bytes = static_cast<const uint8_t *>(value);
+        const uint64_t start = self.notes_.timing ? steadyMicroseconds() : 0;
         const Status status =
             self.next_.setProperty(self.next_.context, module, property, value, size);
-        self.record({true, module, property, size, Bytes(bytes, bytes + size), status});
+        self.record({true, module, property, size, Bytes(bytes, bytes + size), status},
+                    self.timeSince(start));
         return status;
     } catch (const std::exception &error) {
         return self.failed(error.what());
@@ -105,10 +108,12 @@ Status TracedAccess::getProperty(uintptr_t context, uint32_t module, uint32_t pr
     }
     try {
         auto *bytes = static_cast<uint8_t *>(value);
+        const uint64_t start = self.notes_.timing ? steadyMicroseconds() : 0;
         const Status status =
             self.next_.getProperty(self.next_.context, module, property, value, size);
         Bytes filled = status == StatusOk ? Bytes(bytes, bytes + size) : Bytes();
-        self.record({false, module, property, size, std::move(filled), status});
+        self.record({false, module, property, size, std::move(filled), status},
+                    self.timeSince(start));
         return status;
     } catch (const std::exception &error) {
         return self.failed(error.what());
@@ -117,7 +122,12 @@ Status TracedAccess::getProperty(uintptr_t context, uint32_t module, uint32_t pr
     }
 }
 
-void TracedAccess::record(PropertyCall call) {
+std::optional<uint64_t> TracedAccess::timeSince(uint64_t start) const {
+    return notes_.timing ? std::optional<uint64_t>(steadyMicroseconds() - start) : std::nullopt;
+}
+
+void TracedAccess::record(PropertyCall call, std::optional<uint64_t> microseconds) {
+    call.microseconds = microseconds;
     call.injected = notes_.faults != nullptr && notes_.faults->lastCallInjected();
     call.interrupted =
         notes_.interruptions != nullptr && notes_.interruptions->lastCallInterrupted();
@@ -185,6 +195,12 @@ nlohmann::ordered_json propertyValueObject(uint32_t module, uint32_t property, u
         {"fields", fields}};
 }
 
+uint64_t steadyMicroseconds() {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
+
 std::string reasonText(const CallReason &reason) {
     if (reason.stage == 0) {
         return "";
@@ -206,7 +222,8 @@ std::string traceLine(const PropertyCall &call) {
            "-> " + statusName(call.status) + (call.injected ? " (injected)" : "") +
            (call.interrupted ? " (interrupted)" : "") +
            (call.verifyRead ? std::string(columnGap) + "(verify)" : "") +
-           (reason.empty() ? "" : columnGap + reason);
+           (reason.empty() ? "" : columnGap + reason) +
+           (call.microseconds ? columnGap + std::to_string(*call.microseconds) + " us" : "");
 }
 
 nlohmann::ordered_json traceObject(const PropertyCall &call, size_t number) {
@@ -226,6 +243,9 @@ nlohmann::ordered_json traceObject(const PropertyCall &call, size_t number) {
         object["stage"] = call.reason.stage;
         object["everyApply"] = call.reason.everyApply;
         object["givenBy"] = call.reason.givenBy;
+    }
+    if (call.microseconds) {
+        object["microseconds"] = *call.microseconds;
     }
     return object;
 }

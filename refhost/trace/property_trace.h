@@ -7,6 +7,7 @@
 #ifndef OUTPORTS_AUDIO_REFHOST_PROPERTY_TRACE_H
 #define OUTPORTS_AUDIO_REFHOST_PROPERTY_TRACE_H
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ struct PropertyCall {
     bool verifyRead = false; // made by --verify after Apply, not by Apply
     // Answered by the tool after a signal, not by the engine (run/).
     bool interrupted = false;
+    // --timing: how long the call took, the layers below the trace included;
+    // none without it, so that two traces of one command line stay the same.
+    std::optional<uint64_t> microseconds = std::nullopt;
 };
 
 // Where the trace goes while the calls happen. With a backend each call is
@@ -55,12 +59,17 @@ class CallInterruptions {
 };
 
 // What the trace adds to each call: whether --fail answered it, whether it
-// was answered after a signal, and why Apply made it.
+// was answered after a signal, why Apply made it, and with --timing how long
+// it took.
 struct CallNotes {
     const FailingAccess *faults = nullptr;
     CallReasons *reasons = nullptr;
     const CallInterruptions *interruptions = nullptr;
+    bool timing = false;
 };
+
+// Microseconds since some fixed point, on a clock that never steps back.
+uint64_t steadyMicroseconds();
 
 class TracedAccess {
   public:
@@ -89,7 +98,8 @@ class TracedAccess {
                               const void *value, uint32_t size) noexcept;
     static Status getProperty(uintptr_t context, uint32_t module, uint32_t property, void *value,
                               uint32_t size) noexcept;
-    void record(PropertyCall call);
+    void record(PropertyCall call, std::optional<uint64_t> microseconds);
+    std::optional<uint64_t> timeSince(uint64_t start) const;
     Status failed(const char *why) noexcept;
 
     OutportsAudioPropertyAccess next_;
@@ -114,7 +124,8 @@ nlohmann::ordered_json propertyValueObject(uint32_t module, uint32_t property, u
 
 // One line of the text trace, without its line end: the call, its status
 // ("(injected)" when --fail answered it, "(interrupted)" when the tool did
-// after a signal) and, when known, its reason.
+// after a signal), when known its reason, and with --timing its duration
+// ("12 us").
 std::string traceLine(const PropertyCall &call);
 // "stage 27 by -Volume", "stage 1 on every Apply", "stage 2"; empty when unknown.
 std::string reasonText(const CallReason &reason);

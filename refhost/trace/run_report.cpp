@@ -46,7 +46,9 @@ void printTrace(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
                 std::cout << line << '\n';
             }
         }
-        std::cout << "result: " << statusName(result) << " (" << result << ")\n";
+        std::cout << "result: " << statusName(result) << " (" << result << ")"
+                  << (apply.microseconds ? "  " + std::to_string(*apply.microseconds) + " us" : "")
+                  << '\n';
         return;
     }
     nlohmann::ordered_json summary = {
@@ -59,6 +61,9 @@ void printTrace(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
     }
     summary["optionsWithoutCalls"] = apply.optionsWithoutCalls;
     summary["madeBy"] = provenanceObject(apply.provenance);
+    if (apply.microseconds) {
+        summary["microseconds"] = *apply.microseconds;
+    }
     std::string message = failure.empty() ? "" : "apply failed: " + failure;
     if (!save.failure.empty()) {
         message += (message.empty() ? "" : "; ") + save.failure;

@@ -7,6 +7,7 @@
 #ifndef OUTPORTS_AUDIO_REFHOST_RUN_REPORT_H
 #define OUTPORTS_AUDIO_REFHOST_RUN_REPORT_H
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,7 @@ struct ApplyOutcome {
     Provenance provenance;
     Interruption interruption;
     bool compact = false; // --format compact (compact_lines.h)
+    std::optional<uint64_t> microseconds; // --timing: how long Apply took
 };
 
 // What became of the engine's values: no --state, saved, or not saved.

@@ -138,14 +138,16 @@ stage_nlohmann_json() {
   cp -a /usr/share/cmake/nlohmann_json "$1/usr/share/cmake/"
 }
 
-# check_tool ROOT SYSROOT: the command and the simulated engine's backend
-# module installed under ROOT, and the command applying a command line under
-# qemu with the libraries of SYSROOT.
+# check_tool ROOT SYSROOT: the command, the simulated engine's backend
+# module and the recorder installed under ROOT, and the command applying a
+# command line under qemu with the libraries of SYSROOT.
 check_tool() {
   local root=$1 sysroot=$2 result
   [ -x "$root/usr/bin/outports-audio" ] || fail "$root: no outports-audio"
   [ -e "$root/usr/lib/outports-audio/backends/liboutports_audio_simulated_backend.so" ] ||
     fail "$root: no simulated backend module"
+  [ -e "$root/usr/lib/outports-audio/liboutports_audio_recorder.so" ] ||
+    fail "$root: no recorder for --record"
   result=$(qemu-arm -L /usr/$triplet -E LD_LIBRARY_PATH="$sysroot/usr/lib:/usr/$triplet/lib" \
     "$root/usr/bin/outports-audio" -SPDIF c -sf 48000 | tail -n 1)
   [ "$result" = "result: StatusOk (6)" ] || fail "$root: outports-audio does not apply a command line"

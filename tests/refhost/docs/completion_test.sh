@@ -127,12 +127,12 @@ mapfile -t library < <(printf '%s\n' "${options[@]}" | grep -v '^--')
 apply=(--engine --json --fail --state --backend --format)
 check=(--check-backend --engine --json --probe-sizes --refused --verbose)
 # A library option may also be the board's own line of --check-backend.
-expect outports-audio -ltrt "" == "${library[@]}" "${apply[@]}" --expect --verify --check-backend --probe-sizes --refused --verbose
-expect outports-audio --verify "" == "${library[@]}" "${apply[@]}" --verify --expect --set
-expect outports-audio --expect box.golden.jsonl -ltrt "" == "${library[@]}" "${apply[@]}" --expect --verify
+expect outports-audio -ltrt "" == "${library[@]}" "${apply[@]}" --timing --expect --verify --check-backend --probe-sizes --refused --verbose
+expect outports-audio --verify "" == "${library[@]}" "${apply[@]}" --timing --verify --expect --set
+expect outports-audio --expect box.golden.jsonl -ltrt "" == "${library[@]}" "${apply[@]}" --timing --expect --verify
 expect outports-audio --set 4179=00010000 "" == "${apply[@]}" --verify --set
 expect outports-audio --get 4193 "" == "${apply[@]}" --get
-expect outports-audio --state s.json "" == "${library[@]}" "${apply[@]}" --expect --verify --get --set --dump
+expect outports-audio --state s.json "" == "${library[@]}" "${apply[@]}" --timing --expect --verify --get --set --dump
 expect outports-audio --json --sp == --speakers
 expect outports-audio --engine 1 --li == --list-properties
 expect outports-audio --engine=1 --li == --list-properties
@@ -174,6 +174,14 @@ expect_typed "outports-audio --fail=4193:" == get set
 expect_typed "outports-audio --fail=4193=StatusNo" == StatusNoCurrentValue
 expect_typed "outports-audio --json=" ==
 expect_typed "outports-audio -- --state=b" ==
+# --compare: the golden file and every file after it; --record: after its
+# "--", a command, then that command's files, never the tool's options.
+expect outports-audio --compare box.g == box.golden.jsonl
+expect outports-audio --compare box.golden.jsonl box.c == box.conf
+expect outports-audio --compare box.golden.jsonl box.conf --js == --json
+expect outports-audio --record r.jsonl -- printen == printenv
+expect outports-audio --record r.jsonl -- player --st ==
+expect outports-audio --record r.jsonl -- player box.c == box.conf
 
 [ "$failures" -eq 0 ] || exit 1
 echo "completion: every case gives the expected words"

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
-// A double of the file layer's one write, linked only into
-// outports-audio-test-seams, so that the tests reach a failed or interrupted
-// save as any user and under an emulator, and the shipped tool has no such
-// switch. OUTPORTS_AUDIO_TEST_SAVE says what a write does:
+// Doubles linked only into outports-audio-test-seams. The file layer's one
+// write, so that the tests reach a failed or interrupted save as any user and
+// under an emulator, and the shipped tool has no such switch.
+// And the recorder that --record preloads: the build tree's, which the tests
+// reach before anything is installed. OUTPORTS_AUDIO_TEST_SAVE says what a write does:
 //   "full"    fails as on a full disk (ENOSPC), before writing anything;
 //   "killed"  writes half of its bytes, then the run is killed (SIGKILL);
 //   "nomemory" finds no memory, as a save may when the system has none left;
@@ -17,6 +18,7 @@
 
 #include <unistd.h>
 
+#include "actions/record_host.h"
 #include "files/file_write.h"
 
 namespace refhost {
@@ -35,6 +37,10 @@ bool writeEverything(int descriptor, const char *data, std::size_t size) {
 }
 
 } // namespace
+
+const char *recorderLibraryPath() {
+    return OUTPORTS_AUDIO_TEST_RECORDER;
+}
 
 bool writeAll(int descriptor, const char *data, std::size_t size) {
     const char *behaviour = std::getenv("OUTPORTS_AUDIO_TEST_SAVE");

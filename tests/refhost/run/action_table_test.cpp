@@ -17,6 +17,7 @@
 #include "backend_files.h"
 #include "command_line/action_table.h"
 #include "harness/run_tool.h"
+#include "record_paths.h"
 
 namespace {
 
@@ -63,6 +64,12 @@ class ActionTable : public testing::Test {
             return {"--speakers"};
         case HostAction::CheckBackend:
             return {"--check-backend", simulatedBackend};
+        case HostAction::Compare:
+            return givenAs(HostOption::Compare);
+        // Its command follows a "--" (commandOf), after which nothing is the
+        // tool's.
+        case HostAction::Record:
+            return givenAs(HostOption::Record);
         case HostAction::Help:
             return {"--help"};
         case HostAction::Version:
@@ -89,12 +96,17 @@ class ActionTable : public testing::Test {
             return {name, golden};
         case HostOption::Format:
             return {name, "compact"};
+        case HostOption::Compare:
+            return {name, golden, golden};
+        case HostOption::Record:
+            return {name, folder.path("r.jsonl")};
         case HostOption::Get:
         case HostOption::Refused:
             return {name, "4179"};
         case HostOption::Set:
             return {name, "master-clock-factor=00010000"};
         case HostOption::Json:
+        case HostOption::Timing:
         case HostOption::Verify:
         case HostOption::Dump:
         case HostOption::ListProperties:
@@ -106,6 +118,18 @@ class ActionTable : public testing::Test {
             return {name};
         }
         return {};
+    }
+
+    // What the action runs, after the tool's own arguments: --record's
+    // command, which the test build's recorder records; the example host
+    // where the recorder cannot be preloaded into a system program.
+    static Args commandOf(HostAction action) {
+        if (action != HostAction::Record) {
+            return {};
+        }
+        return recorderNeedsSanitizedHost
+                   ? Args{"--", exampleHost, "--quiet", "--module", simulatedBackend}
+                   : Args{"--", "true"};
     }
 
     ScratchFolder folder;
@@ -207,7 +231,7 @@ TEST_F(ActionTable, EveryHostOptionThatAnActionTakesIsAccepted) {
             }
             for (const Args &args : {joined(askingFor(action), givenAs(option)),
                                      joined(givenAs(option), askingFor(action))}) {
-                const ToolRun run = runTool(args);
+                const ToolRun run = runTestSeamsTool(joined(args, commandOf(action)), {});
                 // 1: a --fail, another engine or a backend may make the run
                 // differ from the golden trace, or a read fail.
                 EXPECT_TRUE(run.exitStatus == 0 || run.exitStatus == 1)
@@ -271,7 +295,7 @@ TEST_F(ActionTable, TheMessageSaysWhatTheActionTakesAndWhatTakesTheOption) {
               (std::vector<std::string>{
                   "outports-audio: --probe-sizes cannot be used with Apply",
                   "Apply takes the library options, --engine, --json, --fail, --state, "
-                  "--backend, --verify and --format",
+                  "--backend, --verify, --format and --timing",
                   "--probe-sizes goes with --check-backend"}));
     const ToolRun verbose = runTool({"--verbose", "--dump"});
     ASSERT_FALSE(verbose.errLines().empty());

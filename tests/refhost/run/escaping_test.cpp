@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -311,6 +312,33 @@ const std::vector<Place> places = {
          writeFile(s.path("golden" + o.text), goldenOf({"-ltrt"}));
          return Case{{"--json", "--expect", s.path("golden" + o.text), "-SPDIF", "c"}, 1,
                      Echo::InJson};
+     }},
+    // --compare: the names of the files and of a recording's Applies.
+    {"AComparedFilesNameInTheFleetLine", [](const OutsideText &o, const ScratchFolder &s) {
+         writeFile(s.path("g.jsonl"), goldenOf({"-ltrt"}));
+         writeFile(s.path("r" + o.text), goldenOf({"-SPDIF", "c"}));
+         return Case{{"--compare", s.path("g.jsonl"), s.path("r" + o.text), s.path("g.jsonl")},
+                     1,
+                     Echo::Escaped};
+     }},
+    {"AComparedFilesNameInJson", [](const OutsideText &o, const ScratchFolder &s) {
+         writeFile(s.path("g.jsonl"), goldenOf({"-ltrt"}));
+         writeFile(s.path("r" + o.text), goldenOf({"-SPDIF", "c"}));
+         return Case{{"--json", "--compare", s.path("g.jsonl"), s.path("r" + o.text)}, 1,
+                     Echo::InJson};
+     }},
+    {"ARecordingsApplyName", [](const OutsideText &o, const ScratchFolder &s) {
+         writeFile(s.path("g.jsonl"), goldenOf({"-ltrt"}));
+         // Each line with the name as its "apply", as the recorder names an Apply.
+         std::string recording;
+         std::istringstream lines(goldenOf({"-SPDIF", "c"}));
+         for (std::string line; std::getline(lines, line);) {
+             recording += "{\"apply\":" + jsonString(o.text) + "," + line.substr(1) + "\n";
+         }
+         writeFile(s.path("r.jsonl"), recording);
+         // Two files, so that the file's line names the Apply that differs.
+         return fileCase(o, {"--compare", s.path("g.jsonl"), s.path("r.jsonl"), s.path("g.jsonl")},
+                         1, Echo::Escaped);
      }},
     {"AGoldenFilesMadeByText", [](const OutsideText &o, const ScratchFolder &s) {
          writeFile(s.path("golden.jsonl"), goldenWithMadeBy("\"later\":" + jsonString(o.text)));
