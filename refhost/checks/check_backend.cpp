@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "checks/board_restore.h"
+#include "checks/check_progress.h"
 #include "checks/check_report.h"
 #include "checks/checks.h"
 
@@ -53,32 +54,61 @@ std::optional<ReferenceLine> boardLineOf(const CheckRequest &request) {
     return ReferenceLine{"board", "the board's own line", request.boardEngine, request.boardLine};
 }
 
+// The rows that this request runs.
+size_t checksToRun(const CheckRequest &request) {
+    size_t count = 0;
+    for (const CheckRow &row : checkTable) {
+        count += !row.probe || request.probeSizes ? 1 : 0;
+    }
+    return count;
+}
+
+const char *stopSignalOf(const CheckRequest &request) {
+    return request.stopSignal != nullptr ? request.stopSignal() : nullptr;
+}
+
 } // namespace
 
 int checkBackend(const CheckRequest &request, std::ostream &out) {
     const std::optional<ReferenceLine> board = boardLineOf(request);
     CheckReport report(out, request.verbose, request.json);
     BoardRestore restore(request, board ? &*board : nullptr);
+    size_t checksRun = 0;
+    const char *stoppedBy = nullptr;
     for (const CheckRow &row : checkTable) {
         if (row.probe && !request.probeSizes) {
             continue;
         }
+        // A signal ends the checks between two of them; the one it came in
+        // runs to its end, so that its row is a whole one.
+        if ((stoppedBy = stopSignalOf(request)) != nullptr) {
+            break;
+        }
         if (row.writes && !restore.hasSnapshot()) {
+            noteCheckRunning(restoreRow);
             restore.snapshot();
         }
         CheckRun run{request};
         run.board = board ? &*board : nullptr;
+        noteCheckRunning(row.name);
         runCheck(row.check, &run);
         restore.noteCalls(run.calls);
         report.row(row.name, run);
+        ++checksRun;
         if (run.openRefused) {
             break;
         }
     }
+    stoppedBy = stoppedBy != nullptr ? stoppedBy : stopSignalOf(request);
+    if (stoppedBy != nullptr) {
+        report.stopped(stoppedBy, checksRun, checksToRun(request));
+    }
     if (restore.hasSnapshot()) {
+        noteCheckRunning(restoreRow);
         restore.restore();
         report.row(restoreRow, restore.run());
     }
+    noteCheckRunning(nullptr);
     return report.finish();
 }
 

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "catalog/status_names.h"
+#include "engine/call_in_flight.h"
 #include "common/text_escape.h"
 #include "engine/builtin_backend.h"
 #include "files/file_reader.h"
@@ -154,7 +155,9 @@ Backend::Backend(const BackendChoice &choice) {
             throw;
         }
     }
+    noteEngineOpening();
     const Status status = descriptor_->open(choice.argument.c_str(), &context_);
+    noteEngineIdle();
     if (status != StatusOk) {
         const std::string message = failure("open refused", status);
         if (library_ != nullptr) {
@@ -167,7 +170,9 @@ Backend::Backend(const BackendChoice &choice) {
 
 Backend::~Backend() {
     if (open_) {
+        noteEngineClosing();
         descriptor_->close(context_);
+        noteEngineClosed();
     }
     if (library_ != nullptr) {
         dlclose(library_);
@@ -181,7 +186,9 @@ OutportsAudioPropertyAccess Backend::access() const {
 
 void Backend::close() {
     open_ = false;
+    noteEngineClosing();
     const Status status = descriptor_->close(context_);
+    noteEngineClosed();
     if (status != StatusOk) {
         throw BackendCloseError(failure("close failed", status));
     }
