@@ -14,7 +14,7 @@
 namespace refhost {
 
 struct CheckProgress {
-    const char *check; // null when no check runs
+    const char *check;  // null when no check runs
     uint32_t totals[4]; // by Verdict: passed, failed, warnings, skipped
 };
 

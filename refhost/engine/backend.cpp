@@ -11,9 +11,9 @@
 #include <sys/stat.h>
 
 #include "catalog/status_names.h"
-#include "engine/call_in_flight.h"
 #include "common/text_escape.h"
 #include "engine/builtin_backend.h"
+#include "engine/call_in_flight.h"
 #include "files/file_reader.h"
 
 namespace refhost {

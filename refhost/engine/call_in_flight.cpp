@@ -37,23 +37,24 @@ void start(EnginePhase now) noexcept {
 } // namespace
 
 CallInFlight callInFlight() noexcept {
-    return {record.phase.load(),        record.sequence.load(), record.number.load(),
-            record.isWrite.load(),      record.module.load(),   record.property.load(),
+    return {record.phase.load(),        record.sequence.load(),  record.number.load(),
+            record.isWrite.load(),      record.module.load(),    record.property.load(),
             record.propertyName.load(), record.indexName.load(), record.index.load()};
 }
 
 void noteCallInFlight(uint32_t callNumber, bool callIsWrite, uint32_t callModule,
                       uint32_t callProperty, const void *payload, uint32_t size) noexcept {
     const PropertyDescription *description = findProperty(callModule, callProperty);
-    const bool indexed = description != nullptr && isIndexed(*description) &&
-                         payload != nullptr && size == description->size;
+    const bool indexed = description != nullptr && isIndexed(*description) && payload != nullptr &&
+                         size == description->size;
     record.number.store(callNumber);
     record.isWrite.store(callIsWrite);
     record.module.store(callModule);
     record.property.store(callProperty);
     record.propertyName.store(description != nullptr ? description->name : nullptr);
     record.indexName.store(indexed ? indexName(*description) : nullptr);
-    record.index.store(indexed ? indexOfPayload(*description, static_cast<const uint8_t *>(payload)) : 0);
+    record.index.store(indexed ? indexOfPayload(*description, static_cast<const uint8_t *>(payload))
+                               : 0);
     start(EnginePhase::inCall);
 }
 

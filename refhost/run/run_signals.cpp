@@ -74,7 +74,9 @@ void writeStopping(const char *name) {
     SafeLine line;
     line << "outports-audio: " << name;
     const EnginePhase now = callInFlight().phase;
-    if (now == EnginePhase::closing) {
+    if (checkProgress().check != nullptr) {
+        line << ": stopping once this check is done; the board is then restored";
+    } else if (now == EnginePhase::closing) {
         line << ": stopping once the engine is closed";
     } else if (now == EnginePhase::closed) {
         line << ": stopping once the report is out";
@@ -102,13 +104,15 @@ void writeCrash(const char *name) {
     } else {
         line << " outside the backend's calls, before the first";
     }
-    line << ": the run ends now, without closing the engine or saving its state\n";
+    line << (call.phase == EnginePhase::closing
+                 ? ": the run ends now, and the close may not be complete\n"
+                 : ": the run ends now, without closing the engine\n");
     line.writeToStandardError();
     if (progress.check != nullptr) {
         SafeLine totals;
         totals << "outports-audio: the checks so far: " << progress.totals[0] << " passed, "
                << progress.totals[1] << " failed, " << progress.totals[2] << " warnings, "
-               << progress.totals[3] << " skipped\n";
+               << progress.totals[3] << " skipped; the board is not restored\n";
         totals.writeToStandardError();
     }
 }

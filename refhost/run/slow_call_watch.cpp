@@ -37,8 +37,7 @@ void writeSlowCall(const CallInFlight &call, std::chrono::milliseconds limit) {
 
 // The thread starts with every signal blocked: it inherits the mask of the
 // thread that makes it, which gets its own back at once.
-template <typename Start>
-std::thread threadWithSignalsBlocked(Start start) {
+template <typename Start> std::thread threadWithSignalsBlocked(Start start) {
     sigset_t all;
     sigset_t before;
     sigfillset(&all);

@@ -339,7 +339,8 @@ const SignalCase signalCases[] = {
      "",
      {"outports-audio: SIGINT" + stopping,
       "outports-audio: SIGTERM again, during call 8 (set engine 0 4193 volume, channel 4), which "
-      "the engine has not answered: the run ends now, without closing the engine or saving its state"}},
+      "the engine has not answered: the run ends now, without closing the engine or saving its "
+      "state"}},
     {"SIGPIPE: the reader goes away in the 8th call",
      volume,
      8,
