@@ -44,6 +44,19 @@ static_assert(std::atomic<int>::is_always_lock_free, "a handler may read only lo
 // outlive every call.
 alignas(16) char alternateStack[64 * 1024];
 
+// For --check-backend, ended before its restore: the totals of the rows
+// reported so far.
+void writeCheckTotals(const CheckProgress &progress) {
+    if (progress.check == nullptr) {
+        return;
+    }
+    SafeLine totals;
+    totals << "outports-audio: the checks so far: " << progress.totals[0] << " passed, "
+           << progress.totals[1] << " failed, " << progress.totals[2] << " warnings, "
+           << progress.totals[3] << " skipped; the board is not restored\n";
+    totals.writeToStandardError();
+}
+
 // The second signal's line: what was in flight, and what is left undone.
 void writeEndingNow(const char *name) {
     const CallInFlight call = callInFlight();
@@ -67,6 +80,7 @@ void writeEndingNow(const char *name) {
         line << ": the run ends now, without closing the engine or saving its state\n";
     }
     line.writeToStandardError();
+    writeCheckTotals(progress);
 }
 
 // The first signal's line: what the run does now.
@@ -108,13 +122,7 @@ void writeCrash(const char *name) {
                  ? ": the run ends now, and the close may not be complete\n"
                  : ": the run ends now, without closing the engine\n");
     line.writeToStandardError();
-    if (progress.check != nullptr) {
-        SafeLine totals;
-        totals << "outports-audio: the checks so far: " << progress.totals[0] << " passed, "
-               << progress.totals[1] << " failed, " << progress.totals[2] << " warnings, "
-               << progress.totals[3] << " skipped; the board is not restored\n";
-        totals.writeToStandardError();
-    }
+    writeCheckTotals(progress);
 }
 
 // Ends the process by signal number as its default action does, also from
