@@ -23,10 +23,11 @@
  *                    file that its argument names, as a live board does; it
  *                    boots only when that file does not exist yet
  * and the variants that die or hang in one call, for the evidence they leave:
- *   CRASHING_SUBCODE  a SIGSEGV (a write through a null pointer) in every
- *                     write of the subcode, 4203
- *   TRAPPING_VOLUME_READ  a SIGILL (a trap instruction) in a read of the
- *                     volume of channel 3
+ *   CRASHING_SUBCODE  a SIGSEGV (a write to an address in the first page,
+ *                     which nothing maps) in every write of the subcode, 4203
+ *   TRAPPING_VOLUME_READ  a SIGILL (an undefined instruction, where the
+ *                     processor has one for traps) in a read of the volume
+ *                     of channel 3
  *   ABORTING_CLOSE    abort() in every close
  *   OVERFLOWING_STACK a recursion without end in every write of 4203
  *   OWN_CRASH_HANDLER installs a SIGSEGV handler of its own when it opens
@@ -200,7 +201,10 @@ static void dieIn(int isWrite, uint32_t propertyId, const void *value, uint32_t 
     (void)isWrite, (void)propertyId, (void)value, (void)size;
 #if defined(CRASHING_SUBCODE)
     if (isWrite && propertyId == 4203) {
-        *(volatile int *)(uintptr_t)0 = 1;
+        /* Not null itself, which the undefined-behaviour sanitizer would
+         * catch first; read at run time, so that no compiler sees it. */
+        static volatile uintptr_t nowhere = 16;
+        *(volatile int *)nowhere = 1;
     }
 #endif
 #if defined(OVERFLOWING_STACK)
@@ -213,7 +217,11 @@ static void dieIn(int isWrite, uint32_t propertyId, const void *value, uint32_t 
     if (!isWrite && propertyId == 4193 && size >= sizeof channel) {
         memcpy(&channel, value, sizeof channel);
         if (channel == 3) {
+#if defined(__i386__) || defined(__x86_64__) || defined(__arm__) || defined(__aarch64__)
             __builtin_trap();
+#else
+            raise(SIGILL); /* a trap instruction raises SIGTRAP on this processor */
+#endif
         }
     }
 #endif
