@@ -11,6 +11,9 @@
 // Under the sanitizer presets the runtime would take these signals first and
 // print its own report: the runs here tell it to leave them alone
 // (handle_segv=0 and the like), as a user's build without a sanitizer has it.
+// ThreadSanitizer keeps each thread's calls on a stack of its own, which a
+// stack overflow runs over too, so that the handler is not reached every time:
+// that row is skipped there, and says so.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -37,6 +40,18 @@ namespace {
 
 using Args = std::vector<std::string>;
 
+#if defined(__SANITIZE_THREAD__)
+constexpr bool underThreadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool underThreadSanitizer = true;
+#else
+constexpr bool underThreadSanitizer = false;
+#endif
+#else
+constexpr bool underThreadSanitizer = false;
+#endif
+
 const char sanitizersLeaveTheSignals[] =
     "handle_segv=0:handle_sigbus=0:handle_sigill=0:handle_sigfpe=0:handle_abort=0";
 const std::vector<std::string> crashEnvironment = {
@@ -59,6 +74,7 @@ struct CrashCase {
     Args args;
     int signal;
     std::vector<std::string> err;
+    bool overflowsTheStack = false;
 };
 
 void PrintTo(const CrashCase &row, std::ostream *os) {
@@ -75,7 +91,8 @@ const CrashCase crashCases[] = {
      {"--backend", checkOverflowingStackBackend, "-SubcodeBit", "1", "-Volume", "-6"},
      SIGSEGV,
      {"outports-audio: SIGSEGV in the backend, during call 5 (set engine 0 4203 subcode)" +
-      endsNow}},
+      endsNow},
+     true},
     {"Apply: an abort in close",
      {"--backend", checkAbortingCloseBackend, "-Volume", "-6"},
      SIGABRT,
@@ -114,6 +131,9 @@ class Crashes : public testing::TestWithParam<CrashCase> {};
 
 TEST_P(Crashes, NameTheCallInFlightAndEndByTheSignal) {
     const CrashCase &row = GetParam();
+    if (row.overflowsTheStack && underThreadSanitizer) {
+        GTEST_SKIP() << "ThreadSanitizer's own stack of calls overflows with the thread's";
+    }
     noCoreFiles();
     const ToolRun run = runTool(row.args, crashEnvironment);
     EXPECT_EQ(run.exitStatus, 128 + row.signal) << run.err;
