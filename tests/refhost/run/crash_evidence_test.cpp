@@ -29,6 +29,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "backend_files.h"
 #include "harness/every_option.h"
 #include "harness/run_tool.h"
@@ -332,6 +334,38 @@ TEST(SlowCalls, ACheckStoppedBySigtermRestoresTheBoard) {
               "outports-audio: SIGTERM: stopping once this check is done; the board is then "
               "restored (a second signal ends the run at once)");
     EXPECT_EQ(dumped(), before);
+}
+
+// The same stop in JSON: an object says how far the checks got.
+TEST(SlowCalls, ACheckStoppedBySigtermSaysHowFarInJson) {
+    ScratchFolder scratch;
+    Handshake handshake;
+    const pid_t tool =
+        startTestSeamsTool({"--json", "--check-backend",
+                            std::string(checkSlowSubcodeBackend) + ":" + handshake.argument()},
+                           scratch);
+    handshake.startedTool();
+    ASSERT_TRUE(handshake.engineWaits());
+    kill(tool, SIGTERM);
+    handshake.release();
+    const int status = waitStatus(tool);
+    ASSERT_TRUE(WIFSIGNALED(status)) << readFile(scratch.path("stderr"));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    std::vector<std::string> types;
+    for (const std::string &line : ToolRun{0, readFile(scratch.path("stdout")), ""}.outLines()) {
+        const nlohmann::json object = nlohmann::json::parse(line);
+        if (object["type"] == "checksStopped") {
+            EXPECT_EQ(object,
+                      nlohmann::json::parse(R"({"type": "checksStopped", "signal": "SIGTERM",
+                                                        "checksRun": 3, "checks": 6})"));
+        }
+        if (object["type"] != "finding") {
+            types.push_back(object["type"]);
+        }
+    }
+    const std::vector<std::string> expected = {"check",         "check", "check",
+                                               "checksStopped", "check", "checkTotals"};
+    EXPECT_EQ(types, expected);
 }
 
 } // namespace
