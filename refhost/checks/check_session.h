@@ -98,9 +98,10 @@ struct CheckRun {
 std::string refusalText(const RefusedProperty &refused);
 
 // One session with the backend: opened by the constructor (which throws
-// Refusal), every call recorded into the run. A close that fails is a FAIL
-// finding of the check that ended it (CheckRun::judgeCloses); the other
-// checks still run.
+// Refusal), every call recorded into the run and noted as the call in flight
+// (engine/call_in_flight.h), numbered across the check's sessions. A close
+// that fails is a FAIL finding of the check that ended it
+// (CheckRun::judgeCloses); the other checks still run.
 class CheckSession {
   public:
     explicit CheckSession(CheckRun *run);
