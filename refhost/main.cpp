@@ -14,6 +14,9 @@ int main(int argc, char *argv[]) {
     // From the first instruction, a closed reader or a file-size limit is an
     // error of the write that meets it, not the end of the run.
     refhost::ignoreOutputSignals();
+    // Before any backend is loaded, so that one that installs its own
+    // handler of a crash replaces this one.
+    refhost::catchFatalSignals();
     const refhost::StandardStreams streams = refhost::openStandardStreams();
     if (!streams.open) {
         return refhost::exitFailure;

@@ -20,7 +20,9 @@ namespace refhost {
 // the check and its count of findings, the findings that are not "ok" under
 // it), then the restore of the board and "N passed, M failed, K warnings,
 // S skipped"; as JSON Lines with request.json. Gives exitSuccess with no
-// failure, else exitFailure.
+// failure, else exitFailure. Once request.stopSignal names a signal, no
+// further check starts: the report says how many ran, and the board is
+// restored as after a whole run.
 int checkBackend(const CheckRequest &request, std::ostream &out);
 
 } // namespace refhost

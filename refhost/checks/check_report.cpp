@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "catalog/status_names.h"
+#include "checks/check_progress.h"
 #include "common/exit_status.h"
 
 namespace refhost {
@@ -131,6 +132,7 @@ void CheckReport::row(const char *name, const CheckRun &run) {
         textRow(name, run, verdict, counts);
     }
     out_.flush();
+    noteCheckTotals(totals_);
 }
 
 void CheckReport::textRow(const char *name, const CheckRun &run, Verdict verdict,
@@ -178,6 +180,20 @@ void CheckReport::jsonRow(const char *name, const CheckRun &run, Verdict verdict
             out_ << call.dump() << '\n';
         }
     }
+}
+
+void CheckReport::stopped(const char *signal, size_t done, size_t planned) {
+    if (json_) {
+        out_ << ordered_json{{"type", "checksStopped"},
+                             {"signal", signal},
+                             {"checksRun", done},
+                             {"checks", planned}}
+                    .dump()
+             << '\n';
+    } else {
+        out_ << "stopped by " << signal << " after " << done << " of " << planned << " checks\n";
+    }
+    out_.flush();
 }
 
 int CheckReport::finish() {

@@ -22,6 +22,8 @@ class CheckReport {
 
     // Prints the row of one check and what it found, and flushes.
     void row(const char *name, const CheckRun &run);
+    // Prints that signal stopped the checks after done of planned.
+    void stopped(const char *signal, size_t done, size_t planned);
     // Prints "N passed, M failed, K warnings, S skipped"; exitSuccess with no
     // failure, else exitFailure.
     int finish();

@@ -256,8 +256,11 @@ void CheckRun::judgeCloses() {
          " ended with a failing close: " + closeFailure);
 }
 
+// The calls are numbered across the check's sessions, as --verbose shows them.
 CheckSession::CheckSession(CheckRun *run)
-    : run_(run), backend_(run->request.backend), traced_(backend_.access()) {
+    : run_(run), backend_(run->request.backend),
+      watched_(backend_.access(), static_cast<uint32_t>(run->calls.size() + 1)),
+      traced_(watched_.access()) {
     ++run->sessions;
 }
 

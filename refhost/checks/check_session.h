@@ -16,6 +16,7 @@
 #include "catalog/reference_lines.h"
 #include "command_line/host_options.h"
 #include "engine/backend.h"
+#include "engine/call_in_flight.h"
 #include "trace/property_trace.h"
 
 namespace refhost {
@@ -61,6 +62,9 @@ struct CheckRequest {
     // are for: the board's own line. Empty: none.
     std::vector<std::string> boardLine;
     int32_t boardEngine = 0;
+    // The name of the terminating signal that asks the checks to stop
+    // ("SIGTERM"), or null; the run's signal handling gives it. Null: never.
+    const char *(*stopSignal)() = nullptr;
 };
 
 // What a check is given and what it finds, one finding per line of output.
@@ -94,9 +98,10 @@ struct CheckRun {
 std::string refusalText(const RefusedProperty &refused);
 
 // One session with the backend: opened by the constructor (which throws
-// Refusal), every call recorded into the run. A close that fails is a FAIL
-// finding of the check that ended it (CheckRun::judgeCloses); the other
-// checks still run.
+// Refusal), every call recorded into the run and noted as the call in flight
+// (engine/call_in_flight.h), numbered across the check's sessions. A close
+// that fails is a FAIL finding of the check that ended it
+// (CheckRun::judgeCloses); the other checks still run.
 class CheckSession {
   public:
     explicit CheckSession(CheckRun *run);
@@ -112,6 +117,7 @@ class CheckSession {
   private:
     CheckRun *run_;
     Backend backend_;
+    WatchedAccess watched_;
     TracedAccess traced_;
     bool closed_ = false;
 };

@@ -17,6 +17,7 @@
 #include "catalog/status_names.h"
 #include "common/text_escape.h"
 #include "engine/builtin_backend.h"
+#include "engine/call_in_flight.h"
 #include "files/file_reader.h"
 
 namespace refhost {
@@ -242,7 +243,9 @@ Backend::Backend(const BackendChoice &choice) {
             throw;
         }
     }
+    noteEngineOpening();
     const Status status = descriptor_->open(choice.argument.c_str(), &context_);
+    noteEngineIdle();
     if (status != StatusOk) {
         const std::string message = failure("open refused", status);
         if (library_ != nullptr) {
@@ -255,7 +258,9 @@ Backend::Backend(const BackendChoice &choice) {
 
 Backend::~Backend() {
     if (open_) {
+        noteEngineClosing();
         descriptor_->close(context_);
+        noteEngineClosed();
     }
     if (library_ != nullptr) {
         dlclose(library_);
@@ -269,7 +274,9 @@ OutportsAudioPropertyAccess Backend::access() const {
 
 void Backend::close() {
     open_ = false;
+    noteEngineClosing();
     const Status status = descriptor_->close(context_);
+    noteEngineClosed();
     if (status != StatusOk) {
         throw BackendCloseError(failure("close failed", status));
     }

@@ -16,8 +16,9 @@
 #include "common/refusal.h"
 #include "run/apply_run.h"
 #include "run/read_run.h"
-#include "run/set_run.h"
 #include "run/run_signals.h"
+#include "run/set_run.h"
+#include "run/slow_call_watch.h"
 #include "trace/property_list.h"
 #include "trace/recording_comparison.h"
 #include "trace/state_view.h"
@@ -55,13 +56,17 @@ int checkTheBackend(const Invocation &invocation) {
     const HostSettings &host = invocation.host;
     // The library options given with it are the board's own line.
     checkBeforeApply(invocation.line, invocation.taken, invocation.options);
+    // A signal stops the checks between two of them; the board is restored,
+    // and the run then ends by the signal (main.cpp), as Apply does.
+    catchTerminatingSignals();
     return checkBackend({{host.checkBackendPath, host.checkBackendArgument},
                          host.probeSizes,
                          host.verbose,
                          host.json,
                          host.refused,
                          libraryOptionsOf(invocation),
-                         host.engine},
+                         host.engine,
+                         caughtSignalName},
                         std::cout);
 }
 
@@ -101,6 +106,8 @@ const ActionRunner &runnerOf(HostAction action) {
 int runCommandLine(int argc, char *argv[]) {
     try {
         const Invocation invocation = parseInvocation(static_cast<uint32_t>(argc), argv);
+        // Every action's engine calls are watched, whichever layers they take.
+        const SlowCallWatch watch;
         return runnerOf(invocation.host.action).run(invocation);
     } catch (const Refusal &refusal) {
         printError(refusal.what(), refusal.details);

@@ -104,13 +104,11 @@ Applied apply(Prepared &run, OutportsAudioOptions options, const HostSettings &h
         run.traced.markVerifyReads();
         applied.verify = verifyWrites(access, written, run.failing);
     }
-    noteEngineClosing();
     try {
         run.backend.close();
     } catch (const BackendCloseError &error) {
         applied.save.failure = error.what();
     }
-    noteEngineClosed();
     applied.save.attempted = !host.statePath.empty() || !applied.save.failure.empty();
     applied.save.saved = applied.save.failure.empty();
     return applied;

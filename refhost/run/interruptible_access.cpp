@@ -3,6 +3,7 @@
 
 #include "run/interruptible_access.h"
 
+#include "engine/call_in_flight.h"
 #include "run/run_signals.h"
 
 namespace refhost {
@@ -27,13 +28,14 @@ Interruption InterruptibleAccess::interruption() const {
 // (SA_RESTART): its answer is the engine's, and the next call is the first
 // one answered here.
 template <typename Call>
-Status InterruptibleAccess::pass(bool isWrite, uint32_t module, uint32_t property, Call call) {
+Status InterruptibleAccess::pass(bool isWrite, uint32_t module, uint32_t property,
+                                 const void *payload, uint32_t size, Call call) {
     const size_t number = ++calls_;
     lastInterrupted_ = interrupted();
     if (lastInterrupted_) {
         return StatusBadValue;
     }
-    noteCallInFlight(static_cast<uint32_t>(number), isWrite, module, property);
+    noteCallInFlight(static_cast<uint32_t>(number), isWrite, module, property, payload, size);
     const Status status = call();
     noteCallAnswered();
     if (faults_ == nullptr || !faults_->lastCallInjected()) {
@@ -48,7 +50,7 @@ Status InterruptibleAccess::pass(bool isWrite, uint32_t module, uint32_t propert
 Status InterruptibleAccess::setProperty(uintptr_t context, uint32_t module, uint32_t property,
                                         const void *value, uint32_t size) {
     InterruptibleAccess &self = *reinterpret_cast<InterruptibleAccess *>(context);
-    return self.pass(true, module, property, [&] {
+    return self.pass(true, module, property, value, size, [&] {
         return self.next_.setProperty(self.next_.context, module, property, value, size);
     });
 }
@@ -56,7 +58,7 @@ Status InterruptibleAccess::setProperty(uintptr_t context, uint32_t module, uint
 Status InterruptibleAccess::getProperty(uintptr_t context, uint32_t module, uint32_t property,
                                         void *value, uint32_t size) {
     InterruptibleAccess &self = *reinterpret_cast<InterruptibleAccess *>(context);
-    return self.pass(false, module, property, [&] {
+    return self.pass(false, module, property, value, size, [&] {
         return self.next_.getProperty(self.next_.context, module, property, value, size);
     });
 }

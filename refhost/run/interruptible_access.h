@@ -43,7 +43,8 @@ class InterruptibleAccess : public CallInterruptions {
     static Status getProperty(uintptr_t context, uint32_t module, uint32_t property, void *value,
                               uint32_t size);
     template <typename Call>
-    Status pass(bool isWrite, uint32_t module, uint32_t property, Call call);
+    Status pass(bool isWrite, uint32_t module, uint32_t property, const void *payload,
+                uint32_t size, Call call);
 
     OutportsAudioPropertyAccess next_;
     const FailingAccess *faults_;

@@ -72,14 +72,12 @@ int readAndReport(const HostSettings &host, const std::vector<EngineRead> &reads
         noteOutputFailure();
     }
     int exitStatus = exitSuccess;
-    noteEngineClosing();
     try {
         run.backend.close();
     } catch (const BackendCloseError &error) {
         std::cerr << "outports-audio: " << error.what() << '\n';
         exitStatus = exitNotSaved;
     }
-    noteEngineClosed();
     const Interruption interruption = run.interruptible.interruption();
     if (interruption.signal != 0) {
         std::cerr << interruptionLine(interruption) << '\n';

@@ -12,14 +12,17 @@
 
 #include <unistd.h>
 
+#include "checks/check_progress.h"
+#include "engine/call_in_flight.h"
+#include "run/call_evidence.h"
+
 namespace refhost {
 namespace {
 
-// What a handled signal does to the run. The fatal signals join as a kind of
-// their own: caught on an alternate stack (SA_ONSTACK) with SA_RESETHAND,
-// their handler writes the same record of what was in flight, then raises
-// the signal again.
-enum class SignalKind { Terminating };
+// What a handled signal does to the run: a terminating one stops it (a
+// second one ends it at once); a fatal one, which a crash raises, ends it
+// after the evidence of the call that crashed.
+enum class SignalKind { Terminating, Fatal };
 
 struct HandledSignal {
     int number;
@@ -28,13 +31,11 @@ struct HandledSignal {
 };
 
 constexpr HandledSignal handledSignals[] = {
-    {SIGHUP, "SIGHUP", SignalKind::Terminating},
-    {SIGINT, "SIGINT", SignalKind::Terminating},
-    {SIGTERM, "SIGTERM", SignalKind::Terminating},
+    {SIGHUP, "SIGHUP", SignalKind::Terminating},   {SIGINT, "SIGINT", SignalKind::Terminating},
+    {SIGTERM, "SIGTERM", SignalKind::Terminating}, {SIGSEGV, "SIGSEGV", SignalKind::Fatal},
+    {SIGBUS, "SIGBUS", SignalKind::Fatal},         {SIGILL, "SIGILL", SignalKind::Fatal},
+    {SIGFPE, "SIGFPE", SignalKind::Fatal},         {SIGABRT, "SIGABRT", SignalKind::Fatal},
 };
-
-// Where the engine is, as the handlers read it.
-enum Phase : uint32_t { betweenCalls, inCall, closing, closed };
 
 // What SIGPIPE and SIGXFSZ did when the tool started, in the order
 // ignoreOutputSignals takes them.
@@ -42,101 +43,92 @@ constexpr int outputSignals[] = {SIGPIPE, SIGXFSZ};
 struct sigaction outputSignalsAtStart[std::size(outputSignals)];
 
 std::atomic<int> caught{0};
-std::atomic<uint32_t> phase{betweenCalls};
-std::atomic<uint32_t> callNumber{0}; // the call in flight, or the last one made
-std::atomic<bool> callIsWrite{false};
-std::atomic<uint32_t> callModule{0};
-std::atomic<uint32_t> callProperty{0};
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<uint32_t>::is_always_lock_free &&
-                  std::atomic<bool>::is_always_lock_free,
-              "a handler may read only lock-free atomics");
+static_assert(std::atomic<int>::is_always_lock_free, "a handler may read only lock-free atomics");
 
-// One line of a handler's message, made without allocating and written with
-// write(2), the output that a handler may use. A line too long is cut.
-class SafeLine {
-  public:
-    SafeLine &operator<<(const char *text) {
-        while (*text != '\0' && length_ < sizeof text_) {
-            text_[length_++] = *text++;
-        }
-        return *this;
-    }
-    SafeLine &operator<<(uint32_t number) {
-        char digits[10];
-        size_t count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + number % 10);
-            number /= 10;
-        } while (number != 0);
-        while (count > 0 && length_ < sizeof text_) {
-            text_[length_++] = digits[--count];
-        }
-        return *this;
-    }
-    void writeToStandardError() const {
-        size_t done = 0;
-        while (done < length_) {
-            const ssize_t written = write(STDERR_FILENO, text_ + done, length_ - done);
-            if (written < 0 && errno == EINTR) {
-                continue;
-            }
-            if (written <= 0) {
-                return; // nowhere to tell it; the signal still ends the run
-            }
-            done += static_cast<size_t>(written);
-        }
-    }
+// Where a fatal signal's handler runs: a stack that overflowed has no room
+// left for it. Static, since a handler cannot allocate and the stack must
+// outlive every call.
+alignas(16) char alternateStack[64 * 1024];
 
-  private:
-    char text_[320];
-    size_t length_ = 0;
-};
-
-// " call 8 (set 4193 on module 27)": the call in flight, or the last one made.
-void describeCall(SafeLine &line) {
-    line << " call " << callNumber.load() << " (" << (callIsWrite.load() ? "set " : "get ")
-         << callProperty.load() << " on module " << callModule.load() << ")";
+// For --check-backend, ended before its restore: the totals of the rows
+// reported so far.
+void writeCheckTotals(const CheckProgress &progress) {
+    if (progress.check == nullptr) {
+        return;
+    }
+    SafeLine totals;
+    totals << "outports-audio: the checks so far: " << progress.totals[0] << " passed, "
+           << progress.totals[1] << " failed, " << progress.totals[2] << " warnings, "
+           << progress.totals[3] << " skipped; the board is not restored\n";
+    totals.writeToStandardError();
 }
 
 // The second signal's line: what was in flight, and what is left undone.
 void writeEndingNow(const char *name) {
+    const CallInFlight call = callInFlight();
+    const CheckProgress progress = checkProgress();
     SafeLine line;
     line << "outports-audio: " << name << " again";
-    const uint32_t now = phase.load();
-    if (now == inCall) {
-        line << ", during";
-        describeCall(line);
-        line << ", which the engine has not answered: the run ends now, without closing the "
-                "engine or saving its state\n";
-    } else if (now == closing) {
-        line << ", while the engine closes: the run ends now, and the close may not be complete\n";
-    } else if (now == closed) {
+    if (inBackend(call.phase)) {
+        line << ", during ";
+        putBackendActivity(line, call, progress);
+        line << ", which the engine has not answered: the run ends now, without ";
+        line << (call.phase == EnginePhase::closing ? "a complete close\n"
+                                                    : "closing the engine or saving its state\n");
+    } else if (call.phase == EnginePhase::closed) {
         line << ", after the engine was closed: the run ends now, before its report is "
                 "complete\n";
-    } else if (callNumber.load() == 0) {
+    } else if (call.number == 0) {
         line << ", before any call: the run ends now, without closing the engine\n";
     } else {
-        line << ", after";
-        describeCall(line);
+        line << ", after ";
+        putCall(line, call, progress);
         line << ": the run ends now, without closing the engine or saving its state\n";
     }
     line.writeToStandardError();
+    writeCheckTotals(progress);
 }
 
 // The first signal's line: what the run does now.
 void writeStopping(const char *name) {
     SafeLine line;
     line << "outports-audio: " << name;
-    const uint32_t now = phase.load();
-    if (now == closing) {
+    const EnginePhase now = callInFlight().phase;
+    if (checkProgress().check != nullptr) {
+        line << ": stopping once this check is done; the board is then restored";
+    } else if (now == EnginePhase::closing) {
         line << ": stopping once the engine is closed";
-    } else if (now == closed) {
+    } else if (now == EnginePhase::closed) {
         line << ": stopping once the report is out";
     } else {
         line << ": stopping; no more calls go to the engine, which is then closed";
     }
     line << " (a second signal ends the run at once)\n";
     line.writeToStandardError();
+}
+
+// A crash's lines: where it happened, and for --check-backend how far the
+// checks got.
+void writeCrash(const char *name) {
+    const CallInFlight call = callInFlight();
+    const CheckProgress progress = checkProgress();
+    SafeLine line;
+    line << "outports-audio: " << name;
+    if (inBackend(call.phase)) {
+        line << " in the backend, during ";
+        putBackendActivity(line, call, progress);
+        line << ", which has not returned";
+    } else if (call.number != 0) {
+        line << " outside the backend's calls, after ";
+        putCall(line, call, progress);
+    } else {
+        line << " outside the backend's calls, before the first";
+    }
+    line << (call.phase == EnginePhase::closing
+                 ? ": the run ends now, and the close may not be complete\n"
+                 : ": the run ends now, without closing the engine\n");
+    line.writeToStandardError();
+    writeCheckTotals(progress);
 }
 
 // Ends the process by signal number as its default action does, also from
@@ -166,6 +158,19 @@ extern "C" void onTerminatingSignal(int number) {
     raiseWithDefaultAction(number);
 }
 
+// A fault raised by an instruction comes back when the handler returns, so
+// it never does: the signal is raised again at once with its default action.
+extern "C" void onFatalSignal(int number) {
+    writeCrash(signalName(number));
+    raiseWithDefaultAction(number);
+}
+
+bool hasDefaultAction(int number) {
+    struct sigaction before {};
+    return sigaction(number, nullptr, &before) == 0 && (before.sa_flags & SA_SIGINFO) == 0 &&
+           before.sa_handler == SIG_DFL;
+}
+
 } // namespace
 
 void ignoreOutputSignals() {
@@ -183,6 +188,28 @@ void restoreOutputSignals() {
     }
 }
 
+void catchFatalSignals() {
+    stack_t stack{};
+    stack.ss_sp = alternateStack;
+    stack.ss_size = sizeof alternateStack;
+    if (sigaltstack(&stack, nullptr) != 0) {
+        return; // without a stack of its own, a handler would fail where it matters most
+    }
+    struct sigaction action {};
+    action.sa_handler = onFatalSignal;
+    action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    // A terminating signal waits until the crash's lines are out.
+    sigemptyset(&action.sa_mask);
+    for (const HandledSignal &handled : handledSignals) {
+        sigaddset(&action.sa_mask, handled.number);
+    }
+    for (const HandledSignal &handled : handledSignals) {
+        if (handled.kind == SignalKind::Fatal && hasDefaultAction(handled.number)) {
+            sigaction(handled.number, &action, nullptr);
+        }
+    }
+}
+
 void catchTerminatingSignals() {
     struct sigaction action {};
     action.sa_handler = onTerminatingSignal;
@@ -191,7 +218,9 @@ void catchTerminatingSignals() {
     // one's handler waits for it, and finds the first one noted.
     sigemptyset(&action.sa_mask);
     for (const HandledSignal &handled : handledSignals) {
-        sigaddset(&action.sa_mask, handled.number);
+        if (handled.kind == SignalKind::Terminating) {
+            sigaddset(&action.sa_mask, handled.number);
+        }
     }
     for (const HandledSignal &handled : handledSignals) {
         if (handled.kind != SignalKind::Terminating) {
@@ -209,6 +238,11 @@ int caughtSignal() noexcept {
     return caught.load();
 }
 
+const char *caughtSignalName() noexcept {
+    const int number = caught.load();
+    return number != 0 ? signalName(number) : nullptr;
+}
+
 const char *signalName(int signal) noexcept {
     for (const HandledSignal &handled : handledSignals) {
         if (handled.number == signal) {
@@ -216,26 +250,6 @@ const char *signalName(int signal) noexcept {
         }
     }
     return "a signal";
-}
-
-void noteCallInFlight(uint32_t number, bool isWrite, uint32_t module, uint32_t property) noexcept {
-    callNumber.store(number);
-    callIsWrite.store(isWrite);
-    callModule.store(module);
-    callProperty.store(property);
-    phase.store(inCall);
-}
-
-void noteCallAnswered() noexcept {
-    phase.store(betweenCalls);
-}
-
-void noteEngineClosing() noexcept {
-    phase.store(closing);
-}
-
-void noteEngineClosed() noexcept {
-    phase.store(closed);
 }
 
 void endByCaughtSignal() {

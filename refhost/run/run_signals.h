@@ -9,16 +9,15 @@
 // closes the engine, reports, and ends by that signal (endByCaughtSignal); a
 // second one ends the run at once, after naming what was in flight.
 //
-// What a handler may touch is kept here, in lock-free atomics, and written
-// with write(2) alone: the record of what is in flight (noteCallInFlight and
-// the rest) is meant for every handler of the run, so that the handlers of
-// fatal signals (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT), run on an
-// alternate stack, can join the table in run_signals.cpp and leave the same
-// evidence of the call that crashed.
+// A fatal signal (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT) is caught on an
+// alternate stack, so that a stack overflow is caught too: its handler names
+// the call in flight (engine/call_in_flight.h), and for --check-backend the
+// check and the totals so far, then the signal is raised again with its
+// default action, so that the run ends by it (and leaves a core where the
+// system keeps them). Every handler writes with write(2) alone and reads
+// only lock-free atomics.
 #ifndef OUTPORTS_AUDIO_REFHOST_RUN_SIGNALS_H
 #define OUTPORTS_AUDIO_REFHOST_RUN_SIGNALS_H
-
-#include <cstdint>
 
 namespace refhost {
 
@@ -28,6 +27,13 @@ void ignoreOutputSignals();
 // an ignored signal stays ignored across exec, and the host must meet
 // SIGPIPE as its caller left it.
 void restoreOutputSignals();
+
+// Refuse, before any backend is loaded: the fatal signals are caught from
+// here on. A signal whose handler is not the default already (a sanitizer's,
+// a preloaded library's) is left to it. The tool never sets these handlers
+// again, so a backend that installs its own, when it is loaded or opened,
+// replaces this one and wins.
+void catchFatalSignals();
 
 // Apply: SIGINT, SIGTERM and SIGHUP are caught from here to the end of the
 // run, with SA_RESTART, so that a call in flight in the engine is finished.
@@ -39,15 +45,11 @@ void catchTerminatingSignals();
 // The first terminating signal caught, or 0.
 int caughtSignal() noexcept;
 
+// The name of the first terminating signal caught ("SIGTERM"), or null.
+const char *caughtSignalName() noexcept;
+
 // "SIGTERM" for a signal that the run handles, "a signal" for any other.
 const char *signalName(int signal) noexcept;
-
-// What the engine is doing, for a handler's message. The number counts the
-// calls of the run from 1, as the trace does.
-void noteCallInFlight(uint32_t number, bool isWrite, uint32_t module, uint32_t property) noexcept;
-void noteCallAnswered() noexcept;
-void noteEngineClosing() noexcept;
-void noteEngineClosed() noexcept;
 
 // Report: when a terminating signal was caught, its handler is reset to the
 // default and the signal raised again, so that the parent sees the run end

@@ -78,14 +78,12 @@ int runSet(const Invocation &invocation) {
         run.traced.markVerifyReads();
         verify = verifyWrites(run.traced.access(), written, run.failing);
     }
-    noteEngineClosing();
     try {
         run.backend.close();
     } catch (const BackendCloseError &error) {
         std::cerr << "outports-audio: " << error.what() << '\n';
         exitStatus = exitNotSaved;
     }
-    noteEngineClosed();
     if (!run.traced.recordingFailure().empty()) {
         std::cerr << "outports-audio: " << run.traced.recordingFailure() << '\n';
         exitStatus = std::max(exitStatus, exitFailure);

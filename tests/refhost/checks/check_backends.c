@@ -22,12 +22,39 @@
  *   KEEPING_REGISTERS keeps its registers between sessions and runs, in the
  *                    file that its argument names, as a live board does; it
  *                    boots only when that file does not exist yet
+ * and the variants that die or hang in one call, for the evidence they leave:
+ *   CRASHING_SUBCODE  a SIGSEGV (a write to an address in the first page,
+ *                     which nothing maps) in every write of the subcode, 4203
+ *   TRAPPING_VOLUME_READ  a SIGILL (an undefined instruction, where the
+ *                     processor has one for traps) in a read of the volume
+ *                     of channel 3
+ *   ABORTING_CLOSE    abort() in every close
+ *   OVERFLOWING_STACK a recursion without end in every write of 4203
+ *   OWN_CRASH_HANDLER installs a SIGSEGV handler of its own when it opens
+ *                     (it says "board handler" and exits with status 42), and
+ *                     crashes as CRASHING_SUBCODE does
+ *   SLOW_SUBCODE      its first write of 4203 in a process waits on a pipe
+ *                     handshake: its argument is READY:GO, two descriptors;
+ *                     it writes a byte on READY and waits for one on GO
+ *   SLOW_KEEPING_REGISTERS  both of the above: READY:GO:FILE
  */
+#include <errno.h>
+#include <signal.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "outports_audio_backend.h"
+
+#if defined(SLOW_KEEPING_REGISTERS)
+#define SLOW_SUBCODE
+#define KEEPING_REGISTERS
+#endif
+#if defined(OWN_CRASH_HANDLER)
+#define CRASHING_SUBCODE
+#endif
 
 enum { slots = 192, largest = 64 };
 
@@ -122,8 +149,97 @@ static void bootZeros(uint32_t module, uint32_t property, uint32_t size) {
 }
 #endif
 
+#if defined(SLOW_SUBCODE)
+static int ready = -1;
+static int go = -1;
+
+/* "READY:GO" or "READY:GO:REST": the rest, or the end of the text. */
+static const char *takeHandshake(const char *argument) {
+    char *end = NULL;
+    ready = (int)strtol(argument, &end, 10);
+    go = *end == ':' ? (int)strtol(end + 1, &end, 10) : -1;
+    return *end == ':' ? end + 1 : end;
+}
+
+/* Once per process, across the sessions that load this library afresh: the
+ * environment outlives them. */
+static void handshakeOnce(void) {
+    if (getenv("CHECK_BACKEND_HANDSHAKE_DONE") != NULL) {
+        return;
+    }
+    setenv("CHECK_BACKEND_HANDSHAKE_DONE", "1", 1);
+    char byte = 'r';
+    while (write(ready, &byte, 1) < 0 && errno == EINTR) {
+    }
+    while (read(go, &byte, 1) < 0 && errno == EINTR) {
+    }
+}
+#endif
+
+#if defined(OWN_CRASH_HANDLER)
+static void boardHandler(int number) {
+    (void)number;
+    static const char line[] = "board handler\n";
+    ssize_t written = write(STDERR_FILENO, line, sizeof line - 1);
+    (void)written;
+    _exit(42);
+}
+#endif
+
+#if defined(OVERFLOWING_STACK)
+/* Each level keeps a page of its own alive, so that no compiler turns it
+ * into a loop; the depth never goes negative before the stack ends. */
+static int deeper(int depth) {
+    volatile char page[4096];
+    page[0] = (char)depth;
+    return depth >= 0 ? deeper(depth + 1) + page[0] : 0;
+}
+#endif
+
+/* What the dying variants do in a call; nothing for the others. */
+static void dieIn(int isWrite, uint32_t propertyId, const void *value, uint32_t size) {
+    (void)isWrite, (void)propertyId, (void)value, (void)size;
+#if defined(CRASHING_SUBCODE)
+    if (isWrite && propertyId == 4203) {
+        /* Not null itself, which the undefined-behaviour sanitizer would
+         * catch first; read at run time, so that no compiler sees it. */
+        static volatile uintptr_t nowhere = 16;
+        *(volatile int *)nowhere = 1;
+    }
+#endif
+#if defined(OVERFLOWING_STACK)
+    if (isWrite && propertyId == 4203) {
+        deeper(0);
+    }
+#endif
+#if defined(TRAPPING_VOLUME_READ)
+    uint32_t channel = 0;
+    if (!isWrite && propertyId == 4193 && size >= sizeof channel) {
+        memcpy(&channel, value, sizeof channel);
+        if (channel == 3) {
+#if defined(__i386__) || defined(__x86_64__) || defined(__arm__) || defined(__aarch64__)
+            __builtin_trap();
+#else
+            raise(SIGILL); /* a trap instruction raises SIGTRAP on this processor */
+#endif
+        }
+    }
+#endif
+#if defined(SLOW_SUBCODE)
+    if (isWrite && propertyId == 4203) {
+        handshakeOnce();
+    }
+#endif
+}
+
 static Status openSession(const char *argument, void **context) {
     (void)argument;
+#if defined(SLOW_SUBCODE)
+    argument = takeHandshake(argument);
+#endif
+#if defined(OWN_CRASH_HANDLER)
+    signal(SIGSEGV, boardHandler);
+#endif
 #if defined(KEEPING_REGISTERS)
     snprintf(keptIn, sizeof keptIn, "%s", argument);
     if (loadRegisters(argument)) {
@@ -148,6 +264,9 @@ static Status openSession(const char *argument, void **context) {
 
 static Status closeSession(void *context) {
     (void)context;
+#if defined(ABORTING_CLOSE)
+    abort();
+#endif
 #if defined(FAILING_CLOSE)
     return StatusBadValue;
 #elif defined(KEEPING_REGISTERS)
@@ -176,6 +295,7 @@ static int refused(uint32_t moduleId, uint32_t propertyId) {
 static Status setProperty(uintptr_t context, uint32_t moduleId, uint32_t propertyId,
                           const void *value, uint32_t size) {
     (void)context;
+    dieIn(1, propertyId, value, size);
     if (refused(moduleId, propertyId)) {
         return StatusBadValue;
     }
@@ -200,6 +320,7 @@ static Status setProperty(uintptr_t context, uint32_t moduleId, uint32_t propert
 static Status getProperty(uintptr_t context, uint32_t moduleId, uint32_t propertyId, void *value,
                           uint32_t size) {
     (void)context;
+    dieIn(0, propertyId, value, size);
 #if defined(UNFILLED_READS)
     if (propertyId == 4199) {
         return StatusOk;

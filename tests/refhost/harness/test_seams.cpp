@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
-// Doubles linked only into outports-audio-test-seams. The file layer's one
-// write, so that the tests reach a failed or interrupted save as any user and
-// under an emulator, and the shipped tool has no such switch.
-// And the recorder that --record preloads: the build tree's, which the tests
-// reach before anything is installed. OUTPORTS_AUDIO_TEST_SAVE says what a write does:
+// Doubles linked only into outports-audio-test-seams, so that the tests reach
+// what a user meets only by chance, as any user and under an emulator, and
+// the shipped tool has no such switch.
+//
+// The file layer's one write, for a failed or interrupted save; the
+// recorder that --record preloads, the build tree's, which the tests reach
+// before anything is installed.
+// OUTPORTS_AUDIO_TEST_SAVE says what a write does:
 //   "full"    fails as on a full disk (ENOSPC), before writing anything;
 //   "killed"  writes half of its bytes, then the run is killed (SIGKILL);
 //   "nomemory" finds no memory, as a save may when the system has none left;
 //   unset     writes, as the real one does.
+//
+// The watchdog's limit, for a slow call without a test that waits a second:
+// OUTPORTS_AUDIO_TEST_SLOW_CALL_MS, in milliseconds; unset, one second.
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -20,6 +26,7 @@
 
 #include "actions/record_host.h"
 #include "files/file_write.h"
+#include "run/slow_call_limit.h"
 
 namespace refhost {
 namespace {
@@ -58,6 +65,14 @@ bool writeAll(int descriptor, const char *data, std::size_t size) {
         return false;
     }
     return writeEverything(descriptor, data, size);
+}
+
+std::chrono::milliseconds slowCallLimit() {
+    const char *limit = std::getenv("OUTPORTS_AUDIO_TEST_SLOW_CALL_MS");
+    if (limit == nullptr) {
+        return std::chrono::seconds(1);
+    }
+    return std::chrono::milliseconds(std::strtol(limit, nullptr, 10));
 }
 
 } // namespace refhost

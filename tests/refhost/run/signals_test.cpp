@@ -338,8 +338,9 @@ const SignalCase signalCases[] = {
      7,
      "",
      {"outports-audio: SIGINT" + stopping,
-      "outports-audio: SIGTERM again, during call 8 (set 4193 on module 27), which the engine "
-      "has not answered: the run ends now, without closing the engine or saving its state"}},
+      "outports-audio: SIGTERM again, during call 8 (set engine 0 4193 volume, channel 4), which "
+      "the engine has not answered: the run ends now, without closing the engine or saving its "
+      "state"}},
     {"SIGPIPE: the reader goes away in the 8th call",
      volume,
      8,
