@@ -63,7 +63,7 @@ struct ApplyOutcome {
     std::vector<std::string> optionsWithoutCalls; // given options that brought about no call
     Provenance provenance;
     Interruption interruption;
-    bool compact = false; // --format compact (compact_lines.h)
+    bool compact = false;                 // --format compact (compact_lines.h)
     std::optional<uint64_t> microseconds; // --timing: how long Apply took
 };
 
