@@ -59,8 +59,19 @@ int checkBackend(const CheckRequest &request, std::ostream &out) {
     const std::optional<ReferenceLine> board = boardLineOf(request);
     CheckReport report(out, request.verbose, request.json);
     BoardRestore restore(request, board ? &*board : nullptr);
+    bool stopped = false;
     for (const CheckRow &row : checkTable) {
         if (row.probe && !request.probeSizes) {
+            continue;
+        }
+        // Asked to stop: the check in progress has ended; the ones not begun
+        // are shown as skipped, so that the totals do not read as a pass,
+        // and the board is still given back what it held.
+        stopped = stopped || (request.stopRequested != nullptr && request.stopRequested());
+        if (stopped) {
+            CheckRun skipped{request};
+            skipped.skip("not run: the run was interrupted");
+            report.row(row.name, skipped);
             continue;
         }
         if (row.writes && !restore.hasSnapshot()) {

@@ -20,7 +20,8 @@ namespace refhost {
 // the check and its count of findings, the findings that are not "ok" under
 // it), then the restore of the board and "N passed, M failed, K warnings,
 // S skipped"; as JSON Lines with request.json. Gives exitSuccess with no
-// failure, else exitFailure.
+// failure, else exitFailure. Once request.stopRequested says so, the checks
+// not yet begun are skipped, and the restore still runs.
 int checkBackend(const CheckRequest &request, std::ostream &out);
 
 } // namespace refhost

@@ -61,6 +61,10 @@ struct CheckRequest {
     // are for: the board's own line. Empty: none.
     std::vector<std::string> boardLine;
     int32_t boardEngine = 0;
+    // True once the run is asked to stop (a terminating signal): the checks
+    // not yet begun are skipped, and the board is restored all the same.
+    // Null: never.
+    bool (*stopRequested)() = nullptr;
 };
 
 // What a check is given and what it finds, one finding per line of output.

@@ -15,6 +15,7 @@
 #include "common/refusal.h"
 #include "run/apply_run.h"
 #include "run/read_run.h"
+#include "run/run_signals.h"
 #include "trace/property_list.h"
 #include "trace/state_view.h"
 
@@ -47,18 +48,33 @@ int showState(const Invocation &invocation) {
     return exitSuccess;
 }
 
+bool terminatingSignalCaught() {
+    return caughtSignal() != 0;
+}
+
 int checkTheBackend(const Invocation &invocation) {
     const HostSettings &host = invocation.host;
     // The library options given with it are the board's own line.
     checkBeforeApply(invocation.line, invocation.taken, invocation.options);
-    return checkBackend({{host.checkBackendPath, host.checkBackendArgument},
-                         host.probeSizes,
-                         host.verbose,
-                         host.json,
-                         host.refused,
-                         libraryOptionsOf(invocation),
-                         host.engine},
-                        std::cout);
+    // A check changes the board: a terminating signal ends it only after the
+    // check in progress and the restore, as it ends Apply after the close.
+    setStoppingText("stopping after the check in progress; the board is then restored");
+    catchTerminatingSignals();
+    const int status = checkBackend({{host.checkBackendPath, host.checkBackendArgument},
+                                     host.probeSizes,
+                                     host.verbose,
+                                     host.json,
+                                     host.refused,
+                                     libraryOptionsOf(invocation),
+                                     host.engine,
+                                     terminatingSignalCaught},
+                                    std::cout);
+    if (const int signal = caughtSignal()) {
+        std::cerr << "outports-audio: interrupted by " << signalName(signal)
+                  << ": the checks after the one in progress were not run, and the board was "
+                     "restored as its row says\n";
+    }
+    return status;
 }
 
 // Keyed and ordered by HostAction, as command_line's table of each action's

@@ -39,10 +39,12 @@ std::atomic<int> caught{0};
 std::atomic<uint32_t> phase{betweenCalls};
 std::atomic<uint32_t> callNumber{0}; // the call in flight, or the last one made
 std::atomic<bool> callIsWrite{false};
+std::atomic<const char *> stoppingText{nullptr};
 std::atomic<uint32_t> callModule{0};
 std::atomic<uint32_t> callProperty{0};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<uint32_t>::is_always_lock_free &&
-                  std::atomic<bool>::is_always_lock_free,
+                  std::atomic<bool>::is_always_lock_free &&
+                  std::atomic<const char *>::is_always_lock_free,
               "a handler may read only lock-free atomics");
 
 // One line of a handler's message, made without allocating and written with
@@ -126,6 +128,8 @@ void writeStopping(const char *name) {
         line << ": stopping once the engine is closed";
     } else if (now == closed) {
         line << ": stopping once the report is out";
+    } else if (const char *text = stoppingText.load()) {
+        line << ": " << text;
     } else {
         line << ": stopping; no more calls go to the engine, which is then closed";
     }
@@ -191,6 +195,10 @@ void catchTerminatingSignals() {
         }
         sigaction(handled.number, &action, nullptr);
     }
+}
+
+void setStoppingText(const char *text) noexcept {
+    stoppingText.store(text);
 }
 
 int caughtSignal() noexcept {

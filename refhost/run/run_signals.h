@@ -32,6 +32,11 @@ void ignoreOutputSignals();
 // is the user's way to end the run with a core. Safe to call more than once.
 void catchTerminatingSignals();
 
+// What the first signal's line says the run does now, for a run that stops
+// otherwise than Apply ("stopping; no more calls go to the engine, which is
+// then closed"). text must live to the end of the run.
+void setStoppingText(const char *text) noexcept;
+
 // The first terminating signal caught, or 0.
 int caughtSignal() noexcept;
 

@@ -6,12 +6,24 @@
 // the smallest fixture that shows it.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "backend_files.h"
 #include "harness/run_tool.h"
+#include "tool_command.h"
+
+extern char **environ;
 
 namespace {
 
@@ -66,6 +78,97 @@ TEST(HostileGoldenFile, GivenByTextIsEscapedWhereTheComparisonShowsIt) {
         EXPECT_EQ(run.exitStatus, 1) << run.err;
         EXPECT_FALSE(holdsARawControl(run.out)) << run.out;
     }
+}
+
+// --check-backend through the handshake test backend (in front of the
+// simulated backend module and its state file), which waits in the 85th call
+// of the first session that makes so many, one of the checks that write,
+// while the test sends SIGTERM. Gives how the run ended; its output and
+// standard error go to the scratch folder.
+int checkInterruptedBySigterm(const ScratchFolder &scratch, const std::string &state) {
+    int ready[2];
+    int go[2];
+    if (pipe(ready) != 0 || pipe(go) != 0) {
+        throw std::runtime_error("no pipe");
+    }
+    fcntl(ready[0], F_SETFD, FD_CLOEXEC);
+    fcntl(go[1], F_SETFD, FD_CLOEXEC);
+    std::vector<std::string> words(std::begin(toolCommand), std::end(toolCommand));
+    words.insert(words.end(),
+                 {"--check-backend", std::string(signalHandshakeBackend) +
+                                         ":85:" + std::to_string(ready[1]) + ":" +
+                                         std::to_string(go[0]) + ":" + scratch.path("engine.log") +
+                                         ":" + simulatedBackend + ":" + state});
+    std::vector<char *> argv;
+    for (std::string &word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, scratch.path("stdout").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, scratch.path("stderr").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t all;
+    sigfillset(&all);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    close(ready[1]);
+    close(go[0]);
+    if (spawned != 0) {
+        throw std::runtime_error("outports-audio did not start");
+    }
+    char byte = 0;
+    const bool waits = read(ready[0], &byte, 1) == 1;
+    if (waits) {
+        kill(child, SIGTERM);
+    }
+    ssize_t written = write(go[1], "g", 1);
+    (void)written;
+    close(go[1]);
+    close(ready[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    EXPECT_TRUE(waits) << "the engine never waited: " << readFile(scratch.path("stderr"));
+    return status;
+}
+
+// A check writes the board; a Ctrl-C or a SIGTERM in the middle of it must
+// still give the board back what it held, say so, and end by the signal.
+TEST(InterruptedCheck, RestoresTheBoardAndEndsByTheSignal) {
+    // Restoring the board writes to the handshake's pipe, whose reader is gone.
+    std::signal(SIGPIPE, SIG_IGN);
+    ScratchFolder scratch;
+    const std::string state = scratch.path("board.json");
+    ASSERT_EQ(runTool({"--state", state, "-Volume", "-6", "-Mute", "12", "0"}).exitStatus, 0);
+    const json before = json::parse(readFile(state));
+
+    const int status = checkInterruptedBySigterm(scratch, state);
+    const std::string err = readFile(scratch.path("stderr"));
+    const std::string out = readFile(scratch.path("stdout"));
+    ASSERT_TRUE(WIFSIGNALED(status)) << err;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM) << err;
+    EXPECT_NE(err.find("outports-audio: interrupted by SIGTERM"), std::string::npos) << err;
+    EXPECT_NE(out.find("board restored: "), std::string::npos) << out;
+    EXPECT_NE(out.find("skip engines independent: 1 finding, 1 skipped"), std::string::npos) << out;
+
+    // The channels' volumes and GPIO 12, which the board held before the
+    // check, hold the same again.
+    const json after = json::parse(readFile(state));
+    EXPECT_EQ(after["perIndex"]["27"]["4193"], before["perIndex"]["27"]["4193"]) << after.dump();
+    EXPECT_EQ(after["perIndex"]["2"]["4001"]["12"], before["perIndex"]["2"]["4001"]["12"]);
+    EXPECT_EQ(after["modules"]["27"]["4193"], before["modules"]["27"]["4193"]);
 }
 
 } // namespace
