@@ -80,6 +80,36 @@ TEST(HostileGoldenFile, GivenByTextIsEscapedWhereTheComparisonShowsIt) {
     }
 }
 
+// An option that keeps one value, given twice, would run with the second
+// alone: a CI line that checks two backends would pass on the second, a box
+// whose option file names its state file would save another. Each is refused
+// before anything runs; the options that add to a list stay repeatable.
+TEST(RepeatedOption, ThatKeepsOneValueIsRefusedNamingBothValues) {
+    ScratchFolder scratch;
+    const std::string a = scratch.path("a.json");
+    const std::string b = scratch.path("b.json");
+    writeFile(scratch.path("box.conf"), "--state\n" + a + "\n");
+    const std::vector<Args> lines = {
+        {"--state", a, "--state", b, "-ltrt"},
+        {"@" + scratch.path("box.conf"), "--state=" + b, "-ltrt"},
+        {"--engine", "1", "--engine", "2", "-ltrt"},
+        {"--backend", simulatedBackend, "--backend", std::string(simulatedBackend) + ":" + b},
+        {"--expect", a, "--expect", b, "-ltrt"},
+        {"--show-state", a, "--show-state", b},
+        {"--check-backend", checkBackend, "--check-backend", simulatedBackend},
+    };
+    for (const Args &line : lines) {
+        const ToolRun run = runTool(line);
+        EXPECT_EQ(run.exitStatus, 2) << line[0] << "\n" << run.err;
+        EXPECT_NE(run.err.find(" is given twice"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(scratch.entries().size(), 1u) << "nothing but the option file is made";
+    const ToolRun repeatable = runTool({"--fail", "4193:set", "--fail", "4217", "--get", "4176",
+                                        "--get", "4179", "--fail", "4176=Ok"});
+    EXPECT_EQ(repeatable.exitStatus, 0) << repeatable.err;
+}
+
 // --check-backend through the handshake test backend (in front of the
 // simulated backend module and its state file), which waits in the 85th call
 // of the first session that makes so many, one of the checks that write,
