@@ -110,6 +110,18 @@ TEST(RepeatedOption, ThatKeepsOneValueIsRefusedNamingBothValues) {
     EXPECT_EQ(repeatable.exitStatus, 0) << repeatable.err;
 }
 
+// A backend whose open puts SIGPIPE and SIGXFSZ back to their default would
+// let a closed reader or a file-size limit end the run in the middle of Apply,
+// without a word; they stay ignored, and the limit is a write error.
+TEST(HostileBackend, ThatResetsTheOutputSignalsDoesNotEndTheRun) {
+    // ulimit -f counts blocks of 512 bytes; the JSON trace is several kilobytes.
+    const ToolRun run =
+        runWrappedTool({"sh", "-c", "ulimit -f 1 && exec \"$@\"", "sh"},
+                       {"--json", "--backend", resettingOutputSignalsBackend, "-Volume", "-6"});
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    EXPECT_EQ(run.err, "outports-audio: write error: File too large\n");
+}
+
 // --check-backend through the handshake test backend (in front of the
 // simulated backend module and its state file), which waits in the 85th call
 // of the first session that makes so many, one of the checks that write,
