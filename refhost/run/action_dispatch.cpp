@@ -58,7 +58,8 @@ int checkTheBackend(const Invocation &invocation) {
     checkBeforeApply(invocation.line, invocation.taken, invocation.options);
     // A check changes the board: a terminating signal ends it only after the
     // check in progress and the restore, as it ends Apply after the close.
-    setStoppingText("stopping after the check in progress; the board is then restored");
+    setStoppingText("stopping after the check in progress; the board is then restored",
+                    "the run ends now, and the board keeps what the checks wrote, not restored");
     catchTerminatingSignals();
     const int status = checkBackend({{host.checkBackendPath, host.checkBackendArgument},
                                      host.probeSizes,

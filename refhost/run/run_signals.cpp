@@ -40,6 +40,7 @@ std::atomic<uint32_t> phase{betweenCalls};
 std::atomic<uint32_t> callNumber{0}; // the call in flight, or the last one made
 std::atomic<bool> callIsWrite{false};
 std::atomic<const char *> stoppingText{nullptr};
+std::atomic<const char *> endingNowText{nullptr};
 std::atomic<uint32_t> callModule{0};
 std::atomic<uint32_t> callProperty{0};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<uint32_t>::is_always_lock_free &&
@@ -99,7 +100,9 @@ void writeEndingNow(const char *name) {
     SafeLine line;
     line << "outports-audio: " << name << " again";
     const uint32_t now = phase.load();
-    if (now == inCall) {
+    if (const char *text = endingNowText.load()) {
+        line << ": " << text << "\n";
+    } else if (now == inCall) {
         line << ", during";
         describeCall(line);
         line << ", which the engine has not answered: the run ends now, without closing the "
@@ -197,8 +200,9 @@ void catchTerminatingSignals() {
     }
 }
 
-void setStoppingText(const char *text) noexcept {
-    stoppingText.store(text);
+void setStoppingText(const char *stopping, const char *endingNow) noexcept {
+    stoppingText.store(stopping);
+    endingNowText.store(endingNow);
 }
 
 int caughtSignal() noexcept {

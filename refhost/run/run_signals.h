@@ -32,10 +32,10 @@ void ignoreOutputSignals();
 // is the user's way to end the run with a core. Safe to call more than once.
 void catchTerminatingSignals();
 
-// What the first signal's line says the run does now, for a run that stops
-// otherwise than Apply ("stopping; no more calls go to the engine, which is
-// then closed"). text must live to the end of the run.
-void setStoppingText(const char *text) noexcept;
+// What the first signal's line says the run does now, and the second one's,
+// for a run that stops otherwise than Apply ("stopping; no more calls go to
+// the engine, which is then closed"). Both must live to the end of the run.
+void setStoppingText(const char *stopping, const char *endingNow) noexcept;
 
 // The first terminating signal caught, or 0.
 int caughtSignal() noexcept;

@@ -125,9 +125,10 @@ TEST(HostileBackend, ThatResetsTheOutputSignalsDoesNotEndTheRun) {
 // --check-backend through the handshake test backend (in front of the
 // simulated backend module and its state file), which waits in the 85th call
 // of the first session that makes so many, one of the checks that write,
-// while the test sends SIGTERM. Gives how the run ended; its output and
+// while the test sends the signals. Gives how the run ended; its output and
 // standard error go to the scratch folder.
-int checkInterruptedBySigterm(const ScratchFolder &scratch, const std::string &state) {
+int checkInterruptedBy(const std::vector<int> &signals, const ScratchFolder &scratch,
+                       const std::string &state) {
     int ready[2];
     int go[2];
     if (pipe(ready) != 0 || pipe(go) != 0) {
@@ -172,8 +173,10 @@ int checkInterruptedBySigterm(const ScratchFolder &scratch, const std::string &s
     }
     char byte = 0;
     const bool waits = read(ready[0], &byte, 1) == 1;
-    if (waits) {
-        kill(child, SIGTERM);
+    for (const int number : signals) {
+        if (waits) {
+            kill(child, number);
+        }
     }
     ssize_t written = write(go[1], "g", 1);
     (void)written;
@@ -196,7 +199,7 @@ TEST(InterruptedCheck, RestoresTheBoardAndEndsByTheSignal) {
     ASSERT_EQ(runTool({"--state", state, "-Volume", "-6", "-Mute", "12", "0"}).exitStatus, 0);
     const json before = json::parse(readFile(state));
 
-    const int status = checkInterruptedBySigterm(scratch, state);
+    const int status = checkInterruptedBy({SIGTERM}, scratch, state);
     const std::string err = readFile(scratch.path("stderr"));
     const std::string out = readFile(scratch.path("stdout"));
     ASSERT_TRUE(WIFSIGNALED(status)) << err;
@@ -211,6 +214,23 @@ TEST(InterruptedCheck, RestoresTheBoardAndEndsByTheSignal) {
     EXPECT_EQ(after["perIndex"]["27"]["4193"], before["perIndex"]["27"]["4193"]) << after.dump();
     EXPECT_EQ(after["perIndex"]["2"]["4001"]["12"], before["perIndex"]["2"]["4001"]["12"]);
     EXPECT_EQ(after["modules"]["27"]["4193"], before["modules"]["27"]["4193"]);
+}
+
+// A second signal ends the check at once, and says that the board is not
+// restored rather than what an Apply would leave.
+TEST(InterruptedCheck, ASecondSignalEndsItSayingTheBoardIsNotRestored) {
+    std::signal(SIGPIPE, SIG_IGN);
+    ScratchFolder scratch;
+    const std::string state = scratch.path("board.json");
+    ASSERT_EQ(runTool({"--state", state, "-Volume", "-6"}).exitStatus, 0);
+    const int status = checkInterruptedBy({SIGINT, SIGTERM}, scratch, state);
+    const std::string err = readFile(scratch.path("stderr"));
+    ASSERT_TRUE(WIFSIGNALED(status)) << err;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM) << err;
+    EXPECT_NE(err.find("outports-audio: SIGTERM again: the run ends now, and the board keeps what "
+                       "the checks wrote, not restored"),
+              std::string::npos)
+        << err;
 }
 
 } // namespace
