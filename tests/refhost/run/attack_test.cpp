@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -16,7 +17,9 @@
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "backend_files.h"
@@ -108,6 +111,39 @@ TEST(RepeatedOption, ThatKeepsOneValueIsRefusedNamingBothValues) {
     const ToolRun repeatable = runTool({"--fail", "4193:set", "--fail", "4217", "--get", "4176",
                                         "--get", "4179", "--fail", "4176=Ok"});
     EXPECT_EQ(repeatable.exitStatus, 0) << repeatable.err;
+}
+
+// The POSIX ACL of the file at path, as its extended attribute; "" for none.
+std::string accessAcl(const std::string &path) {
+    char value[512];
+    const ssize_t size = getxattr(path.c_str(), "system.posix_acl_access", value, sizeof value);
+    return size > 0 ? std::string(value, static_cast<size_t>(size)) : "";
+}
+
+// A folder that a team shares through a default ACL gives each new file the
+// group's write access: the state file and its lock file that a run makes
+// there must get what any new file gets, not a mask cut down by the umask,
+// or the next member's run finds the state file read-only.
+TEST(NewStateFile, InAFolderWithADefaultAclGetsWhatAnyNewFileGets) {
+    ScratchFolder scratch;
+    const std::string folder = scratch.path("shared");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const std::string grant = "setfacl -d -m g:" + std::to_string(getgid() == 0 ? 1 : 0) +
+                              ":rwx '" + folder + "' 2>/dev/null";
+    if (std::system(grant.c_str()) != 0) {
+        GTEST_SKIP() << "setfacl cannot give this folder a default ACL here";
+    }
+    const mode_t before = umask(022);
+    const std::string plain = folder + "/plain";
+    const int made = open(plain.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    const ToolRun run = runTool({"--state", folder + "/s.json", "-ltrt"});
+    umask(before);
+    ASSERT_GE(made, 0);
+    close(made);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    ASSERT_NE(accessAcl(plain), "");
+    EXPECT_EQ(accessAcl(folder + "/s.json"), accessAcl(plain));
+    EXPECT_EQ(accessAcl(folder + "/s.json.lock"), accessAcl(plain));
 }
 
 // A backend whose open puts SIGPIPE and SIGXFSZ back to their default would
