@@ -146,6 +146,23 @@ TEST(NewStateFile, InAFolderWithADefaultAclGetsWhatAnyNewFileGets) {
     EXPECT_EQ(accessAcl(folder + "/s.json.lock"), accessAcl(plain));
 }
 
+// "cat golden.jsonl | outports-audio --expect /dev/stdin" names a pipe, not
+// a missing file: every file the tool is given says so, as for a FIFO.
+TEST(HostileFile, APipeBehindDevStdinIsNamedAsAFifo) {
+    const std::vector<Args> lines = {{"--expect", "/dev/stdin", "-ltrt"},
+                                     {"--show-state", "/dev/stdin"},
+                                     {"--state", "/dev/stdin", "-ltrt"},
+                                     {"@/dev/stdin"},
+                                     {"--backend", "/dev/stdin", "-ltrt"}};
+    for (const Args &line : lines) {
+        const ToolRun run = runWrappedTool({"sh", "-c", "echo '{}' | \"$@\"", "sh"}, line);
+        EXPECT_EQ(run.exitStatus, 2) << line[0];
+        EXPECT_NE(run.err.find("\"/dev/stdin\": a FIFO (a pipe), not a regular file"),
+                  std::string::npos)
+            << run.err;
+    }
+}
+
 // A backend whose open puts SIGPIPE and SIGXFSZ back to their default would
 // let a closed reader or a file-size limit end the run in the middle of Apply,
 // without a word; they stay ignored, and the limit is a write error.
