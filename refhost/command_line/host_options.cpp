@@ -437,6 +437,21 @@ constexpr bool inOptionOrder() {
 }
 static_assert(inOptionOrder());
 
+// --fail, --get and --refused are repeatable: each adds to what the run does.
+bool addsToAList(HostOption option) {
+    return option == HostOption::Fail || option == HostOption::Get || option == HostOption::Refused;
+}
+
+// The value of the host option that stands at index: joined to it after "=",
+// or the next argument.
+std::string hostValueAt(const std::vector<std::string> &args, uint32_t index) {
+    const std::string &text = args[index];
+    const size_t equals = text.find('=');
+    return equals != std::string::npos ? text.substr(equals + 1)
+           : index + 1 < args.size()   ? args[index + 1]
+                                       : "";
+}
+
 } // namespace
 
 void takeDefaultBackend(HostSettings *settings, const std::string &variable,
@@ -468,6 +483,20 @@ bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostS
         if (!joined && takesValue && *index + 1 >= args.size()) {
             // text is the option's own name here, so it needs no escaping.
             throw Refusal(text + ": needs 1 value", {"usage: " + text + " " + option.usage});
+        }
+        // A second value for an option that keeps one would silently take
+        // the place of the first: "--state a.json --state b.json" would save
+        // b.json alone, "--check-backend a.so --check-backend b.so" check b.so
+        // alone. Only the options that add to a list may be given again.
+        if (takesValue && !addsToAList(option.option)) {
+            for (const GivenHostOption &given : settings->given) {
+                if (given.option == option.option) {
+                    throw Refusal(
+                        name + " is given twice; it takes one value",
+                        {"its values: " + quotedArgument(hostValueAt(args, given.at)) + " and " +
+                         quotedArgument(joined ? text.substr(name.size() + 1) : args[*index + 1])});
+                }
+            }
         }
         const std::string value = joined       ? text.substr(name.size() + 1)
                                   : takesValue ? args[*index + 1]

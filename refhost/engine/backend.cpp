@@ -4,6 +4,8 @@
 #include "engine/backend.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -226,6 +228,41 @@ const OutportsAudioBackend *descriptorOf(void *library, const std::string &path,
     return descriptor;
 }
 
+// The run ignores SIGPIPE and SIGXFSZ, so that a reader that goes away or a
+// file-size limit fails a write rather than ending the run in the middle of
+// Apply. A backend's open or close that puts either back to its default
+// (a board SDK's start-up often does) would undo that: the default is put
+// back to ignored once it returns. A handler of the backend's own stays.
+class OutputSignalsKept {
+  public:
+    OutputSignalsKept() {
+        for (size_t i = 0; i < count; ++i) {
+            struct sigaction before {};
+            ignored_[i] =
+                sigaction(numbers[i], nullptr, &before) == 0 && before.sa_handler == SIG_IGN;
+        }
+    }
+    ~OutputSignalsKept() {
+        for (size_t i = 0; i < count; ++i) {
+            struct sigaction now {};
+            if (ignored_[i] && sigaction(numbers[i], nullptr, &now) == 0 &&
+                now.sa_handler == SIG_DFL) {
+                struct sigaction ignore {};
+                ignore.sa_handler = SIG_IGN;
+                sigemptyset(&ignore.sa_mask);
+                sigaction(numbers[i], &ignore, nullptr);
+            }
+        }
+    }
+    OutputSignalsKept(const OutputSignalsKept &) = delete;
+    OutputSignalsKept &operator=(const OutputSignalsKept &) = delete;
+
+  private:
+    static constexpr size_t count = 2;
+    static constexpr int numbers[count] = {SIGPIPE, SIGXFSZ};
+    bool ignored_[count] = {false, false};
+};
+
 } // namespace
 
 Backend::Backend(const BackendChoice &choice) {
@@ -244,7 +281,11 @@ Backend::Backend(const BackendChoice &choice) {
         }
     }
     noteEngineOpening();
-    const Status status = descriptor_->open(choice.argument.c_str(), &context_);
+    Status status = StatusOk;
+    {
+        const OutputSignalsKept kept;
+        status = descriptor_->open(choice.argument.c_str(), &context_);
+    }
     noteEngineIdle();
     if (status != StatusOk) {
         const std::string message = failure("open refused", status);
@@ -275,7 +316,11 @@ OutportsAudioPropertyAccess Backend::access() const {
 void Backend::close() {
     open_ = false;
     noteEngineClosing();
-    const Status status = descriptor_->close(context_);
+    Status status = StatusOk;
+    {
+        const OutputSignalsKept kept;
+        status = descriptor_->close(context_);
+    }
     noteEngineClosed();
     if (status != StatusOk) {
         throw BackendCloseError(failure("close failed", status));

@@ -65,9 +65,9 @@ bool unnamedFilesUnsupported(int error) {
 // A temporary file in folder, readable and writable by this user only until
 // its mode is set: unnamed where the file system allows it, else named
 // *temporaryName (whose last letters are chosen here). -1 with errno set.
-int createTemporary(int folder, std::string *temporaryName, bool *named) {
+int createTemporary(int folder, std::string *temporaryName, bool *named, mode_t mode = 0600) {
 #ifdef O_TMPFILE
-    const int unnamed = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    const int unnamed = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (unnamed >= 0 || !unnamedFilesUnsupported(errno)) {
         return unnamed;
     }
@@ -75,7 +75,7 @@ int createTemporary(int folder, std::string *temporaryName, bool *named) {
     for (int attempt = 0; attempt < namingAttempts; ++attempt) {
         chooseUniquePart(temporaryName);
         const int descriptor = openat(folder, temporaryName->c_str(),
-                                      O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+                                      O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode);
         if (descriptor >= 0 || errno != EEXIST) {
             *named = descriptor >= 0;
             return descriptor;
@@ -344,7 +344,16 @@ int nameTemporary(int folder, int temporary, const std::string &descriptorPath,
 KeptAttributes attributesOfANewFile() {
     const mode_t mask = umask(0);
     umask(mask);
-    return {static_cast<mode_t>((0666 & ~mask) | 0600), false, 0, 0};
+    return {static_cast<mode_t>((0666 & ~mask) | 0600), false, 0, 0, true};
+}
+
+bool makeNewFileUsable(int descriptor) {
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) {
+        return false;
+    }
+    const mode_t mode = status.st_mode & 07777;
+    return (mode & 0600) == 0600 || fchmod(descriptor, mode | 0600) == 0;
 }
 
 std::string temporaryPrefix(const std::string &name) {
@@ -384,8 +393,11 @@ PreparedReplacement PreparedReplacement::prepare(const ResolvedPath &target,
         refuse(shownName, "its folder " + quoted(folderOf(target.path)) +
                               " cannot be opened to sync it: " + std::strerror(errno));
     }
-    prepared.temporary_.reset(
-        createTemporary(prepared.folder_.get(), &prepared.temporaryName_, &prepared.named_));
+    // A new file is made as any file there is, so that a folder's default ACL
+    // gives it what it gives the others; a replacement takes its mode below.
+    prepared.temporary_.reset(createTemporary(prepared.folder_.get(), &prepared.temporaryName_,
+                                              &prepared.named_,
+                                              plan.kept.asTheFolderGives ? 0666 : 0600));
     if (!prepared.temporary_.valid()) {
         refuse(shownName, "folder " + quoted(folderOf(target.path)) +
                               " cannot take a new file: " + std::strerror(errno));
@@ -402,7 +414,8 @@ PreparedReplacement PreparedReplacement::prepare(const ResolvedPath &target,
     // The mode after the owner, since a change of owner clears the set-id
     // bits; the ACL after the mode, since a mode rewrites the ACL's mask.
     keepOwner(prepared.temporary_.get(), plan.kept, &prepared.warnings_);
-    if (fchmod(prepared.temporary_.get(), plan.kept.mode) != 0) {
+    if (plan.kept.asTheFolderGives ? !makeNewFileUsable(prepared.temporary_.get())
+                                   : fchmod(prepared.temporary_.get(), plan.kept.mode) != 0) {
         refuse(shownName, std::string("its mode cannot be kept: ") + std::strerror(errno));
     }
     if (plan.replaced >= 0) {

@@ -42,12 +42,22 @@ struct KeptAttributes {
     bool keepOwner;
     uid_t owner;
     gid_t group;
+    // A file made where none was: its mode is what the folder gives any new
+    // file (makeNewFileUsable), not mode.
+    bool asTheFolderGives = false;
 };
 
 // The attributes of a file made where none was: 0666 less the umask, and
 // never less than 0600, so that a umask that takes the owner's own bits away
-// (0277) still gives a file that the next run can read and replace.
+// (0277) still gives a file that the next run can read and replace. In a
+// folder with a default ACL, the ACL stands in for the umask, as for any
+// file made there.
 KeptAttributes attributesOfANewFile();
+
+// For a file just made with mode 0666, which the kernel gave the umask or
+// the folder's default ACL: read and write for its owner where that took
+// them away, every other bit (and so an ACL's mask) left as it is.
+bool makeNewFileUsable(int descriptor);
 
 struct WriteOutcome {
     std::string failure; // empty: the target holds the new content, on disk

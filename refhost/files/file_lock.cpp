@@ -35,9 +35,9 @@ int openOrMake(int folder, const std::string &name) {
         if (opened >= 0 || errno != ENOENT) {
             return opened;
         }
-        const int made = openat(folder, name.c_str(), lockFlags | O_CREAT | O_EXCL, 0600);
+        const int made = openat(folder, name.c_str(), lockFlags | O_CREAT | O_EXCL, 0666);
         if (made >= 0) {
-            if (fchmod(made, attributesOfANewFile().mode) != 0) {
+            if (!makeNewFileUsable(made)) {
                 const int error = errno;
                 close(made);
                 errno = error;

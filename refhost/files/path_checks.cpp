@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/refusal.h"
@@ -137,6 +138,16 @@ void followLink(Walk *walk, const std::string &part, const struct stat &status,
     const std::string text = linkText(walk->folder.get(), part, shownName);
     if (text.empty()) {
         refuse(shownName, "the symbolic link " + quoted(link) + " is empty");
+    }
+    // A /proc link to what has no path ("pipe:[1234]" behind /dev/stdin in a
+    // pipeline, a socket) holds a text that names nothing: what it leads to
+    // is what the kernel reaches through it, and that is no file.
+    struct stat reached {};
+    if (text[0] != '/' && text.find(":[") != std::string::npos &&
+        fstatat(walk->folder.get(), part.c_str(), &reached, 0) == 0 && !S_ISREG(reached.st_mode) &&
+        !S_ISDIR(reached.st_mode)) {
+        refuse(shownName, S_ISFIFO(reached.st_mode) ? "a FIFO (a pipe), not a regular file"
+                                                    : "not a regular file");
     }
     std::deque<std::string> inserted = partsOf(text);
     walk->rest.insert(walk->rest.begin(), inserted.begin(), inserted.end());

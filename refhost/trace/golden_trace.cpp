@@ -116,8 +116,10 @@ void takeNotes(const json &object, PropertyCall *call) {
     const auto givenBy = object.find("givenBy");
     if (givenBy != object.end() && givenBy->is_array()) {
         for (const json &name : *givenBy) {
+            // Shown beside the call in text and in JSON: text from the file,
+            // which must not reach a terminal as a control.
             if (name.is_string()) {
-                call->reason.givenBy.push_back(name.get<std::string>());
+                call->reason.givenBy.push_back(escaped(name.get<std::string>()));
             }
         }
     }

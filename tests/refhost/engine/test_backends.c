@@ -163,6 +163,11 @@ static Status openSession(const char *argument, void **context) {
     }
     close(file);
     return StatusOk;
+#elif defined(RESETTING_OUTPUT_SIGNALS)
+    /* As a board SDK's start-up may: the default action back for both. */
+    signal(SIGPIPE, SIG_DFL);
+    signal(SIGXFSZ, SIG_DFL);
+    return StatusOk;
 #else
     return StatusOk;
 #endif

@@ -226,7 +226,10 @@ TEST_F(ActionTable, ApplyWithoutLibraryOptionsRefusesWhatItDoesNotTake) {
 TEST_F(ActionTable, EveryHostOptionThatAnActionTakesIsAccepted) {
     for (HostAction action : everyAction()) {
         for (HostOption option : everyOption()) {
-            if (actionRow(action).wins || !actionTakes(action, option)) {
+            // The option that asks for the action would be given twice, which
+            // is refused for an option with a value (RepeatedOption).
+            if (actionRow(action).wins || !actionTakes(action, option) ||
+                actionRow(action).chosenBy == option) {
                 continue;
             }
             for (const Args &args : {joined(askingFor(action), givenAs(option)),
