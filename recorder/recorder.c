@@ -69,31 +69,50 @@ enum { CustomDownmixProperty = 4211 };
 
 static int reported;
 
+/* Appends text to line, each byte that a terminal could take for a control
+ * (C0, DEL, and every byte past ASCII, since a C1 control is one) written as
+ * \xHH: a file name comes from the environment. Stops where line is full. */
+static size_t appendShown(char *line, size_t used, size_t capacity, const char *text) {
+    static const char digits[] = "0123456789abcdef";
+    for (; *text != '\0'; ++text) {
+        const unsigned char byte = (unsigned char)*text;
+        const int plain = byte >= 0x20 && byte < 0x7f && byte != '\\';
+        const size_t needed = plain ? 1 : 4;
+        if (needed > capacity - used) {
+            break;
+        }
+        if (plain) {
+            line[used++] = (char)byte;
+        } else {
+            line[used++] = '\\';
+            line[used++] = 'x';
+            line[used++] = digits[byte >> 4];
+            line[used++] = digits[byte & 0x0f];
+        }
+    }
+    return used;
+}
+
 /* One line on standard error, the first time only: the prefix, then the
- * texts that are not null. */
+ * texts that are not null, escaped. */
 static void report(const char *first, const char *second, const char *third, const char *fourth,
                    const char *fifth) {
     char text[640];
-    const char *parts[6];
+    const char *parts[5];
     size_t used = 0;
     size_t i;
     if (__atomic_exchange_n(&reported, 1, __ATOMIC_ACQ_REL) != 0) {
         return;
     }
-    parts[0] = RECORDER_PREFIX;
-    parts[1] = first;
-    parts[2] = second;
-    parts[3] = third;
-    parts[4] = fourth;
-    parts[5] = fifth;
-    for (i = 0; i < 6; ++i) {
-        size_t length = parts[i] != NULL ? strlen(parts[i]) : 0;
-        if (length > sizeof text - 1 - used) {
-            length = sizeof text - 1 - used;
-        }
-        if (length > 0) {
-            memcpy(text + used, parts[i], length);
-            used += length;
+    parts[0] = first;
+    parts[1] = second;
+    parts[2] = third;
+    parts[3] = fourth;
+    parts[4] = fifth;
+    used = appendShown(text, used, sizeof text - 1, RECORDER_PREFIX);
+    for (i = 0; i < 5; ++i) {
+        if (parts[i] != NULL) {
+            used = appendShown(text, used, sizeof text - 1, parts[i]);
         }
     }
     text[used++] = '\n';

@@ -483,6 +483,14 @@ TEST(Recorder, AFileThatCannotBeOpenedIsReportedOnceAndTheHostRunsOn) {
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
+// The file's name comes from the environment: a control in it, or a C1
+// control in UTF-8, reaches the terminal escaped.
+TEST(Recorder, AFileNameIsReportedEscaped) {
+    const Scratch scratch;
+    const std::string file = scratch.path("no-such-folder/\x1b[31m\xc2\x9b.jsonl");
+    expectOneReportAndTheHostUnchanged(recording(file), "/\\x1b[31m\\xc2\\x9b.jsonl\"");
+}
+
 TEST(Recorder, AFullDiskIsReportedOnceAndTheHostRunsOn) {
     expectOneReportAndTheHostUnchanged(recording("/dev/full"), "cannot write to \"/dev/full\"");
 }
