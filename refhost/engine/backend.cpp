@@ -268,13 +268,13 @@ class OutputSignalsKept {
 Backend::Backend(const BackendChoice &choice) {
     if (choice.path.empty()) {
         prepareBuiltinBackendFor(choice.engine);
-        descriptor_ = choice.readOnly ? &builtinReadOnlyBackend() : &builtinBackend();
+        descriptor_ = choice.readOnly ? builtinReadOnlyBackend() : builtinBackend();
     } else {
         label_ = "backend " + quoted(choice.path);
         std::string path;
         library_ = loadLibrary(loadablePath(choice.path), label_, &path);
         try {
-            descriptor_ = descriptorOf(library_, path, label_);
+            descriptor_ = *descriptorOf(library_, path, label_);
         } catch (...) {
             dlclose(library_);
             throw;
@@ -284,7 +284,7 @@ Backend::Backend(const BackendChoice &choice) {
     Status status = StatusOk;
     {
         const OutputSignalsKept kept;
-        status = descriptor_->open(choice.argument.c_str(), &context_);
+        status = descriptor_.open(choice.argument.c_str(), &context_);
     }
     noteEngineIdle();
     if (status != StatusOk) {
@@ -300,7 +300,7 @@ Backend::Backend(const BackendChoice &choice) {
 Backend::~Backend() {
     if (open_) {
         noteEngineClosing();
-        descriptor_->close(context_);
+        descriptor_.close(context_);
         noteEngineClosed();
     }
     if (library_ != nullptr) {
@@ -309,8 +309,8 @@ Backend::~Backend() {
 }
 
 OutportsAudioPropertyAccess Backend::access() const {
-    return {reinterpret_cast<uintptr_t>(context_), descriptor_->setProperty,
-            descriptor_->getProperty};
+    return {reinterpret_cast<uintptr_t>(context_), descriptor_.setProperty,
+            descriptor_.getProperty};
 }
 
 void Backend::close() {
@@ -319,7 +319,7 @@ void Backend::close() {
     Status status = StatusOk;
     {
         const OutputSignalsKept kept;
-        status = descriptor_->close(context_);
+        status = descriptor_.close(context_);
     }
     noteEngineClosed();
     if (status != StatusOk) {
@@ -330,7 +330,7 @@ void Backend::close() {
 // The built-in engine's texts name the state file themselves and stand alone;
 // a loaded backend is named, with its status and its own words if it has any.
 std::string Backend::failure(const char *what, Status status) const {
-    const char *text = descriptor_->failureText != nullptr ? descriptor_->failureText() : nullptr;
+    const char *text = descriptor_.failureText != nullptr ? descriptor_.failureText() : nullptr;
     const bool hasText = text != nullptr && text[0] != '\0';
     if (library_ == nullptr) {
         return hasText ? text : std::string(what) + " with status " + std::to_string(status);

@@ -49,14 +49,16 @@ class Backend {
     // Ends the session; throws BackendCloseError when the backend reports a failure.
     void close();
     // The descriptor's name, for messages: "simulated engine", "example file store", ...
-    std::string name() const { return descriptor_->name != nullptr ? descriptor_->name : ""; }
+    std::string name() const { return descriptor_.name != nullptr ? descriptor_.name : ""; }
 
   private:
     std::string failure(const char *what, Status status) const;
 
     std::string label_; // how messages name the backend
     void *library_ = nullptr;
-    const OutportsAudioBackend *descriptor_ = nullptr;
+    // A copy of the descriptor as it was checked: a backend that changed its
+    // own descriptor later (in open, say) cannot hand the tool a null function.
+    OutportsAudioBackend descriptor_{};
     void *context_ = nullptr;
     bool open_ = false;
 };

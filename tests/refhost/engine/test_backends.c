@@ -147,6 +147,11 @@ static const char *failure = "no board answers\x1b[2J\xf5\x9b\x9b";
 static const char *failure = "no board answers";
 #endif
 
+#if defined(NULLING_IN_OPEN)
+/* Its descriptor, which its open changes after the tool has checked it. */
+OUTPORTS_AUDIO_BACKEND_EXPORT extern OutportsAudioBackend outports_audio_backend;
+#endif
+
 static Status openSession(const char *argument, void **context) {
 #if defined(SIGNAL_HANDSHAKE)
     return openHandshake(argument, context);
@@ -162,6 +167,10 @@ static Status openSession(const char *argument, void **context) {
         return StatusBadState;
     }
     close(file);
+    return StatusOk;
+#elif defined(NULLING_IN_OPEN)
+    outports_audio_backend.setProperty = NULL;
+    outports_audio_backend.getProperty = NULL;
     return StatusOk;
 #elif defined(RESETTING_OUTPUT_SIGNALS)
     /* As a board SDK's start-up may: the default action back for both. */
@@ -283,6 +292,8 @@ __asm__(".globl outports_audio_backend\n\t.set outports_audio_backend, 0x1000");
 OUTPORTS_AUDIO_BACKEND_EXPORT const OutportsAudioBackend some_other_name = {
 #elif defined(NO_DESCRIPTOR)
 OUTPORTS_AUDIO_BACKEND_EXPORT const OutportsAudioBackend some_other_name = {
+#elif defined(NULLING_IN_OPEN)
+OUTPORTS_AUDIO_BACKEND_EXPORT OutportsAudioBackend outports_audio_backend = {
 #else
 OUTPORTS_AUDIO_BACKEND_EXPORT const OutportsAudioBackend outports_audio_backend = {
 #endif

@@ -175,6 +175,17 @@ TEST(HostileBackend, ThatResetsTheOutputSignalsDoesNotEndTheRun) {
     EXPECT_EQ(run.err, "outports-audio: write error: File too large\n");
 }
 
+// The tool checks a backend's descriptor before its open; one that its own
+// open then changes (its functions nulled) must not make the tool call null.
+TEST(HostileBackend, ThatChangesItsDescriptorInOpenIsCalledAsChecked) {
+    for (const Args &args : {Args{"--backend", nullingInOpenBackend, "-Volume", "-6"},
+                             Args{"--backend", nullingInOpenBackend, "--get", "4193:0"}}) {
+        const ToolRun run = runTool(args);
+        EXPECT_TRUE(run.exitStatus == 0 || run.exitStatus == 1) << run.exitStatus << run.err;
+        EXPECT_NE(run.out.find("4193"), std::string::npos) << run.out;
+    }
+}
+
 // --check-backend through the handshake test backend (in front of the
 // simulated backend module and its state file), which waits in the 85th call
 // of the first session that makes so many, one of the checks that write,
