@@ -44,7 +44,8 @@ constexpr ExitStatusMeaning exitStatusMeanings[] = {
      "of a file differed or had no result line; with --verify, a value read back differed; a "
      "read of --get or a write of --set was not answered with StatusOk; --check-backend found "
      "a failure; the trace could not be recorded (out of memory, say), so no result is reported; "
-     "or standard output, or a standard error that was open at start, could not be written."},
+     "a backend called exit() inside one of its calls; or standard output, or a standard "
+     "error that was open at start, could not be written."},
     {exitUsage, "usage error (nothing applied)",
      "Usage error: a bad command line, a bad host option value, a value that is no number, a "
      "partly given group, an option file, golden file, file to compare, backend or recorder that "

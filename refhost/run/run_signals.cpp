@@ -7,12 +7,14 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <cstdlib>
 #include <initializer_list>
 #include <iterator>
 
 #include <unistd.h>
 
 #include "checks/check_progress.h"
+#include "common/exit_status.h"
 #include "engine/call_in_flight.h"
 #include "run/call_evidence.h"
 
@@ -131,6 +133,24 @@ void writeCrash(const char *name) {
     writeCheckTotals(progress);
 }
 
+// A backend that calls exit() inside one of its calls would end the run with
+// its own status, 0 among them, the engine not closed and nothing reported:
+// the run names the call and ends as a failure.
+extern "C" void onExitInsideBackend() {
+    const CallInFlight call = callInFlight();
+    if (!inBackend(call.phase)) {
+        return;
+    }
+    const CheckProgress progress = checkProgress();
+    SafeLine line;
+    line << "outports-audio: the backend called exit during ";
+    putBackendActivity(line, call, progress);
+    line << ": the run ends now, without closing the engine\n";
+    line.writeToStandardError();
+    writeCheckTotals(progress);
+    _exit(exitFailure);
+}
+
 // Ends the process by signal number as its default action does, also from
 // within its own handler, where it is blocked.
 [[noreturn]] void raiseWithDefaultAction(int number) {
@@ -189,6 +209,7 @@ void restoreOutputSignals() {
 }
 
 void catchFatalSignals() {
+    std::atexit(onExitInsideBackend);
     stack_t stack{};
     stack.ss_sp = alternateStack;
     stack.ss_size = sizeof alternateStack;

@@ -33,6 +33,8 @@ void restoreOutputSignals();
 // a preloaded library's) is left to it. The tool never sets these handlers
 // again, so a backend that installs its own, when it is loaded or opened,
 // replaces this one and wins.
+// It also names the call of a backend that calls exit() inside it, and ends
+// the run with exit status 1, not the backend's.
 void catchFatalSignals();
 
 // Apply: SIGINT, SIGTERM and SIGHUP are caught from here to the end of the

@@ -206,6 +206,12 @@ static void crashInThirdCall(void) {
         signal(SIGSEGV, SIG_DFL);
         raise(SIGSEGV);
     }
+#elif defined(EXITING_CALL)
+    /* As a board library that gives up on an error it cannot report. */
+    static int calls;
+    if (++calls == 3) {
+        exit(0);
+    }
 #endif
 }
 

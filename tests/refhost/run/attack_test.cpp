@@ -186,6 +186,16 @@ TEST(HostileBackend, ThatChangesItsDescriptorInOpenIsCalledAsChecked) {
     }
 }
 
+// A backend that calls exit(0) inside a call must not end the run as if it
+// had applied: the call is named, and the status is a failure.
+TEST(HostileBackend, ThatExitsInACallEndsTheRunAsAFailureNamingTheCall) {
+    const ToolRun run = runTool({"--backend", exitingCallBackend, "-Volume", "-6"});
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    EXPECT_NE(run.err.find("outports-audio: the backend called exit during call 3 ("),
+              std::string::npos)
+        << run.err;
+}
+
 // --check-backend through the handshake test backend (in front of the
 // simulated backend module and its state file), which waits in the 85th call
 // of the first session that makes so many, one of the checks that write,
