@@ -98,6 +98,7 @@ const std::map<std::string, Schema> &lineSchemas() {
           {"statusName", T},
           {"optionsWithoutCalls", A},
           {"madeBy", O},
+          {"failures", A},
           {"saved", B, optional},
           {"interrupted", O, optional},
           {"message", T, optional},
@@ -301,6 +302,17 @@ void expectNested(const json &object, const std::string &line) {
             if (object[side].is_object()) {
                 expectLine(object[side], line);
             }
+        }
+    }
+    if (type == "result") {
+        const Schema failure = {{"property", N},
+                                {"propertyName", T},
+                                {"calls", T},
+                                {"index", N, optional},
+                                {"status", N},
+                                {"statusName", T}};
+        for (const json &entry : object["failures"]) {
+            expectMembers(entry, failure, line);
         }
     }
     if (type == "resultDiffers") {
