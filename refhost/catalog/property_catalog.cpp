@@ -284,8 +284,13 @@ DecodedField decodeField(const PayloadField &field, const uint8_t *payload) {
     } else {
         text = std::to_string(value);
     }
-    return {field.name, text, true, value, field.format == F::Address,
-            isEnumeration(field.format), symbol != nullptr ? symbol : "?"};
+    return {field.name,
+            text,
+            true,
+            value,
+            field.format == F::Address,
+            isEnumeration(field.format),
+            symbol != nullptr ? symbol : "?"};
 }
 
 } // namespace

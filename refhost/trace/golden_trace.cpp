@@ -215,8 +215,8 @@ void addPayloadDifferences(std::vector<CallDifference> *differences, const Prope
         // decodePayload gives the fields of the description, in its order.
         for (size_t i = 0; i < expectedFields.size(); ++i) {
             if (expectedFields[i].text != actualFields[i].text) {
-                differences->push_back(fieldDifference(description->fields[i], expectedFields[i],
-                                                       actualFields[i]));
+                differences->push_back(
+                    fieldDifference(description->fields[i], expectedFields[i], actualFields[i]));
             }
         }
     }
@@ -351,8 +351,8 @@ void count(const ComparedCall &call, TraceComparison *comparison) {
 
 void printDifferences(std::ostream &out, const std::vector<CallDifference> &differences) {
     for (const CallDifference &difference : differences) {
-        out << "  " << difference.name << ": expected " << difference.expectedText
-            << ", actual " << difference.actualText << '\n';
+        out << "  " << difference.name << ": expected " << difference.expectedText << ", actual "
+            << difference.actualText << '\n';
     }
 }
 

@@ -112,10 +112,8 @@ const std::map<std::string, Schema> &lineSchemas() {
                                {"injected", B}})},
         {"verifyDifference",
          withProperty({{"index", N, optional}, {"written", T}, {"read", T}, {"fields", A}})},
-        {"verifyNotAnswered", withProperty({{"index", N, optional},
-                                            {"status", N},
-                                            {"statusName", T},
-                                            {"injected", B}})},
+        {"verifyNotAnswered",
+         withProperty({{"index", N, optional}, {"status", N}, {"statusName", T}, {"injected", B}})},
         {"verify", {{"same", N}, {"differing", N}, {"notAnswered", N}}},
         {"callDiffers", inFile({{"kind", T},
                                 {"call", N},
@@ -213,12 +211,12 @@ void expectMembers(const json &object, const Schema &schema, const std::string &
         }
     }
     for (const auto &[name, value] : object.items()) {
-        const bool known = name == "type" ||
-                           std::find_if(schema.begin(), schema.end(), [&](const Member &member) {
-                               return name == member.name;
-                           }) != schema.end() ||
-                           std::find(alsoAllowed.begin(), alsoAllowed.end(), name) !=
-                               alsoAllowed.end();
+        const bool known =
+            name == "type" ||
+            std::find_if(schema.begin(), schema.end(),
+                         [&](const Member &member) { return name == member.name; }) !=
+                schema.end() ||
+            std::find(alsoAllowed.begin(), alsoAllowed.end(), name) != alsoAllowed.end();
         EXPECT_TRUE(known) << "undocumented " << where(line, name);
     }
 }
@@ -305,12 +303,8 @@ void expectNested(const json &object, const std::string &line) {
         }
     }
     if (type == "result") {
-        const Schema failure = {{"property", N},
-                                {"propertyName", T},
-                                {"calls", T},
-                                {"index", N, optional},
-                                {"status", N},
-                                {"statusName", T}};
+        const Schema failure = {{"property", N},        {"propertyName", T}, {"calls", T},
+                                {"index", N, optional}, {"status", N},       {"statusName", T}};
         for (const json &entry : object["failures"]) {
             expectMembers(entry, failure, line);
         }
@@ -374,9 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         JsonCase{"everyOption", withEveryOption({}), {"call", "result"}},
         JsonCase{"everyOptionTimed", withEveryOption({"--timing"}), {"call", "result"}},
-        JsonCase{"failedCall",
-                 {"--fail", "4217:set", "-SPDIF", "c", "-ltrt"},
-                 {"call", "result"}},
+        JsonCase{"failedCall", {"--fail", "4217:set", "-SPDIF", "c", "-ltrt"}, {"call", "result"}},
         JsonCase{"verifySame", withEveryOption({"--verify"}), {"call", "result", "verify"}},
         JsonCase{"verifyDiffering",
                  withEveryOption({"--backend", forgetfulBackend, "--verify"}),
@@ -403,17 +395,16 @@ TEST(JsonLinesOfComparisons, ParseLineByLineAndMatchTheirTypesSchema) {
                       golden)
                   .exitStatus,
               0);
-    const Args changed = {"--json",  "--fail", "4193:3:set", "-SPDIF", "c",      "-loro",
-                          "-Mute",   "5",      "1",          "-Volume", "-5",   "-DualMode",
-                          "right"};
+    const Args changed = {"--json", "--fail", "4193:3:set", "-SPDIF", "c",         "-loro", "-Mute",
+                          "5",      "1",      "-Volume",    "-5",     "-DualMode", "right"};
     ASSERT_EQ(runTool(changed, {}, other).exitStatus, 1);
 
-    EXPECT_EQ(expectLines(runTool(joined({"--expect", golden}, changed))),
-              (std::vector<std::string>{"callDiffers", "resultDiffers", "madeByDiffers",
-                                        "comparison"}));
+    EXPECT_EQ(
+        expectLines(runTool(joined({"--expect", golden}, changed))),
+        (std::vector<std::string>{"callDiffers", "resultDiffers", "madeByDiffers", "comparison"}));
     EXPECT_EQ(expectLines(runTool({"--json", "--compare", golden, other, golden})),
-              (std::vector<std::string>{"file", "callDiffers", "resultDiffers",
-                                        "madeByDiffers", "comparison"}));
+              (std::vector<std::string>{"file", "callDiffers", "resultDiffers", "madeByDiffers",
+                                        "comparison"}));
     // A recording cut off before its result line.
     const std::string calls = readFile(golden);
     writeFile(other, calls.substr(0, calls.rfind('\n', calls.find("\"type\":\"result\"")) + 1));

@@ -533,7 +533,8 @@ TEST(Help, SpeakersListsTheConfigurationsAsJsonLinesWithJson) {
     const std::vector<std::string> lines = run.outLines();
     ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(json::parse(lines[0]), (json{{"type", "speaker"}, {"name", "C"}, {"code", 1}}));
-    EXPECT_EQ(json::parse(lines[9]), (json{{"type", "speaker"}, {"name", "LCRLsRsLssRss"}, {"code", 163}}));
+    EXPECT_EQ(json::parse(lines[9]),
+              (json{{"type", "speaker"}, {"name", "LCRLsRsLssRss"}, {"code", 163}}));
 }
 
 // As coreutils do: output lost to a full disk is an error, not silence.
