@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -410,6 +411,29 @@ TEST(JsonLinesOfComparisons, ParseLineByLineAndMatchTheirTypesSchema) {
     writeFile(other, calls.substr(0, calls.rfind('\n', calls.find("\"type\":\"result\"")) + 1));
     EXPECT_EQ(expectLines(runTool({"--json", "--compare", golden, other})),
               (std::vector<std::string>{"file", "incomplete"}));
+}
+
+// The members added to the convention are read by no comparison: a golden
+// file written before them, without the enumerations' names, the result's
+// failures and the shared difference members, compares as the same.
+TEST(JsonLinesOfComparisons, AGoldenFileWithoutTheAddedMembersStillCompares) {
+    ScratchFolder folder;
+    const std::string golden = folder.path("golden.jsonl");
+    const Args line = joined({"--fail", "4193:3:set=StatusOk"}, everyOption());
+    ASSERT_EQ(runTool(joined({"--json"}, line), {}, golden).exitStatus, 0);
+    const std::string added =
+        R"(,"(dualMode|karaokeMode|downmixMode|speakerConfig|channelAssignment)Name":"[^"]*")"
+        R"(|,"failures":\[[^\]]*\])";
+    const std::string older = std::regex_replace(readFile(golden), std::regex(added), "");
+    ASSERT_NE(older.find("\"statusName\""), std::string::npos);
+    ASSERT_NE(readFile(golden).find("dualModeName"), std::string::npos);
+    ASSERT_EQ(older.find("dualModeName"), std::string::npos);
+    ASSERT_EQ(older.find("failures"), std::string::npos);
+    writeFile(golden, older);
+    const ToolRun run = runTool(joined({"--json", "--expect", golden}, line));
+    EXPECT_EQ(run.exitStatus, 0) << run.out;
+    ASSERT_EQ(run.outLines().size(), 1u) << run.out;
+    EXPECT_EQ(json::parse(run.outLines()[0])["same"], true);
 }
 
 // The state file as --show-state prints it, with every value Apply wrote.
