@@ -14,6 +14,7 @@
 #include "common/hex_text.h"
 #include "engine/property_read.h"
 #include "trace/compact_lines.h"
+#include "trace/value_difference.h"
 
 namespace refhost {
 namespace {
@@ -49,54 +50,25 @@ ordered_json valueObject(const char *type, const WrittenValue &value) {
     return object;
 }
 
-struct FieldDifference {
-    std::string name;
-    DecodedField written;
-    DecodedField read;
-    FieldFormat format = FieldFormat::ByteList; // of a field that has a number
-};
-
-// Counts, delays and gains differ by an amount; flags, masks, names and
-// addresses only differ.
-bool hasAmount(const FieldDifference &field) {
-    return field.written.isNumber &&
-           (field.format == FieldFormat::Unsigned || field.format == FieldFormat::Gain ||
-            field.format == FieldFormat::Delay);
-}
-
-int64_t rawDifference(const FieldDifference &field) {
-    return static_cast<int64_t>(field.read.number) - static_cast<int64_t>(field.written.number);
-}
-
-std::string amountText(const FieldDifference &field) {
-    return differenceText(field.format, field.written.number, field.read.number);
-}
-
 // The decoded fields that differ; when only bytes outside every field do,
 // the whole payload as one field of hex.
-std::vector<FieldDifference> differingFields(const ReadBack &back) {
+std::vector<ValueDifference> differingFields(const ReadBack &back) {
     const WrittenValue &value = back.written;
     const uint32_t property = value.description->property;
     const std::vector<DecodedField> written = decodePayload(value.module, property, value.payload);
     const std::vector<DecodedField> read = decodePayload(value.module, property, back.read);
-    std::vector<FieldDifference> differences;
+    std::vector<ValueDifference> differences;
     // decodePayload gives the fields of the description, in its order.
     const std::vector<PayloadField> &layout = value.description->fields;
     for (size_t i = 0; i < written.size() && i < read.size() && i < layout.size(); ++i) {
         if (written[i].text != read[i].text) {
-            differences.push_back({written[i].name, written[i], read[i], layout[i].format});
+            differences.push_back(fieldDifference(layout[i], written[i], read[i]));
         }
     }
     if (differences.empty()) {
-        differences.push_back({"payload",
-                               {"payload", hexOf(value.payload), false, 0},
-                               {"payload", hexOf(back.read), false, 0}});
+        differences.push_back(payloadDifference(hexOf(value.payload), hexOf(back.read)));
     }
     return differences;
-}
-
-ordered_json fieldValue(const DecodedField &field) {
-    return field.isNumber ? ordered_json(field.number) : ordered_json(field.text);
 }
 
 // A text line, broken to fit 80 columns in compact lines.
@@ -111,25 +83,14 @@ void printText(const std::string &text, bool compact) {
 }
 
 void printDifference(const ReadBack &back, bool json, bool compact) {
-    const std::vector<FieldDifference> fields = differingFields(back);
+    const std::vector<ValueDifference> fields = differingFields(back);
     if (json) {
         ordered_json object = valueObject("verifyDifference", back.written);
         object["written"] = hexOf(back.written.payload);
         object["read"] = hexOf(back.read);
         ordered_json differing = ordered_json::array();
-        for (const FieldDifference &field : fields) {
-            ordered_json entry = {{"name", field.name},
-                                  {"written", fieldValue(field.written)},
-                                  {"read", fieldValue(field.read)}};
-            if (hasAmount(field)) {
-                entry["difference"] = rawDifference(field);
-            }
-            if (hasAmount(field) && field.format == FieldFormat::Gain && field.read.number != 0 &&
-                field.written.number != 0) {
-                entry["differenceDb"] =
-                    gainDecibels(field.read.number) - gainDecibels(field.written.number);
-            }
-            differing.push_back(entry);
+        for (const ValueDifference &field : fields) {
+            differing.push_back(differenceObject(field, DifferenceSides::WrittenRead));
         }
         object["fields"] = differing;
         std::cout << object.dump() << '\n';
@@ -137,10 +98,10 @@ void printDifference(const ReadBack &back, bool json, bool compact) {
     }
     std::string text = "verify: " + valueName(back.written, compact) + " differs:";
     for (size_t i = 0; i < fields.size(); ++i) {
-        text += (i == 0 ? " " : "; ") + fields[i].name + " written " + fields[i].written.text +
-                ", read " + fields[i].read.text;
-        if (hasAmount(fields[i])) {
-            text += ", off by " + amountText(fields[i]);
+        text += (i == 0 ? " " : "; ") + fields[i].name + " written " + fields[i].expectedText +
+                ", read " + fields[i].actualText;
+        if (fields[i].isAmount) {
+            text += ", off by " + fields[i].offBy;
         }
     }
     printText(text, compact);

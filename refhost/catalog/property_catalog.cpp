@@ -243,6 +243,11 @@ const char *symbolicName(FieldFormat format, uint64_t value) {
     }
 }
 
+bool isEnumeration(FieldFormat format) {
+    return format == F::DualMode || format == F::KaraokeMode || format == F::DownmixMode ||
+           format == F::Speakers;
+}
+
 std::string gainText(uint64_t gain) {
     if (gain == 0) {
         return "0";
@@ -267,18 +272,25 @@ DecodedField decodeField(const PayloadField &field, const uint8_t *payload) {
     }
     const uint64_t value = readNumber(bytes, field.size);
     std::string text;
+    const char *symbol = symbolicName(field.format, value);
     if (field.format == F::Hex) {
         text = hexText(value, 2);
     } else if (field.format == F::Address) {
         text = hexText(value, static_cast<int>(2 * field.size));
     } else if (field.format == F::Gain) {
         text = gainText(value);
-    } else if (const char *name = symbolicName(field.format, value)) {
-        text = name;
+    } else if (symbol != nullptr) {
+        text = symbol;
     } else {
         text = std::to_string(value);
     }
-    return {field.name, text, true, value, field.format == F::Address};
+    return {field.name,
+            text,
+            true,
+            value,
+            field.format == F::Address,
+            isEnumeration(field.format),
+            symbol != nullptr ? symbol : "?"};
 }
 
 } // namespace

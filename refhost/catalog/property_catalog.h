@@ -160,6 +160,10 @@ struct DecodedField {
     bool isNumber;
     uint64_t number;
     bool isAddress = false; // differs from run to run
+    // An enumerated field (dual mode, downmix mode, speakers, ...) names its
+    // value: symbol is that name, or "?" for a value the enumeration lacks.
+    bool isEnumerated = false;
+    std::string symbol = {};
 };
 
 // A gain field's value in dB, and as the trace shows it: "-5.0172"; withSign

@@ -48,10 +48,6 @@ std::string notPassedText(const size_t *counts) {
     return text;
 }
 
-ordered_json fieldValue(const DecodedField &field) {
-    return field.isNumber ? ordered_json(field.number) : ordered_json(field.text);
-}
-
 // module, moduleName, property, propertyName and an indexed value's index.
 void addSubject(const FindingSubject &subject, ordered_json *object) {
     const PropertyDescription *description = findProperty(subject.module, subject.property);
@@ -76,18 +72,7 @@ ordered_json findingObject(const char *check, const Finding &finding) {
     if (!finding.differences.empty()) {
         ordered_json fields = ordered_json::array();
         for (const FieldDifference &difference : finding.differences) {
-            ordered_json field = {{"name", difference.name},
-                                  {"written", fieldValue(difference.written)},
-                                  {"read", fieldValue(difference.read)},
-                                  {"withinTolerance", difference.withinTolerance}};
-            if (difference.difference) {
-                field["difference"] = *difference.difference;
-                field["offBy"] = difference.offBy;
-            }
-            if (difference.decibels) {
-                field["differenceDb"] = *difference.decibels;
-            }
-            fields.push_back(field);
+            fields.push_back(differenceObject(difference, DifferenceSides::WrittenRead));
         }
         object["fields"] = fields;
     }

@@ -70,17 +70,6 @@ class RecordingAccess {
     const CheckRun *run_;
 };
 
-// The difference of a number, read minus written: "+0.0001 dB (+0x329E)"
-// for a gain, "-1 (0.1 ms)" for a delay, "+5" for any other number.
-void placeDifference(FieldFormat format, uint64_t written, uint64_t read,
-                     FieldDifference *difference) {
-    difference->difference = static_cast<int64_t>(read) - static_cast<int64_t>(written);
-    if (format == FieldFormat::Gain && written != 0 && read != 0) {
-        difference->decibels = gainDecibels(read) - gainDecibels(written);
-    }
-    difference->offBy = differenceText(format, written, read);
-}
-
 // The value a write goes to: its property, and the index an indexed one names.
 struct WrittenValue {
     uint32_t module;
@@ -298,23 +287,13 @@ ReadComparison compareRead(const PropertyCall &written, const PropertyCall &read
         if (sent[i].text == got[i].text) {
             continue;
         }
-        const PayloadField &field = description->fields[i];
-        FieldDifference difference{sent[i].name, sent[i], got[i]};
-        if (sent[i].isNumber && got[i].isNumber && field.size <= sizeof(uint32_t)) {
-            const uint64_t apart = sent[i].number > got[i].number ? sent[i].number - got[i].number
-                                                                  : got[i].number - sent[i].number;
-            difference.withinTolerance =
-                field.tolerance != Tolerance::Exact && apart <= toleranceUnits(field.tolerance);
-            placeDifference(field.format, sent[i].number, got[i].number, &difference);
-        }
+        const FieldDifference difference = fieldDifference(description->fields[i], sent[i], got[i]);
         allTolerated = allTolerated && difference.withinTolerance;
         differences.push_back(difference);
     }
     if (differences.empty()) {
         // Only bytes outside every field differ: the whole payload is the difference.
-        differences.push_back({"payload",
-                               {"payload", hexOf(written.payload), false, 0},
-                               {"payload", hexOf(read.payload), false, 0}});
+        differences.push_back(payloadDifference(hexOf(written.payload), hexOf(read.payload)));
         allTolerated = false;
     }
     return {allTolerated ? Comparison::WithinTolerance : Comparison::Differs, differences};
@@ -324,7 +303,7 @@ std::string differencesText(const std::vector<FieldDifference> &differences) {
     std::string text;
     for (const FieldDifference &difference : differences) {
         text += (text.empty() ? "" : "; ") + difference.name + " written " +
-                difference.written.text + ", read " + difference.read.text +
+                difference.expectedText + ", read " + difference.actualText +
                 (difference.offBy.empty() ? "" : ", off by " + difference.offBy);
     }
     return text;

@@ -18,23 +18,16 @@
 #include "engine/backend.h"
 #include "engine/call_in_flight.h"
 #include "trace/property_trace.h"
+#include "trace/value_difference.h"
 
 namespace refhost {
 
 // In this order in the JSON output's numbers (verdict, verdictName).
 enum class Verdict { Passed, Failed, Warning, Skipped };
 
-// A decoded field that reads back otherwise than it was written.
-struct FieldDifference {
-    std::string name;
-    DecodedField written;
-    DecodedField read;
-    bool withinTolerance = false;
-    // Read minus written, for a number: in raw units, and for a gain in dB.
-    std::optional<int64_t> difference = std::nullopt;
-    std::optional<double> decibels = std::nullopt;
-    std::string offBy = {}; // the same as text: "+0.0001 dB (+0x329E)", "-1 (0.1 ms)"
-};
+// A decoded field that reads back otherwise than it was written: expected is
+// what was written, actual what was read.
+using FieldDifference = ValueDifference;
 
 // The value a finding is about: a property, and the index of an indexed one.
 struct FindingSubject {

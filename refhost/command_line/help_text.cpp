@@ -235,7 +235,11 @@ void printHelp(std::ostream &out, size_t width) {
 void printSpeakers(std::ostream &out, bool json) {
     for (const SpeakerConfigEntry &row : zkoutports_audio_channels) {
         if (json) {
-            out << nlohmann::ordered_json{{"name", row.name}, {"code", row.code}}.dump() << '\n';
+            out << nlohmann::ordered_json{{"type", "speaker"},
+                                          {"name", row.name},
+                                          {"code", row.code}}
+                       .dump()
+                << '\n';
             continue;
         }
         out << std::left << std::setw(16) << row.name << "0x" << std::hex << std::uppercase

@@ -195,10 +195,6 @@ void addIfDifferent(std::vector<CallDifference> *differences, const char *name, 
                    actual);
 }
 
-json fieldValue(const DecodedField &field) {
-    return field.isNumber ? json(field.number) : json(field.text);
-}
-
 // The decoded fields that differ, or "payload" when the payloads cannot be
 // decoded alike or differ only outside the fields.
 void addPayloadDifferences(std::vector<CallDifference> *differences, const PropertyCall &expected,
@@ -216,17 +212,18 @@ void addPayloadDifferences(std::vector<CallDifference> *differences, const Prope
     const std::vector<DecodedField> actualFields =
         alike ? decodePayload(actual.module, actual.property, actualBytes)
               : std::vector<DecodedField>();
+    const PropertyDescription *description = findProperty(expected.module, expected.property);
     if (!expectedFields.empty() && expectedFields.size() == actualFields.size()) {
+        // decodePayload gives the fields of the description, in its order.
         for (size_t i = 0; i < expectedFields.size(); ++i) {
-            addIfDifferent(differences, expectedFields[i].name, expectedFields[i].text,
-                           actualFields[i].text, fieldValue(expectedFields[i]),
-                           fieldValue(actualFields[i]));
+            if (expectedFields[i].text != actualFields[i].text) {
+                differences->push_back(
+                    fieldDifference(description->fields[i], expectedFields[i], actualFields[i]));
+            }
         }
     }
     if (differences->size() == before) {
-        const std::string expectedHex = hexOf(expectedBytes);
-        const std::string actualHex = hexOf(actualBytes);
-        differences->push_back({"payload", expectedHex, actualHex, expectedHex, actualHex});
+        differences->push_back(payloadDifference(hexOf(expectedBytes), hexOf(actualBytes)));
     }
 }
 
@@ -356,8 +353,8 @@ void count(const ComparedCall &call, TraceComparison *comparison) {
 
 void printDifferences(std::ostream &out, const std::vector<CallDifference> &differences) {
     for (const CallDifference &difference : differences) {
-        out << "  " << difference.name << ": expected " << difference.expected << ", actual "
-            << difference.actual << '\n';
+        out << "  " << difference.name << ": expected " << difference.expectedText << ", actual "
+            << difference.actualText << '\n';
     }
 }
 
@@ -419,37 +416,10 @@ void printText(std::ostream &out, const GoldenTrace &golden, const GoldenTrace &
     out << comparisonSummaryText(comparison) << '\n';
 }
 
-// A value read from a golden file, with every text in it as shownInJson
-// gives it, so that nothing from the file reaches the output raw.
-nlohmann::ordered_json shownValue(const json &value) {
-    if (value.is_string()) {
-        return shownInJson(value.get<std::string>());
-    }
-    if (value.is_array()) {
-        nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        for (const json &element : value) {
-            list.push_back(shownValue(element));
-        }
-        return list;
-    }
-    if (value.is_object()) {
-        nlohmann::ordered_json object = nlohmann::ordered_json::object();
-        for (const auto &[name, member] : value.items()) {
-            object[shownInJson(name)] = shownValue(member);
-        }
-        return object;
-    }
-    return value;
-}
-
 nlohmann::ordered_json differencesObject(const std::vector<CallDifference> &differences) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const CallDifference &difference : differences) {
-        list.push_back({{"name", difference.name},
-                        {"expected", difference.expected},
-                        {"actual", difference.actual},
-                        {"expectedValue", shownValue(difference.expectedValue)},
-                        {"actualValue", shownValue(difference.actualValue)}});
+        list.push_back(differenceObject(difference, DifferenceSides::ExpectedActual));
     }
     return list;
 }

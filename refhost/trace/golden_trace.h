@@ -19,6 +19,7 @@
 #include "trace/call_alignment.h"
 #include "trace/property_trace.h"
 #include "trace/run_report.h"
+#include "trace/value_difference.h"
 
 namespace refhost {
 
@@ -62,15 +63,8 @@ GoldenTrace goldenTraceFromLines(const std::vector<NumberedLine> &lines, const s
 // One thing in which a call differs from the golden one: a member of the call
 // ("status", "property", ...), a decoded field of the payload by its
 // catalogue name ("downmixMode"), or "payload" for bytes that no field covers
-// or a payload the catalogue cannot decode; each side as the text trace shows
-// it, and as the JSON trace does (a number, a hex text, a boolean, a list).
-struct CallDifference {
-    std::string name;
-    std::string expected;
-    std::string actual;
-    nlohmann::json expectedValue;
-    nlohmann::json actualValue;
-};
+// or a payload the catalogue cannot decode.
+using CallDifference = ValueDifference;
 
 // What differs between a golden call and an actual one; empty when they are
 // the same. Addresses are not compared, "injected" only when compareInjected

@@ -186,6 +186,10 @@ nlohmann::ordered_json propertyValueObject(uint32_t module, uint32_t property, u
         fields[field.name] = field.isAddress && hideAddresses ? nlohmann::ordered_json("address")
                              : field.isNumber                 ? nlohmann::ordered_json(field.number)
                                                               : nlohmann::ordered_json(field.text);
+        // Beside the number, as status and statusName are.
+        if (field.isEnumerated) {
+            fields[field.name + "Name"] = field.symbol;
+        }
     }
     const Bytes shown = hideAddresses ? withoutAddresses(module, property, payload) : payload;
     return {

@@ -27,6 +27,30 @@ std::string wordsOf(const std::vector<std::string> &words) {
     return text;
 }
 
+const char *failedCallsName(FailedCalls calls) {
+    return calls == FailedCalls::Get ? "get" : calls == FailedCalls::Set ? "set" : "both";
+}
+
+// madeBy's "fail" as numbers: madeBy itself stays as golden files hold it,
+// since a comparison shows each of its members that differs.
+nlohmann::ordered_json failuresObject(const std::vector<InjectedFailure> &failures) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const InjectedFailure &failure : failures) {
+        const PropertyDescription *description = findPropertyNumber(failure.property);
+        nlohmann::ordered_json entry = {
+            {"property", failure.property},
+            {"propertyName", description != nullptr ? description->name : "?"},
+            {"calls", failedCallsName(failure.calls)}};
+        if (failure.hasIndex) {
+            entry["index"] = failure.index;
+        }
+        entry["status"] = failure.status;
+        entry["statusName"] = statusName(failure.status);
+        list.push_back(entry);
+    }
+    return list;
+}
+
 void printTrace(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
     const std::vector<PropertyCall> &calls = apply.calls;
     for (size_t i = 0; i < calls.size() && !apply.callsShown; ++i) {
@@ -61,6 +85,7 @@ void printTrace(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
     }
     summary["optionsWithoutCalls"] = apply.optionsWithoutCalls;
     summary["madeBy"] = provenanceObject(apply.provenance);
+    summary["failures"] = failuresObject(apply.provenance.failures);
     if (apply.microseconds) {
         summary["microseconds"] = *apply.microseconds;
     }

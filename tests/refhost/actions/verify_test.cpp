@@ -83,8 +83,10 @@ TEST(Verify, NamesEachFieldThatReadsBackOtherwise) {
             found = true;
             EXPECT_EQ(object["written"], "03000000");
             EXPECT_EQ(object["read"], "00000000");
-            EXPECT_EQ(object["fields"],
-                      json::parse(R"([{"name":"karaokeMode","written":3,"read":0}])"));
+            EXPECT_EQ(object["fields"], json::parse(R"([{"name":"karaokeMode","written":3,"read":0,
+                          "expectedValue":3,"actualValue":0,"expectedText":"mix",
+                          "actualText":"novocal","withinTolerance":false,"difference":-3,
+                          "offBy":"-3"}])"));
         }
     }
     EXPECT_TRUE(found) << jsonRun.out;

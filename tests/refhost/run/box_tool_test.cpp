@@ -218,8 +218,10 @@ TEST(BoxVerify, ADifferingGainShowsByHowMuch) {
                                   "+0.0007 dB (+0x329E)\n"))
         << run.out;
     const ToolRun json = runTool(joined({"--json"}, line));
-    EXPECT_TRUE(contains(json.out, "{\"name\":\"gain\",\"written\":150654306,\"read\":150667264,"
-                                   "\"difference\":12958,\"differenceDb\":0.0007"))
+    EXPECT_TRUE(contains(json.out, "{\"name\":\"gain\",\"written\":150654306,\"read\":150667264,"))
+        << json.out;
+    EXPECT_TRUE(contains(json.out, "\"difference\":12958,\"offBy\":\"+0.0007 dB (+0x329E)\","
+                                   "\"differenceDb\":0.0007"))
         << json.out;
 }
 

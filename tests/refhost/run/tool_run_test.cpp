@@ -420,8 +420,15 @@ TEST(Json, LinesParseAndMatchTheTextTrace) {
             tail += (k == 0 ? " by " : " ") + call["givenBy"][k].get<std::string>();
         }
         EXPECT_EQ(textLines[i].substr(textLines[i].size() - tail.size()), tail);
-        for (const auto &[name, value] : call["fields"].items()) {
-            EXPECT_NE(textLines[i].find(" " + name + "="), std::string::npos) << name;
+        // An enumerated field's name stands beside its number, and is what the text shows.
+        const json &fields = call["fields"];
+        for (const auto &[name, value] : fields.items()) {
+            const bool isName = name.size() > 4 && name.substr(name.size() - 4) == "Name" &&
+                                fields.contains(name.substr(0, name.size() - 4));
+            const std::string shown =
+                isName ? " " + name.substr(0, name.size() - 4) + "=" + value.get<std::string>()
+                       : " " + name + "=";
+            EXPECT_NE(textLines[i].find(shown), std::string::npos) << name;
         }
     }
     const json result = json::parse(jsonLines.back());
@@ -525,8 +532,9 @@ TEST(Help, SpeakersListsTheConfigurationsAsJsonLinesWithJson) {
     EXPECT_EQ(run.exitStatus, 0);
     const std::vector<std::string> lines = run.outLines();
     ASSERT_EQ(lines.size(), 10u);
-    EXPECT_EQ(json::parse(lines[0]), (json{{"name", "C"}, {"code", 1}}));
-    EXPECT_EQ(json::parse(lines[9]), (json{{"name", "LCRLsRsLssRss"}, {"code", 163}}));
+    EXPECT_EQ(json::parse(lines[0]), (json{{"type", "speaker"}, {"name", "C"}, {"code", 1}}));
+    EXPECT_EQ(json::parse(lines[9]),
+              (json{{"type", "speaker"}, {"name", "LCRLsRsLssRss"}, {"code", 163}}));
 }
 
 // As coreutils do: output lost to a full disk is an error, not silence.

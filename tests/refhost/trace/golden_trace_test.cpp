@@ -222,8 +222,10 @@ TEST_F(Golden, WithJsonTheComparisonIsJsonLines) {
     EXPECT_EQ(call["actual"]["givenBy"], json::parse(R"(["-SPDIF","-loro"])"));
     EXPECT_EQ(call["expected"]["fields"]["downmixMode"], 5);
     EXPECT_EQ(call["actual"]["fields"]["downmixMode"], 4);
+    EXPECT_EQ(call["actual"]["fields"]["downmixModeName"], "loro");
     EXPECT_EQ(call["differences"], json::parse(R"([{"name":"downmixMode","expected":"ltrt",
-        "actual":"loro","expectedValue":5,"actualValue":4}])"));
+        "actual":"loro","expectedValue":5,"actualValue":4,"expectedText":"ltrt",
+        "actualText":"loro","withinTolerance":false,"difference":-1,"offBy":"-1"}])"));
     EXPECT_EQ(json::parse(lines[1])["type"], "madeByDiffers");
     const json summary = json::parse(lines[2]);
     EXPECT_EQ(summary["type"], "comparison");
