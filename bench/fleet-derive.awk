@@ -6,10 +6,11 @@
 #   awk -v count=N -v dir=DIR -f fleet-derive.awk RECORDING
 # writes DIR/box-00001.jsonl ... and prints "NAME KIND" for each one that
 # differs. Every box gets its own process id, Apply name and times, which the
-# comparison ignores, so that no two files are the same bytes. One box in ten
-# differs: one call inserted (a call repeated right after itself) or one call
-# changed (the first payload byte of a write). Which call moves along the
-# fleet, so that the differences fall all over the trace.
+# comparison ignores, so that no two files are the same bytes. One box in five
+# differs: one in ten has a call inserted (a call repeated right after
+# itself), one in ten a call changed (the first payload byte of a write).
+# Which call moves along the fleet, so that the differences fall all over the
+# trace.
 { line[NR] = $0 }
 
 function write(text, file) {
