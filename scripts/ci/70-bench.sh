@@ -10,3 +10,4 @@ cd "$(dirname "$0")/../.."
 rm -rf build/bench
 bench/run --brief
 bench/footprint
+bench/fleet --brief
