@@ -71,7 +71,8 @@ class RecordingAccess {
 };
 
 // The difference of a number, read minus written: "+0.0001 dB (+0x329E)"
-// for a gain, "-1 (0.1 ms)" for a delay, "+5" for any other number.
+// for a gain ("-0x8000000" where one side is 0), "-1 (0.1 ms)" for a delay,
+// "+5" for any other number.
 void placeDifference(FieldFormat format, uint64_t written, uint64_t read,
                      FieldDifference *difference) {
     const int64_t raw = static_cast<int64_t>(read) - static_cast<int64_t>(written);
@@ -82,6 +83,11 @@ void placeDifference(FieldFormat format, uint64_t written, uint64_t read,
             20.0 * std::log10(static_cast<double>(read) / static_cast<double>(written));
         difference->decibels = decibels;
         std::snprintf(text, sizeof text, "%+.4f dB (%s0x%llX)", decibels, raw < 0 ? "-" : "+",
+                      static_cast<unsigned long long>(raw < 0 ? -raw : raw));
+    } else if (format == FieldFormat::Gain) {
+        // A gain of 0 has no level in dB: the raw difference alone, in hex as
+        // gains are written, never a count of raw steps that reads as dB.
+        std::snprintf(text, sizeof text, "%s0x%llX", raw < 0 ? "-" : "+",
                       static_cast<unsigned long long>(raw < 0 ? -raw : raw));
     } else if (*fieldUnit(format) != '\0') {
         std::snprintf(text, sizeof text, "%+lld (%s)", static_cast<long long>(raw),
