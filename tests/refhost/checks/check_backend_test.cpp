@@ -223,6 +223,11 @@ INSTANTIATE_TEST_SUITE_P(
                       findingStart("FAIL", "example: 4193 volume on engine 0, channel 0 changed: "
                                            "gain written 0x08000000(-6dB), read 0, off by "
                                            "-0x8000000")},
+        // Engine 1 may be absent; engine 0 may not.
+        BrokenBackend{"noEngine0",
+                      {checkNoEngine0Backend},
+                      "FAIL reference lines: ",
+                      findingStart("FAIL", "example on engine 0: Apply ends with ")},
         // The board's own line is checked as the reference lines are.
         BrokenBackend{"boardLineReadBack",
                       {checkOneValueEachBackend, "-Mute", "5", "1", "-RouteAudio", "7", "0"},

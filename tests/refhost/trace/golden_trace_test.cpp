@@ -174,15 +174,18 @@ TEST_F(Golden, WhatMadeTheFileIsShownWhenItDiffersButIsNoDifference) {
     EXPECT_EQ(wordLines(same).size(), 1u) << same.out;
 
     std::string text = readFile(path);
-    text = std::regex_replace(text, std::regex("\"tool\":\"[^\"]*\""), "\"tool\":\"older\"");
+    // A member that only the file has, as a later version may add, is shown too.
+    text = std::regex_replace(text, std::regex("\"tool\":\"[^\"]*\""),
+                              "\"tool\":\"older\",\"board\":\"box-7\"");
     writeFile(path, text);
     const ToolRun other = runTool(withExpect(path, {"--fail", "4178=StatusOk", "-ltrt"}));
     EXPECT_EQ(other.exitStatus, 0) << other.out;
     const std::vector<std::string> lines = wordLines(other);
-    ASSERT_EQ(lines.size(), 4u) << other.out;
+    ASSERT_EQ(lines.size(), 5u) << other.out;
     EXPECT_EQ(lines[1], " fail: expected (none), actual 4178=StatusOk");
     EXPECT_EQ(lines[2].rfind(" tool: expected older, actual outports-audio ", 0), 0u) << lines[2];
-    EXPECT_EQ(lines[3].rfind("same as ", 0), 0u);
+    EXPECT_EQ(lines[3], " board: expected box-7, actual (none)");
+    EXPECT_EQ(lines[4].rfind("same as ", 0), 0u);
 }
 
 TEST_F(Golden, InjectedIsComparedOnlyWhenTheFileHasIt) {
