@@ -223,6 +223,18 @@ INSTANTIATE_TEST_SUITE_P(
                       findingStart("FAIL", "example: 4193 volume on engine 0, channel 0 changed: "
                                            "gain written 0x08000000(-6dB), read 0, off by "
                                            "-0x8000000")},
+        // One value changed is one finding, and no pass beside it.
+        BrokenBackend{"forgetfulReadsIndependence",
+                      {checkForgetfulReadsBackend},
+                      "FAIL engines independent: 1 finding, 1 failed",
+                      findingStart("FAIL", "example: 4217 output configuration on engine 0 "
+                                           "changed: outputMode written 0x21, read 0x00")},
+        // A read-back that answers StatusOk must fill the buffer, as at boot.
+        BrokenBackend{"unfilledReadBack",
+                      {checkUnfilledReadsBackend},
+                      "FAIL read back: 59 findings, 1 failed",
+                      findingStart("FAIL", "every-option: 4199 I2S format on engine 0: its read "
+                                           "answers StatusOk but writes nothing into the buffer")},
         // Engine 1 may be absent; engine 0 may not.
         BrokenBackend{"noEngine0",
                       {checkNoEngine0Backend},
@@ -249,6 +261,27 @@ TEST(CheckBackend, ABackendThatDoesNotOpenFailsOnceAndEndsTheCheck) {
                                  "\": open refused with status 1234: no board answers")))
         << lines[1];
     EXPECT_EQ(lines[2], "0 passed, 1 failed, 0 warnings, 0 skipped");
+}
+
+// A read that fills nothing is the read-back check's to report: independence
+// does not take the untouched buffer for a change.
+TEST(CheckBackend, AnUnfilledReadIsNoChangeOfIndependence) {
+    const ToolRun run = runTool({"--check-backend", checkUnfilledReadsBackend, "-I2S16bit", "1"});
+    EXPECT_TRUE(hasLineStarting(run.outLines(), rowStart("ok", "engines independent"))) << run.out;
+}
+
+// A read declared refused is not made from boot; a write declared refused
+// does not skip it.
+TEST(CheckBackend, ABootReadDeclaredRefusedIsSkipped) {
+    const ToolRun read = runTool({"--check-backend", checkBackend, "--refused", "4199:get"});
+    EXPECT_TRUE(hasLineStarting(read.outLines(),
+                                findingStart("skip", "4199 I2S format on engine 0: not read, "
+                                                     "declared refused (--refused 4199:get)")))
+        << read.out;
+    const ToolRun write = runTool({"--check-backend", checkBackend, "--refused", "4199:set"});
+    EXPECT_FALSE(hasLineStarting(write.outLines(), findingStart("skip", "4199 I2S format on "
+                                                                        "engine 0: not read")))
+        << write.out;
 }
 
 // Independence is never passed on no values: an engine that answers no read
