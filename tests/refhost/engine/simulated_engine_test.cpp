@@ -23,6 +23,7 @@
 #include <string>
 
 #include "engine/engine_state_file.h"
+#include "engine/fault_injection.h"
 #include "engine/simulated_engine.h"
 
 namespace {
@@ -158,6 +159,30 @@ TEST(SimulatedEngine, RefusesAKnownPropertyAtAnotherSize) {
     EXPECT_EQ(engine.values().lastWrites.at(engine0).count(4217), 0u);
     EXPECT_EQ(engine.set(engine0, 9999, bytes, 25), StatusOk)
         << "an unknown property keeps any size";
+}
+
+Status acceptWrite(uintptr_t, uint32_t, uint32_t, const void *, uint32_t) {
+    return StatusOk;
+}
+Status answerRead(uintptr_t, uint32_t, uint32_t, void *, uint32_t) {
+    return StatusOk;
+}
+
+// --fail: of two failures that hit one call the later wins, each direction
+// on its own; a call that none hits reaches the engine.
+TEST(FaultInjection, TheLaterOfTwoFailuresThatHitACallWins) {
+    using refhost::FailedCalls;
+    refhost::FailingAccess failing({0, acceptWrite, answerRead},
+                                   {{4193, FailedCalls::Both, StatusBadValue},
+                                    {4193, FailedCalls::Set, StatusBadParameter}});
+    const OutportsAudioPropertyAccess access = failing.access();
+    uint8_t bytes[8] = {};
+    EXPECT_EQ(access.setProperty(access.context, engine0, 4193, bytes, 8), StatusBadParameter);
+    EXPECT_TRUE(failing.lastCallInjected());
+    EXPECT_EQ(access.getProperty(access.context, engine0, 4193, bytes, 8), StatusBadValue);
+    EXPECT_TRUE(failing.lastCallInjected());
+    EXPECT_EQ(access.setProperty(access.context, engine0, 4217, bytes, 8), StatusOk);
+    EXPECT_FALSE(failing.lastCallInjected());
 }
 
 TEST(EngineStateFile, KeepsEveryModuleAndPropertyByteForByte) {
