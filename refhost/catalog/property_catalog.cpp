@@ -319,6 +319,11 @@ std::string differenceText(FieldFormat format, uint64_t written, uint64_t read) 
         std::snprintf(text, sizeof text, "%s dB (%s0x%llX)",
                       decibelText(gainDecibels(read) - gainDecibels(written), true).c_str(),
                       raw < 0 ? "-" : "+", static_cast<unsigned long long>(raw < 0 ? -raw : raw));
+    } else if (format == F::Gain) {
+        // A gain of 0 has no level in dB: the raw difference alone, in hex as
+        // gains are written, never a count of raw steps that reads as dB.
+        std::snprintf(text, sizeof text, "%s0x%llX", raw < 0 ? "-" : "+",
+                      static_cast<unsigned long long>(raw < 0 ? -raw : raw));
     } else if (*fieldUnit(format) != '\0') {
         std::snprintf(text, sizeof text, "%+lld (%s)", static_cast<long long>(raw),
                       fieldUnit(format));

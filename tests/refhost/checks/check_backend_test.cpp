@@ -5,10 +5,42 @@
 // backend broken in the way that check looks for, declared refusals are
 // skipped, a rounding register is a warning, and a board that keeps its
 // registers holds afterwards what it held before.
+//
+// What a user sees of it, and where each is held:
+// - one row per check, its verdict and counts; findings that are not ok
+//   under it; a last line of totals; exit 0 only with no failure
+//   ....... TheSimulatedEngineModulePassesEveryCheckOnOneLineEach, expectTotalsAddUp
+// - --verbose shows every finding and the calls of each check ... VerboseShows...
+// - --json gives the same as JSON Lines ........ JsonGivesTheSameAsJsonLines
+// - a backend that does not open gives one finding and ends the check
+//   ...................... ABackendThatDoesNotOpenFailsOnceAndEndsTheCheck
+// - a failing close fails each check it ended; the others still run
+//   ...................... AFailingCloseFailsTheCheckItEndedAndTheOthersStillRun
+// - the reads Apply makes answer from boot, and a read that answers StatusOk
+//   fills its buffer (zeros pass) ......... FailingCheck emptyAtBoot, unfilledBootRead
+// - every write of the line with every option is accepted ... FailingCheck refusedVolume
+// - what was written reads back the same; within a field's tolerance a
+//   warning naming the field ... FailingCheck forgetfulReads, oneValueEach,
+//   ARoundingRegisterIsAWarningThatNamesTheField, read_comparison_test.cpp
+// - writing another engine leaves engine 0 alone, naming what was compared;
+//   with nothing to compare, a warning; one engine only, a warning
+//   ... FailingCheck sharedEngines, forgetfulEngines,
+//       EnginesThatAnswerNoReadBackAreNotComparedAndOnlyWarn, ABoardWithOneEngineOnlyWarns
+// - the board's own line (on the engine --engine names) is applied, read back
+//   and compared with another engine ... TheBoardsOwnLineIsAppliedReadBack...,
+//   TheBoardsLineOnEngine1IsComparedWithEngine0, FailingCheck boardLineReadBack
+// - --refused skips with its reason and Apply goes on
+//   ... ADeclaredRefusalIsSkippedAndTheRestPasses, RefusedTakesAPropertyOfTheCatalogue...
+// - --probe-sizes only, and only warns ....... WrongSizesAreProbedOnlyWhenAskedAndOnlyWarn
+// - the board ends holding what it held before, and each value not given
+//   back is named ... ABoardThatKeepsItsRegistersHoldsAfterwardsWhatItHeldBefore,
+//   TheRestoreNamesEachValueItCannotGiveBack
+// - the backend's name and argument are shown escaped ... TheBackendsNameAndArgumentAreShownEscaped
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -177,6 +209,37 @@ INSTANTIATE_TEST_SUITE_P(
                       "FAIL engines independent: ",
                       findingStart("FAIL", "example: 4217 output configuration on engine 0 holds "
                                            "what engine 1 was given")},
+        // A value of engine 0 that reads back otherwise changed, unless the
+        // other engine was given those bytes for that property.
+        BrokenBackend{"forgetfulEngines",
+                      {forgetfulBackend},
+                      "FAIL engines independent: ",
+                      findingStart("FAIL", "example: 4200 opening write on engine 0 changed: "
+                                           "value written 3, read 0, off by -3")},
+        // A gain read as 0 has no difference in dB: the raw one, in hex.
+        BrokenBackend{"forgetfulGain",
+                      {forgetfulBackend},
+                      "FAIL engines independent: ",
+                      findingStart("FAIL", "example: 4193 volume on engine 0, channel 0 changed: "
+                                           "gain written 0x08000000(-6.0206dB), read 0, off by "
+                                           "-0x8000000")},
+        // One value changed is one finding, and no pass beside it.
+        BrokenBackend{"forgetfulReadsIndependence",
+                      {checkForgetfulReadsBackend},
+                      "FAIL engines independent: 1 finding, 1 failed",
+                      findingStart("FAIL", "example: 4217 output configuration on engine 0 "
+                                           "changed: outputMode written 0x21, read 0x00")},
+        // A read-back that answers StatusOk must fill the buffer, as at boot.
+        BrokenBackend{"unfilledReadBack",
+                      {checkUnfilledReadsBackend},
+                      "FAIL read back: 59 findings, 1 failed",
+                      findingStart("FAIL", "every-option: 4199 I2S format on engine 0: its read "
+                                           "answers StatusOk but writes nothing into the buffer")},
+        // Engine 1 may be absent; engine 0 may not.
+        BrokenBackend{"noEngine0",
+                      {checkNoEngine0Backend},
+                      "FAIL reference lines: ",
+                      findingStart("FAIL", "example on engine 0: Apply ends with ")},
         // The board's own line is checked as the reference lines are.
         BrokenBackend{"boardLineReadBack",
                       {checkOneValueEachBackend, "-Mute", "5", "1", "-RouteAudio", "7", "0"},
@@ -198,6 +261,42 @@ TEST(CheckBackend, ABackendThatDoesNotOpenFailsOnceAndEndsTheCheck) {
                                  "\": open refused with status 1234: no board answers")))
         << lines[1];
     EXPECT_EQ(lines[2], "0 passed, 1 failed, 0 warnings, 0 skipped");
+}
+
+// A read that fills nothing is the read-back check's to report: independence
+// does not take the untouched buffer for a change.
+TEST(CheckBackend, AnUnfilledReadIsNoChangeOfIndependence) {
+    const ToolRun run = runTool({"--check-backend", checkUnfilledReadsBackend, "-I2S16bit", "1"});
+    EXPECT_TRUE(hasLineStarting(run.outLines(), rowStart("ok", "engines independent"))) << run.out;
+}
+
+// A read declared refused is not made from boot; a write declared refused
+// does not skip it.
+TEST(CheckBackend, ABootReadDeclaredRefusedIsSkipped) {
+    const ToolRun read = runTool({"--check-backend", checkBackend, "--refused", "4199:get"});
+    EXPECT_TRUE(hasLineStarting(read.outLines(),
+                                findingStart("skip", "4199 I2S format on engine 0: not read, "
+                                                     "declared refused (--refused 4199:get)")))
+        << read.out;
+    const ToolRun write = runTool({"--check-backend", checkBackend, "--refused", "4199:set"});
+    EXPECT_FALSE(hasLineStarting(write.outLines(), findingStart("skip", "4199 I2S format on "
+                                                                        "engine 0: not read")))
+        << write.out;
+}
+
+// Independence is never passed on no values: an engine that answers no read
+// of what it was given is not compared, a warning.
+TEST(CheckBackend, EnginesThatAnswerNoReadBackAreNotComparedAndOnlyWarn) {
+    const ToolRun run = runTool({"--check-backend", writeOnlyBackend});
+    const std::vector<std::string> lines = run.outLines();
+    EXPECT_TRUE(hasLineStarting(lines, "warn engines independent: 1 finding, 1 warning"))
+        << run.out;
+    EXPECT_TRUE(hasLineStarting(
+        lines,
+        findingStart("warn", "example: not compared: engine 0 answers no read of what it was "
+                             "given")))
+        << run.out;
+    expectTotalsAddUp(lines);
 }
 
 // A failing close is a finding of each check whose session it ended; the
@@ -255,8 +354,21 @@ TEST(CheckBackend, ADeclaredRefusalIsSkippedAndTheRestPasses) {
     EXPECT_EQ(linesStarting(lines, "     FAIL "), 0u) << run.out;
     EXPECT_EQ(lines.back().substr(lines.back().find(", 3 skipped")), ", 3 skipped") << run.out;
     expectTotalsAddUp(lines);
-    // Without the declaration the same board fails.
-    EXPECT_EQ(runTool({"--check-backend", checkRefusingVolumeBackend}).exitStatus, 1);
+    const ToolRun verbose = runTool(
+        {"--check-backend", checkRefusingVolumeBackend, "--refused", "4193:set", "--verbose"});
+    EXPECT_TRUE(hasLineStarting(verbose.outLines(),
+                                findingStart("ok", "example on engine 0: Apply ends with StatusOk "
+                                                   "after 17 calls, passing over 12 writes "
+                                                   "declared refused")))
+        << verbose.out;
+    // Without the declaration the same board fails, and a write it refused is
+    // the writes check's to report: it is not read back.
+    const ToolRun undeclared = runTool({"--check-backend", checkRefusingVolumeBackend});
+    EXPECT_EQ(undeclared.exitStatus, 1);
+    const std::vector<std::string> undeclaredLines = undeclared.outLines();
+    EXPECT_NE(std::find(undeclaredLines.begin(), undeclaredLines.end(), "ok   read back: 35 findings"),
+              undeclaredLines.end())
+        << undeclared.out;
 }
 
 TEST(CheckBackend, RefusedTakesAPropertyOfTheCatalogueAndGoesWithTheCheckOnly) {
@@ -343,6 +455,26 @@ TEST(CheckBackend, TheBoardsOwnLineIsAppliedReadBackAndCheckedForIndependence) {
 }
 
 // Engine 1's values were never changed: the restore has nothing to give back.
+// The board's own line on engine 1 is checked against the line with every
+// option on engine 0, never on its own engine; what was compared is named,
+// one channel as one.
+TEST(CheckBackend, TheBoardsLineOnEngine1IsComparedWithEngine0) {
+    const std::vector<std::string> args = {"--check-backend", checkBackend, "--engine", "1",
+                                           "-ChannelVolume", "3", "-10"};
+    const ToolRun run = runTool(args);
+    EXPECT_EQ(run.exitStatus, 0) << run.out;
+    const std::vector<std::string> lines = run.outLines();
+    EXPECT_TRUE(hasLineStarting(lines, rowStart("ok", "engines independent"))) << run.out;
+    EXPECT_TRUE(hasLineStarting(lines, rowStart("ok", "board restored"))) << run.out;
+    const ToolRun verbose = runTool(joined(args, {"--verbose"}));
+    EXPECT_TRUE(hasLineStarting(verbose.outLines(),
+                                findingStart("ok", "board: 3 values of engine 1 read back "
+                                                   "unchanged after another engine was written: "
+                                                   "4200 opening write, 4217 output "
+                                                   "configuration, 4193 volume (1 channel)")))
+        << verbose.out;
+}
+
 TEST(CheckBackend, ABoardWithOneEngineOnlyWarns) {
     const ToolRun run = runTool({"--check-backend", checkOneEngineBackend});
     EXPECT_EQ(run.exitStatus, 0) << run.out;
@@ -429,6 +561,22 @@ TEST(CheckBackend, WrongSizesAreProbedOnlyWhenAskedAndOnlyWarn) {
                                                           "read of 5 bytes is refused")))
         << run.out;
     expectTotalsAddUp(lines);
+    // Apply's own payloads go again after the probes: the check's last call is
+    // the last of the line with every option, as in the writes check.
+    const auto lastCallOf = [&](const std::string &check) {
+        std::string last;
+        bool inRow = false;
+        for (const std::string &line : lines) {
+            if (line.compare(0, 5, "     ") != 0) {
+                inRow = line.find(" " + check + ": ") == 4;
+            } else if (inRow && line.compare(0, 7, "       ") == 0) {
+                last = line;
+            }
+        }
+        return last;
+    };
+    EXPECT_NE(lastCallOf("writes accepted"), "");
+    EXPECT_EQ(lastCallOf("wrong sizes refused"), lastCallOf("writes accepted")) << run.out;
 }
 
 TEST(CheckBackend, TakesTheEqualsFormAndNoOtherAction) {

@@ -13,6 +13,8 @@
  *   ONE_VALUE_EACH   keeps one value per property, the last channel's (read back)
  *   SHARED_ENGINES   one store for every engine (engines independent)
  *   ONE_ENGINE       refuses every call to engine 1 (warnings only)
+ *   NO_ENGINE_0      refuses every call to engine 0, which must answer
+ *                    (reference lines: a failure, never the warning of engine 1)
  *   ROUNDING_GAINS   keeps the top 16 bits of each gain, rounded, as a 16-bit
  *                    gain register does (read back: a warning naming the field)
  *   UNFILLED_READS   answers the boot read of the I2S format, 4199, with
@@ -280,6 +282,11 @@ static int refused(uint32_t moduleId, uint32_t propertyId) {
     (void)propertyId;
 #if defined(ONE_ENGINE)
     if (moduleId == 0x11Bu) {
+        return 1;
+    }
+#endif
+#if defined(NO_ENGINE_0)
+    if (moduleId == 0x1Bu) {
         return 1;
     }
 #endif

@@ -3,6 +3,19 @@
 
 // The simulated engine's start state, its store and its failures, and the
 // --state file that carries the store from one run to the next.
+//
+// What a user sees of the engine, and where each is held:
+// - a fresh engine answers 4176 with 48000, 4179 with 1, 4199 and 4181 with
+//   their reset values, 4217 with StatusNoCurrentValue ... StartsAsAFreshlyBootedEngine
+// - a read gives back what was written, at its size only ... ReadsReturnWhatWasWrittenAtItsSize,
+//   RefusesAKnownPropertyAtAnotherSize
+// - 4178 changes the sample frequency ........ TheClockSetUpChangesTheCurrentSampleFrequency
+// - one value per channel, GPIO and pin, up to a bound ... KeepsOneValuePerIndex...,
+//   KeepsAtMostSoManyIndexesOfAProperty, per_index_state_test.cpp
+// - the state file keeps every value byte for byte, is a text that ends in a
+//   newline, and damage is refused with its line ... EngineStateFile
+// - --fail answers the named calls with the status, marked injected, and
+//   passes the others on ... tool_run_test.cpp (ApplyFailure), backend_test.cpp
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +23,7 @@
 #include <string>
 
 #include "engine/engine_state_file.h"
+#include "engine/fault_injection.h"
 #include "engine/simulated_engine.h"
 
 namespace {
@@ -42,8 +56,12 @@ TEST(SimulatedEngine, StartsAsAFreshlyBootedEngine) {
               StatusOk);
     EXPECT_EQ(format.align, 1u);
     EXPECT_EQ(format.sample16Bit, 0);
+    EXPECT_EQ(format.sclkInvert, 1);
+    EXPECT_EQ(format.frameInvert, 1);
+    EXPECT_EQ(format.msbFirst, 1);
     uint8_t pads[9] = {};
     EXPECT_EQ(engine.get(engine0, 4181, pads, sizeof pads), StatusOk);
+    EXPECT_EQ(Bytes(pads, pads + 9), Bytes(9, 1)) << "every I2S pad and the SPDIF pad enabled";
 
     // Every engine boots the same way; other modules hold nothing.
     EXPECT_EQ(engine.get(0x11B, 4176, pads, 4), StatusOk);
@@ -143,6 +161,30 @@ TEST(SimulatedEngine, RefusesAKnownPropertyAtAnotherSize) {
         << "an unknown property keeps any size";
 }
 
+Status acceptWrite(uintptr_t, uint32_t, uint32_t, const void *, uint32_t) {
+    return StatusOk;
+}
+Status answerRead(uintptr_t, uint32_t, uint32_t, void *, uint32_t) {
+    return StatusOk;
+}
+
+// --fail: of two failures that hit one call the later wins, each direction
+// on its own; a call that none hits reaches the engine.
+TEST(FaultInjection, TheLaterOfTwoFailuresThatHitACallWins) {
+    using refhost::FailedCalls;
+    refhost::FailingAccess failing({0, acceptWrite, answerRead},
+                                   {{4193, FailedCalls::Both, StatusBadValue},
+                                    {4193, FailedCalls::Set, StatusBadParameter}});
+    const OutportsAudioPropertyAccess access = failing.access();
+    uint8_t bytes[8] = {};
+    EXPECT_EQ(access.setProperty(access.context, engine0, 4193, bytes, 8), StatusBadParameter);
+    EXPECT_TRUE(failing.lastCallInjected());
+    EXPECT_EQ(access.getProperty(access.context, engine0, 4193, bytes, 8), StatusBadValue);
+    EXPECT_TRUE(failing.lastCallInjected());
+    EXPECT_EQ(access.setProperty(access.context, engine0, 4217, bytes, 8), StatusOk);
+    EXPECT_FALSE(failing.lastCallInjected());
+}
+
 TEST(EngineStateFile, KeepsEveryModuleAndPropertyByteForByte) {
     const Bytes gpio12 = {12, 0, 0, 0, 1, 0, 0, 0};
     const Bytes gpio3 = {3, 0, 0, 0, 0, 0, 0, 0};
@@ -152,7 +194,11 @@ TEST(EngineStateFile, KeepsEveryModuleAndPropertyByteForByte) {
                                             // A property the host does not know keeps any size.
                                             {27, {{9999, {}}}}},
                                            {{2, {{4001, {{3, gpio3}, {12, gpio12}}}}}}};
-    EXPECT_EQ(refhost::engineStateFromJson(refhost::engineStateToJson(values), "f"), values);
+    const std::string text = refhost::engineStateToJson(values);
+    EXPECT_EQ(refhost::engineStateFromJson(text, "f"), values);
+    // A text file, as editors, diff and cat expect: it ends in one newline.
+    ASSERT_GE(text.size(), 2u);
+    EXPECT_EQ(text.substr(text.size() - 2, 1) + text.back(), "}\n");
 }
 
 TEST(EngineStateFile, LoadedValuesReplaceOnlyTheirOwnProperties) {

@@ -2,9 +2,36 @@
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
 // --expect: a run checked against a trace saved earlier with --json.
+//
+// What a user sees of it, and where each is held:
+// - the same run prints one line, "same as FILE: N calls, result ..." and
+//   exits 0 .......................................... TheSameRunGivesOneSummaryLine
+// - every call that is not the same is shown, expected above actual, with
+//   the fields that differ, and the summary counts each kind; exit 1
+//   ....... AChangedOptionShowsTheDifferingCallWithTheFieldThatDiffers,
+//           EveryDifferingCallIsShown, ADifferenceInThePadsNamesTheField,
+//           AMissingCallIsRemoved, aligned_expect_test.cpp
+// - calls are compared by direction, module, property, size, payload and
+//   status, in text and in JSON ...... EveryComparedMemberOfACallDecidesTheComparison,
+//                                      EachCallsStatusAndSizeAreCompared
+// - a result that differs is shown and counted ....... ADifferentResultLineDiffers,
+//   aligned_expect_test.cpp (OnlyAResultOrOnlyWhatMadeTheFileDiffering)
+// - what made the run is shown when it differs, and is no difference
+//   ...................... WhatMadeTheFileIsShownWhenItDiffersButIsNoDifference
+// - injected and interrupted are compared only where the file says them
+//   .......... InjectedIsComparedOnlyWhenTheFileHasIt, InterruptedIsComparedOnlyWhenTheFileHasIt
+// - names, decoded fields and the coefficient table's address are not compared
+//   ..... NamesAndDecodedFieldsAreNotCompared, TheAddressOfTheCoefficientTableIsNotCompared
+// - with --json the comparison is JSON Lines ........ WithJsonTheComparisonIsJsonLines
+// - a damaged file is a usage error naming its line, exit 2
+//   ...................... GoldenDamage, input_schema_test.cpp (GoldenSchema)
+// - a failed save is exit 3, also with standard output full
+//   ...................... AFailedSaveIsExitStatus3AlsoWhenStandardOutputIsFull
+// - texts from the file reach the output escaped ..... escaping_test.cpp
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +52,15 @@ std::vector<std::string> wordLines(const ToolRun &run) {
     std::vector<std::string> lines;
     for (const std::string &line : run.outLines()) {
         lines.push_back(std::regex_replace(line, std::regex(" +"), " "));
+    }
+    return lines;
+}
+
+std::vector<std::string> readLines(const std::string &path) {
+    std::vector<std::string> lines;
+    std::istringstream text(readFile(path));
+    for (std::string line; std::getline(text, line);) {
+        lines.push_back(line);
     }
     return lines;
 }
@@ -139,15 +175,18 @@ TEST_F(Golden, WhatMadeTheFileIsShownWhenItDiffersButIsNoDifference) {
     EXPECT_EQ(wordLines(same).size(), 1u) << same.out;
 
     std::string text = readFile(path);
-    text = std::regex_replace(text, std::regex("\"tool\":\"[^\"]*\""), "\"tool\":\"older\"");
+    // A member that only the file has, as a later version may add, is shown too.
+    text = std::regex_replace(text, std::regex("\"tool\":\"[^\"]*\""),
+                              "\"tool\":\"older\",\"board\":\"box-7\"");
     writeFile(path, text);
     const ToolRun other = runTool(withExpect(path, {"--fail", "4178=StatusOk", "-ltrt"}));
     EXPECT_EQ(other.exitStatus, 0) << other.out;
     const std::vector<std::string> lines = wordLines(other);
-    ASSERT_EQ(lines.size(), 4u) << other.out;
+    ASSERT_EQ(lines.size(), 5u) << other.out;
     EXPECT_EQ(lines[1], " fail: expected (none), actual 4178=StatusOk");
     EXPECT_EQ(lines[2].rfind(" tool: expected older, actual outports-audio ", 0), 0u) << lines[2];
-    EXPECT_EQ(lines[3].rfind("same as ", 0), 0u);
+    EXPECT_EQ(lines[3], " board: expected box-7, actual (none)");
+    EXPECT_EQ(lines[4].rfind("same as ", 0), 0u);
 }
 
 TEST_F(Golden, InjectedIsComparedOnlyWhenTheFileHasIt) {
@@ -288,6 +327,48 @@ TEST_F(Golden, EachCallsStatusAndSizeAreCompared) {
         const ToolRun run = runTool(withExpect(path, {"-SPDIF", "c", "-ltrt"}));
         EXPECT_EQ(run.exitStatus, 1) << run.out;
         EXPECT_NE(run.out.find(row.differs), std::string::npos) << run.out;
+    }
+}
+
+// Every member of a call that the comparison reads decides it: a golden call
+// of another direction, engine, property, payload or status is never the same
+// call, in text or in JSON.
+TEST_F(Golden, EveryComparedMemberOfACallDecidesTheComparison) {
+    const Args args = {"-SPDIF", "c", "-ltrt"};
+    record(args);
+    const std::vector<std::string> recorded = readLines(path);
+    ASSERT_GE(recorded.size(), 3u);
+    ASSERT_EQ(json::parse(recorded[2])["property"], 4217) << recorded[2];
+    const struct {
+        const char *member;
+        json value;
+    } cases[] = {
+        {"direction", "get"},
+        {"module", 0x11B}, // engine 1
+        {"property", 4199},
+        {"payload", "220000000000000000000000000000000500000002000000"},
+        {"status", 9},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.member);
+        json call = json::parse(recorded[2]);
+        call[row.member] = row.value;
+        std::string text;
+        for (size_t i = 0; i < recorded.size(); ++i) {
+            text += (i == 2 ? call.dump() : recorded[i]) + "\n";
+        }
+        writeFile(path, text);
+        const ToolRun run = runTool(withExpect(path, args));
+        EXPECT_EQ(run.exitStatus, 1) << run.out;
+        EXPECT_EQ(run.out.find("same as "), std::string::npos) << run.out;
+        Args withJson = withExpect(path, args);
+        withJson.insert(withJson.begin(), "--json");
+        const ToolRun jsonRun = runTool(withJson);
+        EXPECT_EQ(jsonRun.exitStatus, 1) << jsonRun.out;
+        ASSERT_FALSE(jsonRun.outLines().empty());
+        const json summary = json::parse(jsonRun.outLines().back());
+        EXPECT_EQ(summary["same"], false) << jsonRun.out;
+        EXPECT_GE(summary["differingCalls"], 1) << jsonRun.out;
     }
 }
 
