@@ -14,13 +14,13 @@ CallReasons::CallReasons(const std::vector<std::string> &givenOptions) {
     for (const std::string &name : givenOptions) {
         if (std::find(given_.begin(), given_.end(), name) == given_.end()) {
             given_.push_back(name);
+            givenStages_.push_back(stageOpenedBy(name));
         }
     }
 }
 
 bool CallReasons::opens(uint32_t stage) const {
-    return std::any_of(given_.begin(), given_.end(),
-                       [stage](const std::string &name) { return stageOpenedBy(name) == stage; });
+    return std::find(givenStages_.begin(), givenStages_.end(), stage) != givenStages_.end();
 }
 
 // The use of the next call among those of a later stage, or of the last
@@ -61,9 +61,9 @@ CallReason CallReasons::next(uint32_t module, uint32_t property, bool isWrite) {
     stage_ = chosen->stage;
     CallReason reason{chosen->stage, chosen->everyApply, {}};
     if (!chosen->everyApply) {
-        for (const std::string &name : given_) {
-            if (stageOpenedBy(name) == chosen->stage) {
-                reason.givenBy.push_back(name);
+        for (size_t i = 0; i < given_.size(); ++i) {
+            if (givenStages_[i] == chosen->stage) {
+                reason.givenBy.push_back(given_[i]);
             }
         }
         if (!reason.givenBy.empty()) {
@@ -75,9 +75,9 @@ CallReason CallReasons::next(uint32_t module, uint32_t property, bool isWrite) {
 
 std::vector<std::string> CallReasons::optionsWithoutCalls() const {
     std::vector<std::string> idle;
-    for (const std::string &name : given_) {
-        if (stagesWithOptionCalls_.count(stageOpenedBy(name)) == 0) {
-            idle.push_back(name);
+    for (size_t i = 0; i < given_.size(); ++i) {
+        if (stagesWithOptionCalls_.count(givenStages_[i]) == 0) {
+            idle.push_back(given_[i]);
         }
     }
     return idle;

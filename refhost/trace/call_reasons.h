@@ -46,6 +46,9 @@ class CallReasons {
                                 bool sameStage) const;
 
     std::vector<std::string> given_; // each name once
+    // The stage each of given_ opens, looked up once: a comparison of many
+    // recordings asks for it on every call.
+    std::vector<uint32_t> givenStages_;
     uint32_t stage_ = 0;
     std::set<uint32_t> stagesWithOptionCalls_;
 };
