@@ -112,6 +112,8 @@ const HostOptionCase hostOptionCases[] = {
     {"optionLikeNameCutAt64", {"--state", "-" + std::string(70, 'x'), "-ltrt"}, 2,
      "write ./-" + std::string(63, 'x') + "... for a file of that name", ""},
     {"optionLikeNameEscaped", {"--state", "-\x1b[2J", "-ltrt"}, 2, "write ./-\\x1b[2J for", ""},
+    {"stateNamedDash", {"--state", "-", "-ltrt"}, 2,
+     "--state: \"-\" looks like an option; write ./- for a file of that name", ""},
     {"dashInsideAPathIsAFile", {"--state", "{dir}-x", "-ltrt"}, 0, "", "result: StatusOk (6)"},
     {"stateNameEmpty", {"--state", "", "-ltrt"}, 2, "--state: value \"\" refused", ""},
     // "INDEX chooses the one to read" for 4193, 4001, 4389 and 4397 only.
@@ -124,6 +126,15 @@ const HostOptionCase hostOptionCases[] = {
     {"getWithoutIndexReadsEachIndex", {"--get", "4389"}, 1, "", "selector=11"},
     {"getPropertyApplyNeverTouches", {"--get", "4"}, 2, notInApply, ""},
     {"getRepeatable", {"--get", "4176", "--get", "4179"}, 0, "", "masterClockFactor="},
+    // A host option is its whole name, or its name and "=" and the value.
+    {"nameWithMoreLettersIsNoOption", {"--jsonl", "-ltrt"}, 2,
+     "unknown option \"--jsonl\"\ndid you mean \"--json\"?", ""},
+    {"nameWithMoreLettersTakesNoValue", {"--engines", "1", "-ltrt"}, 2,
+     "unknown option \"--engines\"", ""},
+    // "Two actions are a usage error too, naming both, and so are library
+    // options given to an action that does not take them."
+    {"libraryOptionsOfAReadNamedByTheFirst", {"--get", "4176", "-ltrt", "-loro"}, 2,
+     "--get and -ltrt are two actions; give one", ""},
     // "--help, then --version, win over any other action and option,
     // wherever it stands, in a command line that parses."
     {"versionAfterAnAction", {"--dump", "--version"}, 0, "", "outports-audio"},

@@ -200,4 +200,14 @@ TEST(ExitStatusOfOutput, AnUnwrittenOutputIsAFailureOfEveryAction) {
     EXPECT_EQ(runTool({"--backend", failingClose, "-ltrt"}, {}, "/dev/full").exitStatus, 3);
 }
 
+// --help names each status with its meaning, in order, one meaning each.
+TEST(ExitStatusOfOutput, TheHelpGivesEachStatusItsMeaning) {
+    const ToolRun run = runTool({"--help"}, {"COLUMNS=1000"});
+    EXPECT_NE(run.out.find("Exit status: 0 applied, 1 apply, --get, --verify, --expect or "
+                           "--check-backend failed, or output not written, 2 usage error "
+                           "(nothing applied), 3 applied but the state not saved."),
+              std::string::npos)
+        << run.out;
+}
+
 } // namespace
