@@ -69,6 +69,12 @@ TEST(NearestNames, SuggestsOnlyCloseNames) {
     EXPECT_EQ(refhost::nearestNames("--engin", names), Names{"--engine"});
     EXPECT_EQ(refhost::nearestNames("-Loudness", names), Names{});
     EXPECT_EQ(refhost::nearestNames("-x", names), Names{});
+    // However long the text, three letters wrong at most.
+    const Names longNames = {"-PL2XInvertedMatrix"};
+    EXPECT_EQ(refhost::nearestNames("-PL2XInvertedMatWXY", longNames), longNames);
+    EXPECT_EQ(refhost::nearestNames("-PL2XInvertedMaWXYZ", longNames), Names{});
+    // Longer than every name, by letters that may be wrong.
+    EXPECT_EQ(refhost::nearestNames("-PL2XInvertedMatrixxx", longNames), longNames);
 }
 
 } // namespace

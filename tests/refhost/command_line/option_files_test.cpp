@@ -130,6 +130,13 @@ INSTANTIATE_TEST_SUITE_P(
                        {},
                        "outports-audio: DIR/b.conf:2: option file \"DIR/a.conf\": includes itself "
                        "(DIR/a.conf -> DIR/b.conf -> DIR/a.conf)"},
+        // The same file by another name is the same file.
+        OptionFileCase{"includesItselfByAnotherName",
+                       {{"DIR/a.conf", "-ltrt\n@DIR/./a.conf\n"}},
+                       {"@DIR/a.conf"},
+                       {},
+                       "outports-audio: DIR/a.conf:2: option file \"DIR/./a.conf\": includes "
+                       "itself (DIR/a.conf -> DIR/./a.conf)"},
         OptionFileCase{"missingFile",
                        {},
                        {"-ltrt", "@DIR/missing.conf"},

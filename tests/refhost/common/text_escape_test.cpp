@@ -19,6 +19,7 @@ TEST(Escaped, ShowsControlsAndBrokenUtf8AsEscapesAndKeepsText) {
         {"\x1b[31m", "\\x1b[31m"},
         {std::string("a\0b", 3), "a\\x00b"},
         {"\x7f", "\\x7f"},
+        {"\x1f \x7e", "\\x1f \x7e"}, // the edges of what prints: the last C0 control, space, ~
         {"back\\slash \"quote\"", "back\\\\slash \\\"quote\\\""},
         {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb5", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb5"},
         {"\xc2\x9b", "\\xc2\\x9b"}, // the C1 control CSI in UTF-8
