@@ -211,7 +211,9 @@ void expectMembers(const json &object, const Schema &schema, const std::string &
             EXPECT_TRUE(hasKind(*found, member.kind)) << where(line, member.name);
         }
     }
-    for (const auto &[name, value] : object.items()) {
+    for (const auto &item : object.items()) {
+        // A copy, not a structured binding: lambdas of C++17 cannot capture one.
+        const std::string name = item.key();
         const bool known =
             name == "type" ||
             std::find_if(schema.begin(), schema.end(),
