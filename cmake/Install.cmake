@@ -5,7 +5,8 @@
 # split (cmake --install BUILD --component NAME):
 #   runtime                    liboutports_audio.so.1 and the file it names;
 #   development                outports_audio.h, the .so link, the CMake
-#                              package OutportsAudio and outports_audio.pc;
+#                              package OutportsAudio (also found as
+#                              outports_audio) and outports_audio.pc;
 #   sdk-stand-in               libzksdk_stand_in.so.1 and the file it names;
 #   sdk-stand-in-development   zksdk_stand_in/zksdk.h, the .so link, the
 #                              imported target OutportsAudio::zksdk_stand_in
@@ -55,6 +56,12 @@ install(FILES
     "${PROJECT_BINARY_DIR}/OutportsAudioConfig.cmake"
     "${PROJECT_BINARY_DIR}/OutportsAudioConfigVersion.cmake"
   DESTINATION "${OUTPORTS_AUDIO_CMAKE_DIR}" COMPONENT development)
+# find_package(outports_audio) finds the same package under the name of the
+# library, its header and its .pc file.
+install(FILES
+    "${CMAKE_CURRENT_LIST_DIR}/outports_audio-config.cmake"
+    "${CMAKE_CURRENT_LIST_DIR}/outports_audio-config-version.cmake"
+  DESTINATION "${CMAKE_INSTALL_LIBDIR}/cmake/outports_audio" COMPONENT development)
 
 # The .pc files name the prefix they are installed under, written when
 # installing, so that `cmake --install --prefix` gets it right. A sysroot's

@@ -60,6 +60,26 @@ need_build_deps() {
     --no-install-recommends -a "$arch" ${profiles:+-P "$profiles"} ./ >/dev/null
 }
 
+# Gives the current user subordinate user and group IDs when it has none,
+# 65536 of each after every range already given: unshare --map-auto, with
+# which autopkgtest-virt-unshare makes its throwaway system, maps them.
+need_subordinate_ids() {
+  local user file start
+  user=$(id -un)
+  need_packages uidmap
+  for file in /etc/subuid /etc/subgid; do
+    grep -q "^$user:" "$file" 2>/dev/null && continue
+    start=$(awk -F: 'BEGIN { end = 100000 } $2 + $3 > end { end = $2 + $3 } END { print end }' \
+      "$file" 2>/dev/null || echo 100000)
+    echo "giving $user the subordinate IDs $start-$((start + 65535)) in $file"
+    if [ "$file" = /etc/subuid ]; then
+      as_root usermod --add-subuids "$start-$((start + 65535))" "$user"
+    else
+      as_root usermod --add-subgids "$start-$((start + 65535))" "$user"
+    fi
+  done
+}
+
 # What every build needs; mandoc and bash-completion check the tool's man
 # page and completion, acl and attr (setfacl, setfattr) the attributes that a
 # state file's save keeps.

@@ -129,13 +129,25 @@ sysroot_toolchain() {
 tree=$work/source-tree
 copy_source_tree "$tree"
 
-# stage_nlohmann_json SYSROOT: nlohmann-json installed into SYSROOT, as its
-# Buildroot package and its Yocto recipe install it (headers and CMake
-# package, nothing that depends on the architecture).
-stage_nlohmann_json() {
-  mkdir -p "$1/usr/include" "$1/usr/share/cmake"
+# stage_json_for_modern_cpp SYSROOT: nlohmann/json installed into SYSROOT
+# as Buildroot's json-for-modern-cpp installs it into staging (a
+# cmake-package with -DJSON_MultipleHeaders=ON, nothing in the target), and
+# as meta-oe's nlohmann-json does: the headers one file per part under
+# include/nlohmann, the CMake package under share/cmake and the .pc file
+# under share/pkgconfig, none of it for one architecture. Debian's
+# nlohmann-json3-dev holds the same files at the same places.
+stage_json_for_modern_cpp() {
+  local file
+  [ -e /usr/include/nlohmann/detail/macro_scope.hpp ] ||
+    fail "nlohmann-json3-dev does not hold the headers one file per part"
+  mkdir -p "$1/usr/include" "$1/usr/share/cmake" "$1/usr/share/pkgconfig"
   cp -a /usr/include/nlohmann "$1/usr/include/"
   cp -a /usr/share/cmake/nlohmann_json "$1/usr/share/cmake/"
+  cp -a /usr/share/pkgconfig/nlohmann_json.pc "$1/usr/share/pkgconfig/"
+  for file in include/nlohmann/json.hpp include/nlohmann/json_fwd.hpp \
+    share/cmake/nlohmann_json/nlohmann_jsonConfig.cmake share/pkgconfig/nlohmann_json.pc; do
+    [ -e "$1/usr/$file" ] || fail "json-for-modern-cpp staging: no /usr/$file"
+  done
 }
 
 # check_tool ROOT SYSROOT: the command, the simulated engine's backend
@@ -156,8 +168,8 @@ check_tool() {
 # --- Buildroot: package/pkg-cmake.mk with the toolchainfile.cmake it writes,
 # the local site method's rsync of the named tree, and the out-of-source
 # build that OUTPORTS_AUDIO_SUPPORTS_IN_SOURCE_BUILD = NO asks for. Once as
-# the package defaults to, once with the tool option (nlohmann-json staged
-# first, as its package is a dependency).
+# the package defaults to, once with the tool option (json-for-modern-cpp
+# staged first, as its package is a dependency).
 for variant in library tools; do
   br=$work/buildroot-$variant
   build_dir=$br/build/outports-audio-$version
@@ -165,7 +177,7 @@ for variant in library tools; do
   refhost=OFF
   if [ "$variant" = tools ]; then
     refhost=ON
-    stage_nlohmann_json "$br/staging"
+    stage_json_for_modern_cpp "$br/staging"
   fi
   sysroot_toolchain "$br/toolchainfile.cmake" "$br/staging" \
     "set(CMAKE_C_FLAGS \"-D_LARGEFILE_SOURCE -D_LARGEFILE64_SOURCE -D_FILE_OFFSET_BITS=64 -O2 -g0 \${CMAKE_C_FLAGS}\" CACHE STRING \"Buildroot CFLAGS\")" \
@@ -200,9 +212,13 @@ consume buildroot "$work/buildroot-library/toolchainfile.cmake" "$work/buildroot
 # the tree named in EXTERNALSRC. The recipe's image (D) becomes the sysroot
 # of the recipes that depend on it; the cross tools sit in the native
 # sysroot, the only place programs are looked for. Once with the default
-# PACKAGECONFIG, once with tools: then the recipe's do_configure:prepend
-# first builds the doc generator with the build machine's compiler (BUILD_CC,
-# BUILD_CFLAGS) against the native sysroot, here the build machine's /usr.
+# PACKAGECONFIG, once with tools: then outports-audio-native (BBCLASSEXTEND)
+# comes first, built with the build machine's compiler against the native
+# sysroot (here the build machine's /usr) for its one target, the doc
+# generator, which its do_install puts in ${bindir} with the library and the
+# stand-in SDK in ${libdir}, and so in the target recipe's native sysroot
+# (STAGING_BINDIR_NATIVE); native.bbclass links every native program with a
+# run path to that sysroot's libdir.
 for variant in library tools; do
   yo=$work/yocto-$variant
   mkdir -p "$yo/image" "$yo/recipe-sysroot" "$yo/recipe-sysroot-native/usr/bin" "$yo/build"
@@ -212,15 +228,28 @@ for variant in library tools; do
   ln -s "$(command -v ninja)" "$yo/recipe-sysroot-native/usr/bin/ninja"
   packageconfig=(-DOUTPORTS_AUDIO_BUILD_REFHOST=OFF)
   if [ "$variant" = tools ]; then
-    generator=$yo/doc-generator
-    packageconfig=(-DOUTPORTS_AUDIO_BUILD_REFHOST=ON
-      -DOUTPORTS_AUDIO_DOC_GENERATOR="$generator/refhost/outports_audio_doc_generator")
-    stage_nlohmann_json "$yo/recipe-sysroot"
+    native=$yo/native
+    generator=$yo/recipe-sysroot-native/usr/bin/outports_audio_doc_generator
+    packageconfig=(-DOUTPORTS_AUDIO_BUILD_REFHOST=ON -DOUTPORTS_AUDIO_DOC_GENERATOR="$generator")
+    stage_json_for_modern_cpp "$yo/recipe-sysroot"
     (
-      CC=gcc CXX=g++ CFLAGS="-O2 -pipe" CXXFLAGS="-O2 -pipe" LDFLAGS="-Wl,-O1" \
-        cmake -S "$tree" -B "$generator" -G Ninja -DBUILD_TESTING=OFF -DCMAKE_PREFIX_PATH=/usr &&
-      cmake --build "$generator" --target outports_audio_doc_generator -j "$(build_jobs)"
-    ) >"$yo/doc-generator.log" 2>&1 || { tail -n 60 "$yo/doc-generator.log"; fail "Yocto: the doc generator"; }
+      mkdir -p "$native/build" "$native/image/usr/bin" &&
+      cd "$native/build" &&
+      CC=gcc CXX=g++ CFLAGS="-O2 -pipe" CXXFLAGS="-O2 -pipe" \
+        LDFLAGS="-Wl,-rpath-link,$yo/recipe-sysroot-native/usr/lib -Wl,-rpath,$yo/recipe-sysroot-native/usr/lib -Wl,-O1" \
+        cmake -G Ninja "$tree" -DCMAKE_INSTALL_PREFIX:PATH=/usr -DCMAKE_INSTALL_LIBDIR:PATH=lib \
+        -DCMAKE_PREFIX_PATH=/usr -DBUILD_TESTING=OFF -DOUTPORTS_AUDIO_BUILD_REFHOST=ON -Wno-dev &&
+      cmake --build "$native/build" --target outports_audio_doc_generator -- -j "$(build_jobs)" &&
+      DESTDIR="$native/image" cmake --install "$native/build" --component runtime &&
+      DESTDIR="$native/image" cmake --install "$native/build" --component sdk-stand-in &&
+      install -m 0755 "$native/build/refhost/outports_audio_doc_generator" "$native/image/usr/bin/" &&
+      cp -a "$native/image/usr/." "$yo/recipe-sysroot-native/usr/"
+    ) >"$yo/native.log" 2>&1 || { tail -n 60 "$yo/native.log"; fail "Yocto: outports-audio-native"; }
+    "$generator" man refhost/docs/man/outports-audio.1.in /dev/null ||
+      fail "Yocto: outports-audio-native's doc generator does not run from the native sysroot"
+    libraries=$(ldd "$generator")
+    ! grep -q "$native/build" <<<"$libraries" ||
+      fail "Yocto: the native doc generator runs with libraries of its build folder"
   fi
   flags="-mthumb -mfpu=neon -mfloat-abi=hard --sysroot=$yo/recipe-sysroot -O2 -pipe -g -feliminate-unused-debug-types"
   sysroot_toolchain "$yo/toolchain.cmake" "$yo/recipe-sysroot" \
@@ -260,26 +289,96 @@ for variant in library tools; do
 done
 consume yocto "$work/yocto-library/toolchain.cmake" "$work/yocto-library/recipe-sysroot" lib -G Ninja
 
-# --- the metadata in packaging/ against the tree
-recipe=packaging/yocto/outports-audio.bb
-grep -q "LIC_FILES_CHKSUM = \"file://LICENSE;md5=$(md5sum <LICENSE | cut -d' ' -f1)\"" "$recipe" ||
-  fail "$recipe: LIC_FILES_CHKSUM is not the md5 of LICENSE"
-grep -q "^PV = \"$version\"$" "$recipe" || fail "$recipe: PV is not $version"
+# --- the metadata in packaging/ against the tree: every copy of the version
+# and the licence hashes (scripts/release --check), nothing fetched by
+# default, Buildroot names that Buildroot has, and the recipe's assignments.
+scripts/release --check
+recipe=packaging/yocto/outports-audio_$version.bb
+mk=packaging/buildroot/outports-audio
 # Nothing that needs the network by default: no fetched site, no AUTOREV.
-if grep -nE '^[A-Z_]*SITE = [a-z]+://|_SITE_METHOD = (git|wget|svn|cvs|hg|bzr|scp|sftp)$' packaging/buildroot/outports-audio/*.mk ||
+if grep -nE '^[A-Z_]*SITE = [a-z]+://|_SITE_METHOD = (git|wget|svn|cvs|hg|bzr|scp|sftp)$' "$mk"/*.mk ||
   grep -nE 'AUTOREV|^SRC_URI \??= "[^"]' "$recipe"; then
   fail "packaging/: a default that fetches from the network"
 fi
-mk=packaging/buildroot/outports-audio
-grep -q "^sha256  $(sha256sum <LICENSE | cut -d' ' -f1)  LICENSE$" "$mk/outports-audio.hash" ||
-  fail "$mk/outports-audio.hash: not the sha256 of LICENSE"
-grep -q "^OUTPORTS_AUDIO_VERSION = $version$" "$mk/outports-audio.mk" ||
-  fail "$mk/outports-audio.mk: the version is not $version"
-# The tool starts a thread, and its man page and completion need a doc
-# generator that runs on the build machine: what the replays above assume.
+
+# The Buildroot names the package uses, each one Buildroot has: the
+# packages of its DEPENDENCIES and the BR2_ symbols of its Config.in other
+# than its own.
+known=scripts/ci/62-firmware-buildroot-names.txt
+used=$( (sed -n 's/^OUTPORTS_AUDIO_DEPENDENCIES *+\?= *//p' "$mk/outports-audio.mk" | tr ' ' '\n'
+  grep -oE '\bBR2_[A-Z0-9_]+' "$mk/Config.in" | grep -v '^BR2_PACKAGE_OUTPORTS_AUDIO') |
+  sed '/^$/d' | sort -u)
+[ -n "$used" ] || fail "$mk: no Buildroot names found"
+unknown=$(grep -vxF -f <(grep -v '^#' "$known" | sed '/^$/d') <<<"$used") || true
+[ -z "$unknown" ] || fail "$mk: names that Buildroot does not have (not in $known): ${unknown//$'\n'/ }"
+# The tool starts a thread: its option depends on threads.
 tool_option=$(sed -n '/^config BR2_PACKAGE_OUTPORTS_AUDIO_TOOLS$/,/^$/p' "$mk/Config.in")
 grep -q "depends on BR2_TOOLCHAIN_HAS_THREADS" <<<"$tool_option" ||
   fail "$mk/Config.in: the tool option does not depend on threads"
-grep -q '^PACKAGECONFIG\[tools\] = ".*-DOUTPORTS_AUDIO_DOC_GENERATOR=' "$recipe" ||
-  fail "$recipe: the tools PACKAGECONFIG does not pass a doc generator"
-echo "--- packaging/: licence checksums and version $version match the tree; the tool needs threads and a doc generator"
+echo "--- Buildroot: $(wc -l <<<"$used") names of Buildroot's used, each on the list"
+
+# CI has no bitbake: the recipe is read here for the assignments that the
+# Yocto replay above stands for. recipe_values NAME prints the value of each
+# assignment to NAME (continued lines joined, quotes taken off); recipe_body
+# NAME the body of the function NAME.
+recipe_values() {
+  awk -v name="$1" '
+    /^[ \t]*#/ { next }
+    { line = line $0 }
+    /\\$/ { sub(/\\$/, "", line); next }
+    {
+      if (index(line, name " ") == 1 || index(line, name "=") == 1) {
+        rest = substr(line, length(name) + 1)
+        if (match(rest, /^[ \t]*(\?\?=|\?=|:=|\+=|=\+|\.=|=\.|=)[ \t]*"/)) {
+          value = substr(rest, RLENGTH + 1)
+          sub(/"[ \t]*$/, "", value)
+          gsub(/[ \t]+/, " ", value)
+          print value
+        }
+      }
+      line = ""
+    }' "$recipe"
+}
+recipe_body() {
+  awk -v name="$1" 'index($0, name "() {") == 1 { inside = 1; next } inside && /^}/ { inside = 0 } inside' "$recipe"
+}
+has_word() {
+  [[ " $1 " == *" $2 "* ]]
+}
+inherits=$(grep '^inherit ' "$recipe" | sed 's/^inherit //' | paste -sd' ')
+for class in cmake bash-completion; do
+  has_word "$inherits" "$class" || fail "$recipe: does not inherit $class"
+done
+! has_word "$inherits" pkgconfig || fail "$recipe: inherits pkgconfig, which nothing in it uses"
+[ -z "$(recipe_values PV)" ] || fail "$recipe: sets PV, which the file name gives"
+[ "$(recipe_values BBCLASSEXTEND)" = native ] || fail "$recipe: BBCLASSEXTEND is not \"native\""
+for package in tools doc bash-completion; do
+  [ "$(recipe_values "DEBIAN_NOAUTONAME:\${PN}-$package")" = 1 ] ||
+    fail "$recipe: debian.bbclass would rename \${PN}-$package (no DEBIAN_NOAUTONAME)"
+done
+tools_files=$(recipe_values 'FILES:${PN}-tools')
+[[ -n "$tools_files" && "$tools_files" != *'${mandir}'* && "$tools_files" != *bash-completion* ]] ||
+  fail "$recipe: FILES:\${PN}-tools takes the man page or the completion from \${PN}-doc and \${PN}-bash-completion"
+[ -z "$(recipe_body do_configure:prepend)" ] || fail "$recipe: builds something in do_configure"
+[ "$(recipe_values PACKAGECONFIG:class-native)" = tools ] &&
+  [ "$(recipe_values OECMAKE_TARGET_COMPILE:class-native)" = outports_audio_doc_generator ] &&
+  native_install=$(recipe_body do_install:class-native) &&
+  grep -q 'install -m 0755 ${B}/refhost/outports_audio_doc_generator ${D}${bindir}/' <<<"$native_install" &&
+  grep -q 'cmake --install ${B} --component runtime$' <<<"$native_install" &&
+  grep -q 'cmake --install ${B} --component sdk-stand-in$' <<<"$native_install" ||
+  fail "$recipe: the native recipe does not build and install the doc generator alone"
+[[ "$(recipe_values DEPENDS:append:class-target)" == *"'tools', ' outports-audio-native'"* &&
+  "$(recipe_values EXTRA_OECMAKE:append:class-target)" == *"'tools', ' -DOUTPORTS_AUDIO_DOC_GENERATOR=\${STAGING_BINDIR_NATIVE}/outports_audio_doc_generator'"* ]] ||
+  fail "$recipe: the tools PACKAGECONFIG does not take the doc generator from outports-audio-native"
+[[ "$(recipe_values 'PACKAGECONFIG[tools]')" == "-DOUTPORTS_AUDIO_BUILD_REFHOST=ON,-DOUTPORTS_AUDIO_BUILD_REFHOST=OFF,nlohmann-json" ]] ||
+  fail "$recipe: PACKAGECONFIG[tools] is not what the replay above passes"
+# Every FILES entry names something that the tools image holds.
+image=$work/yocto-tools/image
+for entry in $(recipe_values 'FILES:${PN}-zksdk-stand-in') $(recipe_values 'FILES:${PN}-zksdk-stand-in-dev') \
+  $tools_files; do
+  path=$(sed 's|\${libdir}|/usr/lib|; s|\${bindir}|/usr/bin|; s|\${includedir}|/usr/include|;
+    s|\${SOLIBSDEV}|.so|; s|\${SOLIBS}|.so.*|' <<<"$entry")
+  compgen -G "$image$path" >/dev/null || fail "$recipe: FILES entry $entry matches nothing in the image"
+done
+echo "--- packaging/: versions and licence hashes as the header and LICENSE say; the recipe's" \
+  "name, classes, package names, native doc generator and FILES as the replays above"

@@ -3,7 +3,7 @@
 
 // The payload sub-records go to the engine byte for byte: their layouts are a
 // wire format shared with the engine, checked here member by member.
-#include <cstddef>
+#include <stddef.h>
 
 #include "options/layout_check.h"
 #include "outports_audio.h"

@@ -13,8 +13,6 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include <utility>
-
 #include "options/given_mark.h"
 #include "options/keyword_lengths.h"
 #include "options/option_descriptions.h"
@@ -116,12 +114,17 @@ constexpr int32_t minimumVolume = -48;
 constexpr int32_t maximumVolume = 24;
 extern const uint32_t volumeGainTable[maximumVolume - minimumVolume + 1];
 
+// A record named in an unevaluated operand only, as std::declval gives one,
+// without the C++ library's headers (the library builds without them).
+template <typename Type> Type &unevaluatedReference() noexcept;
+
 } // namespace outports_audio
 
 // Describe a member by name, with its offset and size taken from the record.
 #define OUTPORTS_AUDIO_MEMBER(member)                                                              \
     (::outports_audio::Member{                                                                     \
         static_cast<uint16_t>(offsetof(OutportsAudioOptions, member)),                             \
-        static_cast<uint8_t>(sizeof(std::declval<OutportsAudioOptions &>().member))})
+        static_cast<uint8_t>(                                                                      \
+            sizeof(::outports_audio::unevaluatedReference<OutportsAudioOptions>().member))})
 
 #endif

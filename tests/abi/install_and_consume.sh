@@ -14,6 +14,10 @@ build_dir=$1 work=$2 consumer_dir=$3 cmake=$4 cc=$5 toolchain=$6 libdir=$7
 shift 7
 emulator=("$@")
 
+# The builds below are make's own, not a part of the make that may run
+# ctest: they get none of its jobserver, whose descriptors they do not have.
+unset MAKEFLAGS MFLAGS MAKELEVEL
+
 rm -rf "$work"
 mkdir -p "$work"
 prefix=$work/prefix
@@ -24,21 +28,31 @@ for file in include/outports_audio.h "$libdir/liboutports_audio.so.1" \
   include/zksdk_stand_in/zksdk.h "$libdir/libzksdk_stand_in.so.1" \
   "$cmake_dir/OutportsAudioConfig.cmake" "$cmake_dir/OutportsAudioConfigVersion.cmake" \
   "$cmake_dir/OutportsAudioZksdkStandInTargets.cmake" \
+  "$libdir/cmake/outports_audio/outports_audio-config.cmake" \
+  "$libdir/cmake/outports_audio/outports_audio-config-version.cmake" \
   "$libdir/pkgconfig/outports_audio.pc" "$libdir/pkgconfig/zksdk_stand_in.pc"; do
   [ -e "$prefix/$file" ] || { echo "not installed: $file" >&2; exit 1; }
 done
 grep -qx "prefix=$prefix" "$prefix/$libdir/pkgconfig/outports_audio.pc" ||
   { echo "outports_audio.pc does not name the prefix $prefix" >&2; exit 1; }
 
-# find_package
-configure=("$cmake" -S "$consumer_dir" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$prefix"
-  -DCMAKE_C_COMPILER="$cc")
-[ -n "$toolchain" ] && configure+=(-DCMAKE_TOOLCHAIN_FILE="$toolchain")
-"${configure[@]}" >"$work/cmake-configure.log" ||
-  { cat "$work/cmake-configure.log"; exit 1; }
-"$cmake" --build "$work/cmake-build" >"$work/cmake-build.log" ||
-  { cat "$work/cmake-build.log"; exit 1; }
-"${emulator[@]}" "$work/cmake-build/consumer"
+# find_package(OutportsAudio), as the example does, then
+# find_package(outports_audio), the library's own name, in a copy of the
+# example that asks for that name.
+mkdir -p "$work/lowercase"
+sed 's/find_package(OutportsAudio /find_package(outports_audio /' "$consumer_dir/CMakeLists.txt" \
+  >"$work/lowercase/CMakeLists.txt"
+cp "$consumer_dir/consumer.c" "$work/lowercase/"
+grep -q "find_package(outports_audio " "$work/lowercase/CMakeLists.txt"
+for variant in "$consumer_dir:cmake-build" "$work/lowercase:lowercase-build"; do
+  source_dir=${variant%:*} binary_dir=$work/${variant##*:}
+  configure=("$cmake" -S "$source_dir" -B "$binary_dir" -DCMAKE_PREFIX_PATH="$prefix"
+    -DCMAKE_C_COMPILER="$cc")
+  [ -n "$toolchain" ] && configure+=(-DCMAKE_TOOLCHAIN_FILE="$toolchain")
+  "${configure[@]}" >"$binary_dir.configure.log" || { cat "$binary_dir.configure.log"; exit 1; }
+  "$cmake" --build "$binary_dir" >"$binary_dir.build.log" || { cat "$binary_dir.build.log"; exit 1; }
+  "${emulator[@]}" "$binary_dir/consumer"
+done
 
 # pkg-config, looking only at the temporary prefix
 export PKG_CONFIG_LIBDIR="$prefix/$libdir/pkgconfig"

@@ -23,8 +23,11 @@ OUTPORTS_AUDIO_INSTALL_STAGING = YES
 # The library needs nothing but the compiler; the tests stay off
 # (pkg-cmake.mk passes -DBUILD_TESTING=OFF).
 ifeq ($(BR2_PACKAGE_OUTPORTS_AUDIO_TOOLS),y)
-OUTPORTS_AUDIO_DEPENDENCIES += nlohmann-json
+OUTPORTS_AUDIO_DEPENDENCIES += json-for-modern-cpp
 OUTPORTS_AUDIO_CONF_OPTS += -DOUTPORTS_AUDIO_BUILD_REFHOST=ON
+# The tool keeps a state file's extended attributes with the C library's own
+# calls (no libattr), so that the build takes nothing from staging by chance.
+OUTPORTS_AUDIO_CONF_OPTS += -DOUTPORTS_AUDIO_WITH_LIBATTR=OFF
 else
 OUTPORTS_AUDIO_CONF_OPTS += -DOUTPORTS_AUDIO_BUILD_REFHOST=OFF
 endif
