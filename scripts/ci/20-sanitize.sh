@@ -35,15 +35,30 @@ mapfile -t runs < <(
       | @sh' | sort -u)
 [ ${#runs[@]} -gt 0 ] || { echo "no test programs found" >&2; exit 1; }
 
-failed=0
+# The programs run side by side, as many as the build's jobs; each keeps its
+# own log, shown when it fails, and a failure leaves its mark in a file, so
+# that no status is lost between two waits.
+rm -f build/valgrind/failed build/valgrind/run-*.log
+jobs_at_most=$(build_jobs)
+number=0
 for run in "${runs[@]}"; do
-  eval "set -- $run"
-  echo "--- valgrind $*"
-  if ! valgrind --quiet --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite \
-      --track-origins=yes "$@" >"build/valgrind/last-run.log" 2>&1; then
-    cat build/valgrind/last-run.log
-    failed=1
-  fi
+  number=$((number + 1))
+  (
+    eval "set -- $run"
+    log="build/valgrind/run-$number.log"
+    if valgrind --quiet --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite \
+        --track-origins=yes "$@" >"$log" 2>&1; then
+      echo "--- valgrind $*: clean"
+    else
+      echo "--- valgrind $*: failed"
+      cat "$log"
+      touch build/valgrind/failed
+    fi
+  ) &
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs_at_most" ]; do
+    wait -n || true
+  done
 done
+wait
 echo "valgrind: ${#runs[@]} programs run"
-exit "$failed"
+[ ! -e build/valgrind/failed ]
