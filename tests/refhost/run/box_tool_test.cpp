@@ -118,7 +118,8 @@ TEST_F(BoxTool, SetRefusesAPayloadThatTheEngineWouldMisfile) {
         {"4179:0=00010000", "property 4179 (master-clock factor) has one value, and no index"},
         {"4179=0001000g", "the payload is two hex digits a byte"},
         {"4179", "the payload follows \"=\", two hex digits a byte"},
-        {"4211=" + std::string(32, '0'),
+        // The payload of 4211 is as wide as two addresses of the target.
+        {"4211=" + std::string(4 * sizeof(void *), '0'),
          "property 4211 (custom downmix) holds an address, which cannot be typed"},
     };
     for (const auto &[value, why] : cases) {

@@ -16,6 +16,7 @@
 // that row is skipped there, and says so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -139,7 +140,15 @@ TEST_P(Crashes, NameTheCallInFlightAndEndByTheSignal) {
     noCoreFiles();
     const ToolRun run = runTool(row.args, crashEnvironment);
     EXPECT_EQ(run.exitStatus, 128 + row.signal) << run.err;
-    EXPECT_EQ(run.errLines(), row.err);
+    // Under qemu-user the emulator adds a line of its own as the process
+    // dies of the signal ("qemu: uncaught target signal 11 ..."): not the tool's.
+    std::vector<std::string> lines = run.errLines();
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const std::string &line) {
+                                   return line.rfind("qemu: uncaught target signal", 0) == 0;
+                               }),
+                lines.end());
+    EXPECT_EQ(lines, row.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Crashes, testing::ValuesIn(crashCases));
