@@ -366,8 +366,9 @@ TEST(CheckBackend, ADeclaredRefusalIsSkippedAndTheRestPasses) {
     const ToolRun undeclared = runTool({"--check-backend", checkRefusingVolumeBackend});
     EXPECT_EQ(undeclared.exitStatus, 1);
     const std::vector<std::string> undeclaredLines = undeclared.outLines();
-    EXPECT_NE(std::find(undeclaredLines.begin(), undeclaredLines.end(), "ok   read back: 35 findings"),
-              undeclaredLines.end())
+    EXPECT_NE(
+        std::find(undeclaredLines.begin(), undeclaredLines.end(), "ok   read back: 35 findings"),
+        undeclaredLines.end())
         << undeclared.out;
 }
 
@@ -460,7 +461,7 @@ TEST(CheckBackend, TheBoardsOwnLineIsAppliedReadBackAndCheckedForIndependence) {
 // one channel as one.
 TEST(CheckBackend, TheBoardsLineOnEngine1IsComparedWithEngine0) {
     const std::vector<std::string> args = {"--check-backend", checkBackend, "--engine", "1",
-                                           "-ChannelVolume", "3", "-10"};
+                                           "-ChannelVolume",  "3",          "-10"};
     const ToolRun run = runTool(args);
     EXPECT_EQ(run.exitStatus, 0) << run.out;
     const std::vector<std::string> lines = run.outLines();

@@ -108,10 +108,11 @@ INSTANTIATE_TEST_SUITE_P(
                   channelVolumeUsage,
                   "       Set the volume in dB(range -48...24) for a given channel(range 0...11)"}},
         // A blank in an unknown word hints at a split only after an option's name.
-        TripCase{"blankAfterNoOption",
-                 {"-Loudness 1"},
-                 "",
-                 {"outports-audio: unknown option \"-Loudness 1\"", "try \"outports-audio --help\""}},
+        TripCase{
+            "blankAfterNoOption",
+            {"-Loudness 1"},
+            "",
+            {"outports-audio: unknown option \"-Loudness 1\"", "try \"outports-audio --help\""}},
         TripCase{"valueOfAFlag",
                  {"--json=1", "-ltrt"},
                  "",

@@ -172,9 +172,9 @@ Status answerRead(uintptr_t, uint32_t, uint32_t, void *, uint32_t) {
 // on its own; a call that none hits reaches the engine.
 TEST(FaultInjection, TheLaterOfTwoFailuresThatHitACallWins) {
     using refhost::FailedCalls;
-    refhost::FailingAccess failing({0, acceptWrite, answerRead},
-                                   {{4193, FailedCalls::Both, StatusBadValue},
-                                    {4193, FailedCalls::Set, StatusBadParameter}});
+    refhost::FailingAccess failing(
+        {0, acceptWrite, answerRead},
+        {{4193, FailedCalls::Both, StatusBadValue}, {4193, FailedCalls::Set, StatusBadParameter}});
     const OutportsAudioPropertyAccess access = failing.access();
     uint8_t bytes[8] = {};
     EXPECT_EQ(access.setProperty(access.context, engine0, 4193, bytes, 8), StatusBadParameter);

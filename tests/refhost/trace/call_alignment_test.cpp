@@ -181,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
         AlignmentCase{"AnIndexedCallMoved", "A0123B", "A0231B", {{moved, 2, 4}}, 6},
         // A moved call is the same call: one that moved and changed is a
         // removed call and an inserted one.
-        AlignmentCase{"MovedAndChanged", "ABCDEF", "ACDEbF", {{removed, 1, -1}, {inserted, -1, 4}}, 7},
+        AlignmentCase{
+            "MovedAndChanged", "ABCDEF", "ACDEbF", {{removed, 1, -1}, {inserted, -1, 4}}, 7},
         // Of two calls with one key, the partner is the one that is the same.
         AlignmentCase{"TheSameOfTwoCallsWithOneKeyIsMatched", "cCA", "CA", {{removed, 0, -1}}, 3},
         AlignmentCase{

@@ -343,10 +343,8 @@ TEST_F(Golden, EveryComparedMemberOfACallDecidesTheComparison) {
         const char *member;
         json value;
     } cases[] = {
-        {"direction", "get"},
-        {"module", 0x11B}, // engine 1
-        {"property", 4199},
-        {"payload", "220000000000000000000000000000000500000002000000"},
+        {"direction", "get"}, {"module", 0x11B}, // engine 1
+        {"property", 4199},   {"payload", "220000000000000000000000000000000500000002000000"},
         {"status", 9},
     };
     for (const auto &row : cases) {
