@@ -63,8 +63,16 @@ SlowCallWatch::~SlowCallWatch() {
         stopping_ = true;
     }
     stop_.notify_one();
-    if (thread_.joinable()) {
+    if (!thread_.joinable()) {
+        return;
+    }
+    // Under qemu-i386 a join can fail (EDEADLK, as if the thread joined
+    // itself): the watch then ends with the process, rather than the run
+    // ending in std::terminate before its report.
+    try {
         thread_.join();
+    } catch (const std::system_error &) {
+        thread_.detach();
     }
 }
 

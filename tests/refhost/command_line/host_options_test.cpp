@@ -226,7 +226,7 @@ TEST(HelpWidth, ComesFromColumnsWhenItIsAWidthAndIs80Otherwise) {
     const size_t wide = widest(runTool({"--help"}, {"COLUMNS=160"}));
     EXPECT_GT(wide, 80u);
     EXPECT_LE(wide, 160u);
-    for (const std::string &columns : {"COLUMNS=160x", "COLUMNS=0", "COLUMNS=-5", "COLUMNS="}) {
+    for (const char *columns : {"COLUMNS=160x", "COLUMNS=0", "COLUMNS=-5", "COLUMNS="}) {
         SCOPED_TRACE(columns);
         const size_t width = widest(runTool({"--help"}, {columns}));
         EXPECT_LE(width, 80u);

@@ -481,16 +481,20 @@ const std::vector<RootBackendCase> rootBackendCases = {
      {},
      "/lib\" may be written by its group or by others"},
     {"another user's file",
-     [](const ScratchFolder &folder) { chown(folder.path("lib/libboard.so").c_str(), 65534, 0); },
+     [](const ScratchFolder &folder) {
+         EXPECT_EQ(chown(folder.path("lib/libboard.so").c_str(), 65534, 0), 0);
+     },
      {},
      ": not loaded as root: the file belongs to user 65534, neither root nor the user who runs "
      "the tool"},
     {"the file of the user who ran sudo",
-     [](const ScratchFolder &folder) { chown(folder.path("lib/libboard.so").c_str(), 65534, 0); },
+     [](const ScratchFolder &folder) {
+         EXPECT_EQ(chown(folder.path("lib/libboard.so").c_str(), 65534, 0), 0);
+     },
      {"SUDO_UID=65534"},
      ""},
     {"a folder higher up of another user",
-     [](const ScratchFolder &folder) { chown(folder.path("").c_str(), 65534, 0); },
+     [](const ScratchFolder &folder) { EXPECT_EQ(chown(folder.path("").c_str(), 65534, 0), 0); },
      {},
      "\" belongs to user 65534, neither root nor the user who runs the tool"},
 };
