@@ -27,10 +27,10 @@ inherit cmake bash-completion
 # nlohmann-json (meta-oe); the tests need GoogleTest and stay off, as
 # everywhere in a firmware build.
 PACKAGECONFIG ??= ""
+PACKAGECONFIG[tools] = "-DOUTPORTS_AUDIO_BUILD_REFHOST=ON,-DOUTPORTS_AUDIO_BUILD_REFHOST=OFF,nlohmann-json"
 # The tool keeps a state file's extended attributes with the C library's own
 # calls (no libattr), so that the build takes nothing from the sysroot by chance.
-PACKAGECONFIG[tools] = "-DOUTPORTS_AUDIO_BUILD_REFHOST=ON -DOUTPORTS_AUDIO_WITH_LIBATTR=OFF,-DOUTPORTS_AUDIO_BUILD_REFHOST=OFF,nlohmann-json"
-EXTRA_OECMAKE = "-DBUILD_TESTING=OFF"
+EXTRA_OECMAKE = "-DBUILD_TESTING=OFF -DOUTPORTS_AUDIO_WITH_LIBATTR=OFF"
 
 # The man page and the bash completion are filled from the library's tables
 # by a generator that must run on the build machine: outports-audio-native
