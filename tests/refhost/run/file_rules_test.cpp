@@ -279,21 +279,23 @@ TEST(FileRules, WhatWouldStopTheSaveIsRefusedBeforeApply) {
 }
 
 // However few descriptors a run may open, it is refused before Apply or
-// saves: never does Apply run and its save fail for want of one.
+// saves: never does Apply run and its save fail for want of one. The limit
+// climbs until a run saves, since the runner that started the tests may have
+// left any number of descriptors open, and each counts against the limit.
 TEST(FileRules, RunningOutOfDescriptorsShowsBeforeApply) {
     ScratchFolder folder;
     const std::string path = folder.path("engine.json");
     const std::string before = savedState(path);
     bool refused = false;
     bool saved = false;
-    for (int most = 3; most <= 24; ++most) {
+    for (int most = 3; most <= 1024; ++most) {
         SCOPED_TRACE("ulimit -n " + std::to_string(most));
         const ToolRun run = runWrappedTool(
             {"sh", "-c", "ulimit -n " + std::to_string(most) + " && exec \"$@\"", "sh"},
             {"--state", path, "-KaraokeMode", "mix"});
         if (run.exitStatus == 0) {
             saved = true;
-            continue;
+            break;
         }
         // Too few for the dynamic loader, and the tool never started; or for a
         // sanitizer's runtime, which reads /proc to check the tool's calls.
