@@ -10,32 +10,18 @@
 # library itself among its NEEDED entries.
 cmake_minimum_required(VERSION 3.20)
 
-function(run_readelf out)
-  execute_process(COMMAND "${READELF}" ${ARGN} "${RECORDER}"
-    OUTPUT_VARIABLE text RESULT_VARIABLE rc ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${READELF} ${ARGN} failed: ${err}")
-  endif()
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/../support/dynamic_symbols.cmake")
 
 set(failures "")
-run_readelf(symbols --dyn-syms --wide)
-string(REPLACE "\n" ";" lines "${symbols}")
+dynamic_symbols("${RECORDER}")
 set(defined "")
-foreach(line IN LISTS lines)
-  # Num: Value Size Type Bind Vis Ndx Name[@version]
-  if(NOT line MATCHES "^ *[0-9]+: +[0-9a-f]+ +[0-9]+ +([A-Z_]+) +([A-Z]+) +([A-Z]+) +([A-Z0-9]+) +([^ @]+)(@@?([^ ]+))?")
-    continue()
-  endif()
-  set(type ${CMAKE_MATCH_1})
-  set(ndx ${CMAKE_MATCH_4})
-  set(name ${CMAKE_MATCH_5})
-  if(ndx STREQUAL "UND" OR ndx STREQUAL "ABS" OR type STREQUAL "SECTION")
-    continue() # an import, the version node's own entry, a section (ARM)
+foreach(name type place version default IN ZIP_LISTS
+        symbol_names symbol_types symbol_places symbol_versions symbol_defaults)
+  if(place STREQUAL "UND" OR place STREQUAL "ABS")
+    continue() # an import, the version node's own entry
   endif()
   list(APPEND defined ${name})
-  if(NOT line MATCHES "@@OUTPORTS_AUDIO_1")
+  if(NOT (version STREQUAL "OUTPORTS_AUDIO_1" AND default))
     string(APPEND failures "\n  ${name} is not at the default version OUTPORTS_AUDIO_1")
   endif()
   if(NOT type STREQUAL "FUNC")
@@ -48,7 +34,7 @@ if(NOT defined STREQUAL expected)
   string(APPEND failures "\n  exports ${defined}, not ${expected}")
 endif()
 
-run_readelf(dynamic --dynamic)
+run_readelf(dynamic "${RECORDER}" --dynamic)
 if(dynamic MATCHES "\\(SONAME\\)")
   string(APPEND failures "\n  it has a SONAME")
 endif()
