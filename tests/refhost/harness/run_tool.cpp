@@ -3,6 +3,8 @@
 
 #include "harness/run_tool.h"
 
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -37,33 +39,67 @@ std::vector<char *> pointersTo(std::vector<std::string> &texts) {
     return pointers;
 }
 
-pid_t spawn(std::vector<std::string> words, std::vector<std::string> environment,
-            const std::string &outPath, const std::string &errPath, int closed = -1) {
+// Every signal but keepIgnored at its default, none blocked.
+void startSignalsAtDefault(posix_spawnattr_t *attributes, int keepIgnored) {
+    sigset_t all;
+    sigfillset(&all);
+    if (keepIgnored != 0) {
+        sigdelset(&all, keepIgnored);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(attributes, &all);
+    posix_spawnattr_setsigmask(attributes, &none);
+    posix_spawnattr_setflags(attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+}
+
+pid_t spawn(const ProgramStart &start, int closed = -1) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
+    if (start.outDescriptor >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, start.outDescriptor, STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, start.outPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, start.errPath.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (closed >= 0) {
         posix_spawn_file_actions_addclose(&actions, closed);
     }
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (start.signalsAtDefault) {
+        startSignalsAtDefault(&attributes, start.keepIgnored);
+    }
+    std::vector<std::string> words = start.words;
+    std::vector<std::string> environment = start.environment;
     std::vector<char *> argv = pointersTo(words);
     std::vector<char *> envp = pointersTo(environment);
     pid_t child = 0;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int spawned =
+        posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     if (spawned != 0) {
-        throw std::runtime_error("outports-audio did not start");
+        throw std::runtime_error(start.words[0] + " did not start");
     }
     return child;
 }
 
-int waitFor(pid_t child) {
+int waitStatus(pid_t child) {
     int status = 0;
-    if (waitpid(child, &status, 0) != child) {
+    pid_t waited = 0;
+    while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+    }
+    if (waited != child) {
         throw std::runtime_error("outports-audio did not run to its end");
     }
+    return status;
+}
+
+int waitFor(pid_t child) {
+    const int status = waitStatus(child);
     // As a shell gives it: 128 and the number of the signal that ended it.
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
 }
@@ -93,10 +129,8 @@ std::vector<std::string> inheritedEnvironment() {
     return environment;
 }
 
-ToolRun runWords(const std::vector<std::string> &words, const std::vector<std::string> &environment,
-                 const std::string &outputPath) {
-    ScratchFolder scratch;
-    // The given entries replace the test's own of the same name.
+// The given entries, and the test's own of other names.
+std::vector<std::string> environmentWith(const std::vector<std::string> &environment) {
     std::vector<std::string> fullEnvironment = environment;
     for (const std::string &text : inheritedEnvironment()) {
         const std::string name = text.substr(0, text.find('=') + 1);
@@ -108,8 +142,15 @@ ToolRun runWords(const std::vector<std::string> &words, const std::vector<std::s
             fullEnvironment.push_back(text);
         }
     }
+    return fullEnvironment;
+}
+
+ToolRun runWords(const std::vector<std::string> &words, const std::vector<std::string> &environment,
+                 const std::string &outputPath) {
+    ScratchFolder scratch;
     const std::string outPath = outputPath.empty() ? scratch.path("stdout") : outputPath;
-    const int exitStatus = waitFor(spawn(words, fullEnvironment, outPath, scratch.path("stderr")));
+    const int exitStatus =
+        waitFor(spawn({words, environmentWith(environment), outPath, -1, scratch.path("stderr")}));
     return {exitStatus, outputPath.empty() ? readFile(outPath) : "",
             readFile(scratch.path("stderr"))};
 }
@@ -140,7 +181,7 @@ ToolRun runToolWithClosed(const std::vector<std::string> &args, int descriptor) 
     const std::string outPath = scratch.path("stdout");
     const std::string errPath = scratch.path("stderr");
     const int exitStatus =
-        waitFor(spawn(toolWords(args), environment, outPath, errPath, descriptor));
+        waitFor(spawn({toolWords(args), environment, outPath, -1, errPath}, descriptor));
     return {exitStatus, readFile(outPath), readFile(errPath)};
 }
 
@@ -163,12 +204,29 @@ bool toolRunsUnderAnEmulator() {
 
 int startTool(const std::vector<std::string> &args, const std::string &outPath,
               const std::string &errPath) {
-    const std::vector<std::string> environment = inheritedEnvironment();
-    return spawn(toolWords(args), environment, outPath, errPath);
+    return spawn({toolWords(args), inheritedEnvironment(), outPath, -1, errPath});
 }
 
 int waitForTool(int process) {
     return waitFor(process);
+}
+
+int startProgram(const ProgramStart &start) {
+    ProgramStart full = start;
+    full.environment = environmentWith(start.environment);
+    return spawn(full);
+}
+
+std::vector<std::string> toolCommandLine(const std::vector<std::string> &args) {
+    return toolWords(args);
+}
+
+std::vector<std::string> testSeamsCommandLine(const std::vector<std::string> &args) {
+    return toolWords(testSeamsToolCommand, args);
+}
+
+int waitStatusOf(int process) {
+    return waitStatus(process);
 }
 
 ScratchFolder::ScratchFolder() {

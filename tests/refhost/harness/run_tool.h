@@ -53,6 +53,32 @@ int startTool(const std::vector<std::string> &args, const std::string &outPath,
               const std::string &errPath);
 int waitForTool(int process);
 
+// A program started as a shell starts a command, for the tests that talk to
+// the run while it goes (a handshake backend, a pipe of their own): words in
+// full (toolCommandLine gives the tool's), environment entries on top of the
+// test's own, standard output into outPath or onto the test's descriptor
+// outDescriptor when that is not -1, standard error into errPath; with
+// signalsAtDefault, every signal but keepIgnored starts at its default
+// disposition and none is blocked, whatever the test process has.
+struct ProgramStart {
+    std::vector<std::string> words;
+    std::vector<std::string> environment;
+    std::string outPath;
+    int outDescriptor = -1;
+    std::string errPath;
+    bool signalsAtDefault = false;
+    int keepIgnored = 0;
+};
+int startProgram(const ProgramStart &start);
+
+// The words that run the tool, or its test build, with args.
+std::vector<std::string> toolCommandLine(const std::vector<std::string> &args);
+std::vector<std::string> testSeamsCommandLine(const std::vector<std::string> &args);
+
+// The wait status of a started program (WIFEXITED, WTERMSIG...), waited for
+// through any signal the test receives meanwhile.
+int waitStatusOf(int process);
+
 // A fresh folder for the files of one test, removed by its destructor.
 class ScratchFolder {
   public:

@@ -16,7 +16,6 @@
 
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -25,8 +24,6 @@
 #include "backend_files.h"
 #include "harness/run_tool.h"
 #include "tool_command.h"
-
-extern char **environ;
 
 namespace {
 
@@ -210,41 +207,18 @@ int checkInterruptedBy(const std::vector<int> &signals, const ScratchFolder &scr
     }
     fcntl(ready[0], F_SETFD, FD_CLOEXEC);
     fcntl(go[1], F_SETFD, FD_CLOEXEC);
-    std::vector<std::string> words(std::begin(toolCommand), std::end(toolCommand));
-    words.insert(words.end(),
-                 {"--check-backend", std::string(signalHandshakeBackend) +
-                                         ":85:" + std::to_string(ready[1]) + ":" +
-                                         std::to_string(go[0]) + ":" + scratch.path("engine.log") +
-                                         ":" + simulatedBackend + ":" + state});
-    std::vector<char *> argv;
-    for (std::string &word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, scratch.path("stdout").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, scratch.path("stderr").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t all;
-    sigfillset(&all);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    const std::string argument = std::string(signalHandshakeBackend) +
+                                 ":85:" + std::to_string(ready[1]) + ":" + std::to_string(go[0]) +
+                                 ":" + scratch.path("engine.log") + ":" + simulatedBackend + ":" +
+                                 state;
+    ProgramStart start;
+    start.words = toolCommandLine({"--check-backend", argument});
+    start.outPath = scratch.path("stdout");
+    start.errPath = scratch.path("stderr");
+    start.signalsAtDefault = true;
+    const pid_t child = startProgram(start);
     close(ready[1]);
     close(go[0]);
-    if (spawned != 0) {
-        throw std::runtime_error("outports-audio did not start");
-    }
     char byte = 0;
     const bool waits = read(ready[0], &byte, 1) == 1;
     for (const int number : signals) {
@@ -256,9 +230,7 @@ int checkInterruptedBy(const std::vector<int> &signals, const ScratchFolder &scr
     (void)written;
     close(go[1]);
     close(ready[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    const int status = waitStatusOf(child);
     EXPECT_TRUE(waits) << "the engine never waited: " << readFile(scratch.path("stderr"));
     return status;
 }

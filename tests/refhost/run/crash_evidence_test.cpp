@@ -25,7 +25,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,9 +34,6 @@
 #include "backend_files.h"
 #include "harness/every_option.h"
 #include "harness/run_tool.h"
-#include "tool_command.h"
-
-extern char **environ;
 
 namespace {
 
@@ -214,43 +210,12 @@ struct Handshake {
 // The test build of the tool, its watchdog's limit lowered to 50 ms,
 // without waiting for it.
 pid_t startTestSeamsTool(const Args &args, const ScratchFolder &scratch) {
-    std::vector<std::string> words(std::begin(testSeamsToolCommand),
-                                   std::end(testSeamsToolCommand));
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<std::string> environment = {"OUTPORTS_AUDIO_TEST_SLOW_CALL_MS=50"};
-    for (char **entry = environ; *entry != nullptr; ++entry) {
-        environment.push_back(*entry);
-    }
-    std::vector<char *> argv;
-    for (std::string &word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    std::vector<char *> envp;
-    for (std::string &entry : environment) {
-        envp.push_back(entry.data());
-    }
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, scratch.path("stdout").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, scratch.path("stderr").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        throw std::runtime_error("outports-audio-test-seams did not start");
-    }
-    return child;
-}
-
-int waitStatus(pid_t child) {
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return status;
+    ProgramStart start;
+    start.words = testSeamsCommandLine(args);
+    start.environment = {"OUTPORTS_AUDIO_TEST_SLOW_CALL_MS=50"};
+    start.outPath = scratch.path("stdout");
+    start.errPath = scratch.path("stderr");
+    return startProgram(start);
 }
 
 // The watchdog writes its line while the call waits; the test looks until
@@ -278,7 +243,7 @@ TEST(SlowCalls, ACallThatDoesNotReturnIsNamedWhileItRuns) {
         "outports-audio: call 5 (set engine 0 4203 subcode) has not returned after 50 ms\n";
     EXPECT_TRUE(errorShowsWithin(scratch, line)) << readFile(scratch.path("stderr"));
     handshake.release();
-    const int status = waitStatus(tool);
+    const int status = waitStatusOf(tool);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(readFile(scratch.path("stderr")), line);
@@ -319,7 +284,7 @@ TEST(SlowCalls, ACheckStoppedBySigtermRestoresTheBoard) {
         << readFile(scratch.path("stderr"));
     kill(tool, SIGTERM);
     handshake.release();
-    const int status = waitStatus(tool);
+    const int status = waitStatusOf(tool);
     ASSERT_TRUE(WIFSIGNALED(status)) << readFile(scratch.path("stderr"));
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
 
@@ -357,7 +322,7 @@ TEST(SlowCalls, ACheckStoppedBySigtermSaysHowFarInJson) {
     ASSERT_TRUE(handshake.engineWaits());
     kill(tool, SIGTERM);
     handshake.release();
-    const int status = waitStatus(tool);
+    const int status = waitStatusOf(tool);
     ASSERT_TRUE(WIFSIGNALED(status)) << readFile(scratch.path("stderr"));
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
     std::vector<std::string> types;

@@ -22,15 +22,12 @@
 
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "backend_files.h"
 #include "harness/run_tool.h"
 #include "tool_command.h"
-
-extern char **environ;
 
 namespace {
 
@@ -81,44 +78,14 @@ class HandshakeRun {
                                      std::to_string(blockAt) + ":" + std::to_string(ready_.write) +
                                      ":" + std::to_string(go_.read) + ":" + logPath(scratch) + ":" +
                                      simulatedBackend + ":" + scratch.path("s.json");
-        std::vector<std::string> words(std::begin(toolCommand), std::end(toolCommand));
-        words.insert(words.end(), {"--backend", argument});
-        words.insert(words.end(), args.begin(), args.end());
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (outputPipe) {
-            posix_spawn_file_actions_adddup2(&actions, out_.write, STDOUT_FILENO);
-        } else {
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath_.c_str(),
-                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        }
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath_.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        sigset_t all;
-        sigfillset(&all);
-        if (ignored != 0) {
-            sigdelset(&all, ignored);
-        }
-        sigset_t none;
-        sigemptyset(&none);
-        posix_spawnattr_setsigdefault(&attributes, &all);
-        posix_spawnattr_setsigmask(&attributes, &none);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-        std::vector<char *> argv;
-        for (std::string &word : words) {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
-        const int spawned =
-            posix_spawnp(&child_, argv[0], &actions, &attributes, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-        if (spawned != 0) {
-            throw std::runtime_error("outports-audio did not start");
-        }
+        ProgramStart start;
+        start.words = toolCommandLine(joined({"--backend", argument}, args));
+        start.outPath = outPath_;
+        start.outDescriptor = outputPipe ? out_.write : -1;
+        start.errPath = errPath_;
+        start.signalsAtDefault = true;
+        start.keepIgnored = ignored;
+        child_ = startProgram(start);
         // Only the tool holds these now: a run that ends closes them.
         Pipe::closeEnd(&ready_.write);
         Pipe::closeEnd(&go_.read);
@@ -504,37 +471,14 @@ INSTANTIATE_TEST_SUITE_P(Run, Signals, testing::ValuesIn(signalCases));
 int runIntoAClosedPipe(const Args &args, const ScratchFolder &scratch) {
     Pipe out;
     Pipe::closeEnd(&out.read);
-    std::vector<std::string> words(std::begin(toolCommand), std::end(toolCommand));
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char *> argv;
-    for (std::string &word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out.write, STDOUT_FILENO);
-    const std::string errPath = scratch.path("stderr");
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t all;
-    sigfillset(&all);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (spawned != 0) {
-        throw std::runtime_error("outports-audio did not start");
-    }
+    ProgramStart start;
+    start.words = toolCommandLine(args);
+    start.outDescriptor = out.write;
+    start.errPath = scratch.path("stderr");
+    start.signalsAtDefault = true;
+    const pid_t child = startProgram(start);
     Pipe::closeEnd(&out.write);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return status;
+    return waitStatusOf(child);
 }
 
 TEST(OutputSignals, AReaderGoneBeforeTheRunIsAWriteErrorAndTheStateIsSaved) {
