@@ -15,20 +15,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "harness/output_lines.h"
 #include "tool_command.h"
 
 extern char **environ;
 
 namespace {
-
-std::vector<std::string> linesOf(const std::string &text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 std::vector<char *> pointersTo(std::vector<std::string> &texts) {
     std::vector<char *> pointers;

@@ -12,21 +12,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "harness/output_lines.h"
 #include "harness/run_tool.h"
 
 namespace {
 
 using Args = std::vector<std::string>;
 using nlohmann::json;
-
-// The trace's columns are padded for reading; the tests compare words.
-std::vector<std::string> wordLines(const ToolRun &run) {
-    std::vector<std::string> lines;
-    for (const std::string &line : run.outLines()) {
-        lines.push_back(std::regex_replace(line, std::regex(" +"), " "));
-    }
-    return lines;
-}
 
 const Args line = {"-SPDIF", "c", "-ltrt", "-Volume", "-6"};
 const Args withMute = {"-SPDIF", "c", "-ltrt", "-Volume", "-6", "-Mute", "5", "1"};
@@ -50,13 +42,6 @@ class AlignedExpect : public testing::Test {
         }
         return runTool(all);
     }
-    std::vector<json> jsonLines(const ToolRun &run) {
-        std::vector<json> lines;
-        for (const std::string &text : run.outLines()) {
-            lines.push_back(json::parse(text));
-        }
-        return lines;
-    }
     ScratchFolder scratch;
     const std::string path = scratch.path("golden.jsonl");
 };
@@ -71,14 +56,14 @@ TEST_F(AlignedExpect, AnAddedOptionShowsExactlyTheInsertedCall) {
         " libraryOptions: expected -SPDIF c -ltrt -Volume -6, actual -SPDIF c -ltrt -Volume -6 "
         "-Mute 5 1",
         "1 inserted, 0 removed, 0 moved, 0 changed of 17 calls"};
-    EXPECT_EQ(wordLines(run), expected);
+    EXPECT_EQ(wordLines(run.out), expected);
 }
 
 TEST_F(AlignedExpect, ADroppedOptionShowsExactlyTheRemovedCall) {
     record(withMute);
     const ToolRun run = expect(line);
     EXPECT_EQ(run.exitStatus, 1) << run.err;
-    const std::vector<std::string> lines = wordLines(run);
+    const std::vector<std::string> lines = wordLines(run.out);
     ASSERT_EQ(lines.size(), 5u) << run.out;
     EXPECT_EQ(lines[0], "call 5 of \"" + path + "\" removed:");
     EXPECT_EQ(lines[1], " expected: " + muteCall);
@@ -87,7 +72,7 @@ TEST_F(AlignedExpect, ADroppedOptionShowsExactlyTheRemovedCall) {
 
 TEST_F(AlignedExpect, WithJsonEachDifferingCallHasItsKind) {
     record(line);
-    const std::vector<json> lines = jsonLines(expect(withMute, true));
+    const std::vector<json> lines = jsonLines(expect(withMute, true).out);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0]["type"], "callDiffers");
     EXPECT_EQ(lines[0]["kind"], "inserted");
@@ -127,7 +112,7 @@ TEST_F(AlignedExpect, AReorderedCallIsMoved) {
     writeFile(path, text);
     const ToolRun run = expect(line);
     EXPECT_EQ(run.exitStatus, 1) << run.err;
-    const std::vector<std::string> shown = wordLines(run);
+    const std::vector<std::string> shown = wordLines(run.out);
     ASSERT_EQ(shown.size(), 4u) << run.out;
     EXPECT_EQ(shown[0], "call 4 moved from call 16 of \"" + path + "\":");
     EXPECT_NE(shown[1].find(" 4176 sample frequency [4] "), std::string::npos) << shown[1];
@@ -143,7 +128,7 @@ TEST_F(AlignedExpect, OnlyAResultOrOnlyWhatMadeTheFileDiffering) {
                                        "\"type\":\"result\",\"status\":9"));
     const ToolRun result = expect(line, true);
     EXPECT_EQ(result.exitStatus, 1);
-    const json resultSummary = jsonLines(result).back();
+    const json resultSummary = jsonLines(result.out).back();
     EXPECT_EQ(resultSummary["same"], false);
     EXPECT_EQ(resultSummary["differingCalls"], 0);
     EXPECT_EQ(resultSummary["resultDiffers"], true);
@@ -152,7 +137,7 @@ TEST_F(AlignedExpect, OnlyAResultOrOnlyWhatMadeTheFileDiffering) {
     const ToolRun madeBy =
         expect({"--fail", "4178=StatusOk", "-SPDIF", "c", "-ltrt", "-Volume", "-6"}, true);
     EXPECT_EQ(madeBy.exitStatus, 0) << madeBy.out;
-    const std::vector<json> lines = jsonLines(madeBy);
+    const std::vector<json> lines = jsonLines(madeBy.out);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["differences"][0]["name"], "fail");
     EXPECT_EQ(lines[0]["differences"][0]["actualValue"], json::parse(R"(["4178=StatusOk"])"));

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend_files.h"
+#include "harness/output_lines.h"
 #include "harness/run_tool.h"
 #include "record_paths.h"
 
@@ -32,27 +33,8 @@ const Args line = {"-SPDIF", "c", "-ltrt", "-Volume", "-6"};
 const Args withMute = {"-SPDIF", "c", "-ltrt", "-Volume", "-6", "-Mute", "5", "1"};
 const Args louder = {"-SPDIF", "c", "-ltrt", "-Volume", "-5"};
 
-// The trace's columns are padded for reading; the tests compare words.
-std::vector<std::string> wordLines(const std::string &text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string each; std::getline(stream, each);) {
-        lines.push_back(std::regex_replace(each, std::regex(" +"), " "));
-    }
-    return lines;
-}
-
 bool contains(const std::string &text, const std::string &part) {
     return text.find(part) != std::string::npos;
-}
-
-std::vector<json> jsonLines(const std::string &text) {
-    std::vector<json> lines;
-    std::istringstream stream(text);
-    for (std::string each; std::getline(stream, each);) {
-        lines.push_back(json::parse(each));
-    }
-    return lines;
 }
 
 // Whether SIGPIPE and SIGXFSZ, which the tool ignores for itself, are

@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include "backend_files.h"
+#include "harness/output_lines.h"
 #include "harness/run_tool.h"
 #include "tool_command.h"
 
@@ -143,10 +144,6 @@ class HandshakeRun {
     std::string outPath_;
     pid_t child_ = -1;
 };
-
-std::vector<std::string> linesOf(const std::string &text) {
-    return ToolRun{0, text, ""}.outLines();
-}
 
 bool startsWith(const std::string &text, const std::string &start) {
     return text.compare(0, start.size(), start) == 0;

@@ -14,25 +14,13 @@
 #include <unistd.h>
 
 #include "harness/every_option.h"
+#include "harness/output_lines.h"
 #include "harness/run_tool.h"
 
 namespace {
 
 using Args = std::vector<std::string>;
 using nlohmann::json;
-
-// The trace's columns are padded for reading; the tests compare words.
-std::string words(const std::string &line) {
-    return std::regex_replace(line, std::regex(" +"), " ");
-}
-
-std::vector<std::string> wordLines(const std::string &text) {
-    std::vector<std::string> lines;
-    for (const std::string &line : ToolRun{0, text, ""}.outLines()) {
-        lines.push_back(words(line));
-    }
-    return lines;
-}
 
 size_t countContaining(const std::vector<std::string> &lines, const std::string &part) {
     size_t count = 0;

@@ -40,30 +40,13 @@
 #include <nlohmann/json.hpp>
 
 #include "backend_files.h"
+#include "harness/output_lines.h"
 #include "harness/run_tool.h"
 
 namespace {
 
 using Args = std::vector<std::string>;
 using nlohmann::json;
-
-// The trace's columns are padded for reading; the tests compare words.
-std::vector<std::string> wordLines(const ToolRun &run) {
-    std::vector<std::string> lines;
-    for (const std::string &line : run.outLines()) {
-        lines.push_back(std::regex_replace(line, std::regex(" +"), " "));
-    }
-    return lines;
-}
-
-std::vector<std::string> readLines(const std::string &path) {
-    std::vector<std::string> lines;
-    std::istringstream text(readFile(path));
-    for (std::string line; std::getline(text, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 Args withExpect(const std::string &golden, Args args) {
     args.insert(args.begin(), {"--expect", golden});
@@ -109,14 +92,14 @@ TEST_F(Golden, AChangedOptionShowsTheDifferingCallWithTheFieldThatDiffers) {
         "what made the run differs from \"" + path + "\" (not counted as a difference):",
         " libraryOptions: expected -SPDIF c -ltrt, actual -SPDIF c -loro",
         "0 inserted, 0 removed, 0 moved, 1 changed of 4 calls"};
-    EXPECT_EQ(wordLines(run), expected);
+    EXPECT_EQ(wordLines(run.out), expected);
 }
 
 TEST_F(Golden, EveryDifferingCallIsShown) {
     record({"-Volume", "-6"});
     const ToolRun run = runTool(withExpect(path, {"-Volume", "-7"}));
     EXPECT_EQ(run.exitStatus, 1);
-    const std::vector<std::string> lines = wordLines(run);
+    const std::vector<std::string> lines = wordLines(run.out);
     size_t calls = 0;
     size_t gains = 0;
     for (const std::string &line : lines) {
@@ -134,7 +117,7 @@ TEST_F(Golden, ADifferenceInThePadsNamesTheField) {
     record({"-DataPads", "1"});
     const ToolRun run = runTool(withExpect(path, {"-DataPads", "0"}));
     EXPECT_EQ(run.exitStatus, 1);
-    const std::vector<std::string> lines = wordLines(run);
+    const std::vector<std::string> lines = wordLines(run.out);
     ASSERT_GE(lines.size(), 4u) << run.out;
     EXPECT_EQ(lines[3], " i2sPads: expected 0101010101, actual 0000000000");
 }
@@ -143,7 +126,7 @@ TEST_F(Golden, AMissingCallIsRemoved) {
     record({"-ltrt", "-MasterClockFactor", "128"});
     const ToolRun run = runTool(withExpect(path, {"-ltrt"}));
     EXPECT_EQ(run.exitStatus, 1);
-    const std::vector<std::string> lines = wordLines(run);
+    const std::vector<std::string> lines = wordLines(run.out);
     ASSERT_EQ(lines.size(), 5u) << run.out;
     EXPECT_EQ(lines[0], "call 5 of \"" + path + "\" removed:");
     EXPECT_EQ(lines[1], " expected: set engine 0 4179 master-clock factor [4] 00000000 "
@@ -163,7 +146,7 @@ TEST_F(Golden, ADifferentResultLineDiffers) {
         "result differs from \"" + path + "\":", " expected: StatusBadValue (9)",
         " actual: StatusOk (6)",
         "0 inserted, 0 removed, 0 moved, 0 changed of 4 calls; the result differs"};
-    EXPECT_EQ(wordLines(run), expected);
+    EXPECT_EQ(wordLines(run.out), expected);
 }
 
 TEST_F(Golden, WhatMadeTheFileIsShownWhenItDiffersButIsNoDifference) {
@@ -172,7 +155,7 @@ TEST_F(Golden, WhatMadeTheFileIsShownWhenItDiffersButIsNoDifference) {
     writeFile(scratch.path("options"), "-ltrt\n");
     const ToolRun same = runTool(withExpect(path, {"@" + scratch.path("options")}));
     EXPECT_EQ(same.exitStatus, 0) << same.out;
-    EXPECT_EQ(wordLines(same).size(), 1u) << same.out;
+    EXPECT_EQ(wordLines(same.out).size(), 1u) << same.out;
 
     std::string text = readFile(path);
     // A member that only the file has, as a later version may add, is shown too.
@@ -181,7 +164,7 @@ TEST_F(Golden, WhatMadeTheFileIsShownWhenItDiffersButIsNoDifference) {
     writeFile(path, text);
     const ToolRun other = runTool(withExpect(path, {"--fail", "4178=StatusOk", "-ltrt"}));
     EXPECT_EQ(other.exitStatus, 0) << other.out;
-    const std::vector<std::string> lines = wordLines(other);
+    const std::vector<std::string> lines = wordLines(other.out);
     ASSERT_EQ(lines.size(), 5u) << other.out;
     EXPECT_EQ(lines[1], " fail: expected (none), actual 4178=StatusOk");
     EXPECT_EQ(lines[2].rfind(" tool: expected older, actual outports-audio ", 0), 0u) << lines[2];
@@ -194,7 +177,7 @@ TEST_F(Golden, InjectedIsComparedOnlyWhenTheFileHasIt) {
     record({"--fail", "4212:set=StatusOk", "-KaraokeMode", "mix"});
     const ToolRun run = runTool(withExpect(path, {"-KaraokeMode", "mix"}));
     EXPECT_EQ(run.exitStatus, 1);
-    const std::vector<std::string> lines = wordLines(run);
+    const std::vector<std::string> lines = wordLines(run.out);
     ASSERT_GE(lines.size(), 4u) << run.out;
     EXPECT_EQ(lines[3], " injected: expected injected, actual not injected");
     // A file made before answers were marked says nothing of injection.
@@ -224,7 +207,7 @@ TEST_F(Golden, InterruptedIsComparedOnlyWhenTheFileHasIt) {
     writeFile(path, marked("16", true));
     const ToolRun differing = runTool(withExpect(path, volume));
     EXPECT_EQ(differing.exitStatus, 1) << differing.out;
-    const std::vector<std::string> lines = wordLines(differing);
+    const std::vector<std::string> lines = wordLines(differing.out);
     ASSERT_GE(lines.size(), 4u) << differing.out;
     EXPECT_EQ(lines[0], "call 16 changed from \"" + path + "\":");
     EXPECT_EQ(lines[3], " interrupted: expected interrupted, actual not interrupted");
@@ -244,7 +227,7 @@ TEST_F(Golden, AFileMadeBeforeItsProvenanceStillCompares) {
     writeFile(path, text);
     const ToolRun run = runTool(withExpect(path, {"-SPDIF", "c", "-Volume", "-6"}));
     EXPECT_EQ(run.exitStatus, 0) << run.out;
-    EXPECT_EQ(wordLines(run).size(), 1u) << run.out;
+    EXPECT_EQ(wordLines(run.out).size(), 1u) << run.out;
 }
 
 TEST_F(Golden, WithJsonTheComparisonIsJsonLines) {
@@ -336,7 +319,7 @@ TEST_F(Golden, EachCallsStatusAndSizeAreCompared) {
 TEST_F(Golden, EveryComparedMemberOfACallDecidesTheComparison) {
     const Args args = {"-SPDIF", "c", "-ltrt"};
     record(args);
-    const std::vector<std::string> recorded = readLines(path);
+    const std::vector<std::string> recorded = linesOf(readFile(path));
     ASSERT_GE(recorded.size(), 3u);
     ASSERT_EQ(json::parse(recorded[2])["property"], 4217) << recorded[2];
     const struct {

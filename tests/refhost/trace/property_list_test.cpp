@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "harness/every_option.h"
+#include "harness/output_lines.h"
 #include "harness/run_tool.h"
 #include "support/counts.h"
 
@@ -22,14 +23,6 @@ namespace {
 
 using nlohmann::json;
 using Args = std::vector<std::string>;
-
-std::vector<json> jsonLines(const ToolRun &run) {
-    std::vector<json> objects;
-    for (const std::string &line : run.outLines()) {
-        objects.push_back(json::parse(line));
-    }
-    return objects;
-}
 
 // property, module, direction, size
 using CallKind = std::tuple<uint32_t, uint32_t, std::string, uint32_t>;
@@ -50,7 +43,7 @@ TEST(PropertyList, NamesExactlyTheCallsOfAFullCommandLineInStageOrder) {
 
         std::set<CallKind> listed;
         std::map<std::pair<uint32_t, std::string>, std::set<uint32_t>> stagesOf;
-        for (const json &property : jsonLines(list)) {
+        for (const json &property : jsonLines(list.out)) {
             for (const json &use : property["uses"]) {
                 listed.insert(kindOf(property, use["direction"]));
                 stagesOf[{property["property"].get<uint32_t>(),
@@ -60,7 +53,7 @@ TEST(PropertyList, NamesExactlyTheCallsOfAFullCommandLineInStageOrder) {
         }
         std::set<CallKind> called;
         uint32_t stage = 0; // each call belongs to a stage no earlier than the one before
-        for (const json &call : jsonLines(trace)) {
+        for (const json &call : jsonLines(trace.out)) {
             if (call["type"] != "call") {
                 continue;
             }
@@ -72,7 +65,7 @@ TEST(PropertyList, NamesExactlyTheCallsOfAFullCommandLineInStageOrder) {
             stage = *next;
         }
         EXPECT_EQ(listed, called);
-        EXPECT_EQ(jsonLines(list).size(), OUTPORTS_AUDIO_TEST_CATALOGUE_PROPERTIES);
+        EXPECT_EQ(jsonLines(list.out).size(), OUTPORTS_AUDIO_TEST_CATALOGUE_PROPERTIES);
     }
 }
 
@@ -108,7 +101,7 @@ TEST(StateView, ShowsWhatTheToolSavedDecodedAndAppliesNothing) {
     const ToolRun shown = runTool({"--show-state", state, "--json"});
     ASSERT_EQ(shown.exitStatus, 0) << shown.err;
     json rebuilt = json::object();
-    for (const json &entry : jsonLines(shown)) {
+    for (const json &entry : jsonLines(shown.out)) {
         EXPECT_EQ(entry["type"], "state");
         EXPECT_NE(entry["propertyName"], "?") << entry.dump();
         EXPECT_EQ(entry["size"], entry["payload"].get<std::string>().size() / 2);
@@ -120,7 +113,7 @@ TEST(StateView, ShowsWhatTheToolSavedDecodedAndAppliesNothing) {
 
     const ToolRun text = runTool({"--show-state", state});
     ASSERT_EQ(text.exitStatus, 0) << text.err;
-    EXPECT_EQ(text.outLines().size(), jsonLines(shown).size());
+    EXPECT_EQ(text.outLines().size(), jsonLines(shown.out).size());
     EXPECT_NE(std::regex_replace(text.out, std::regex(" +"), " ")
                   .find("engine 0 4176 sample frequency [4] 44ac0000 sampleFrequency=44100\n"),
               std::string::npos)
