@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "common/error_message.h"
 #include "common/exit_status.h"
 
 namespace refhost {
@@ -60,7 +61,7 @@ StandardStreams openStandardStreams() {
     }
     streams.open = allOpen;
     if (!allOpen) {
-        std::fprintf(stderr, "outports-audio: /dev/null: %s\n", std::strerror(errno));
+        std::fprintf(stderr, "%s/dev/null: %s\n", messagePrefix, std::strerror(errno));
     }
     return streams;
 }
@@ -80,7 +81,7 @@ int closeOutput(int exitStatus, const StandardStreams &atStart) {
     if (!closedCleanly(stdout, &error, firstOutputError)) {
         // What stands in for a closed standard output refuses writes as a closed one would.
         error = atStart.outputClosed ? EBADF : error;
-        std::fprintf(stderr, "outports-audio: write error%s%s\n", error != 0 ? ": " : "",
+        std::fprintf(stderr, "%swrite error%s%s\n", messagePrefix, error != 0 ? ": " : "",
                      error != 0 ? std::strerror(error) : "");
         exitStatus = std::max(exitStatus, exitFailure);
     }
