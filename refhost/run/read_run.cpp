@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "actions/engine_choice.h"
 #include "actions/read_engine.h"
 #include "common/error_message.h"
 #include "common/exit_status.h"
 #include "engine/backend.h"
+#include "engine/engine_choice.h"
 #include "engine/fault_injection.h"
 #include "run/interruptible_access.h"
 #include "run/run_signals.h"
