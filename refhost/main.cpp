@@ -8,7 +8,7 @@
 #include "common/exit_status.h"
 #include "run/action_dispatch.h"
 #include "run/run_signals.h"
-#include "trace/output_check.h"
+#include "run/standard_streams.h"
 
 int main(int argc, char *argv[]) {
     // From the first instruction, a closed reader or a file-size limit is an

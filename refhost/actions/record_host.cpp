@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "command_line/usage_messages.h"
+#include "common/error_message.h"
 #include "common/exit_status.h"
 #include "common/refusal.h"
 #include "common/text_escape.h"

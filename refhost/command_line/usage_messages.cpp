@@ -4,7 +4,6 @@
 #include "command_line/usage_messages.h"
 
 #include <algorithm>
-#include <iostream>
 #include <optional>
 
 #include "catalog/option_keywords.h"
@@ -168,13 +167,6 @@ Refusal badValue(const std::vector<std::string> &args, uint32_t index, uint32_t 
         values += (i > 1 ? " " : "") + quotedArgument(args[index + i]);
     }
     return Refusal(name + ": values " + values + " refused", details);
-}
-
-void printError(const std::string &message, const std::vector<std::string> &details) {
-    std::cerr << "outports-audio: " << message << '\n';
-    for (const std::string &line : details) {
-        std::cerr << line << '\n';
-    }
 }
 
 } // namespace refhost

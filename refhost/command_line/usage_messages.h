@@ -31,9 +31,6 @@ std::vector<std::string> didYouMean(const std::vector<std::string> &nearest);
 // value at fault cannot be told.
 Refusal badValue(const std::vector<std::string> &args, uint32_t index, uint32_t *about);
 
-// "outports-audio: MESSAGE" and each detail line, on standard error.
-void printError(const std::string &message, const std::vector<std::string> &details = {});
-
 } // namespace refhost
 
 #endif

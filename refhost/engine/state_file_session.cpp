@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 #include <new>
 #include <utility>
 
@@ -13,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/error_message.h"
 #include "common/text_escape.h"
 #include "files/file_lock.h"
 #include "files/file_reader.h"
@@ -117,8 +117,7 @@ bool StateFileSession::save(const PropertyStore &values, std::string *failure) {
         return false;
     }
     for (const std::string &warning : outcome.warnings) {
-        std::cerr << "outports-audio: " << shownName(shownPath_) << ": saved, but " << warning
-                  << '\n';
+        printError(shownName(shownPath_) + ": saved, but " + warning);
     }
     return true;
 }

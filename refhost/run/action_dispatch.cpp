@@ -11,7 +11,7 @@
 #include "catalog/property_catalog.h"
 #include "checks/check_backend.h"
 #include "command_line/help_text.h"
-#include "command_line/usage_messages.h"
+#include "common/error_message.h"
 #include "common/exit_status.h"
 #include "common/refusal.h"
 #include "run/apply_run.h"

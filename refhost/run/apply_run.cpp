@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "actions/engine_choice.h"
 #include "actions/verify.h"
 #include "engine/backend.h"
+#include "engine/engine_choice.h"
 #include "engine/fault_injection.h"
 #include "run/interruptible_access.h"
 #include "run/run_signals.h"

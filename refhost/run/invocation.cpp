@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "actions/engine_choice.h"
+#include "actions/default_backend.h"
 #include "command_line/usage_messages.h"
 
 namespace refhost {

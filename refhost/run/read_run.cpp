@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "actions/engine_choice.h"
 #include "actions/read_engine.h"
+#include "common/error_message.h"
 #include "common/exit_status.h"
 #include "engine/backend.h"
+#include "engine/engine_choice.h"
 #include "engine/fault_injection.h"
 #include "run/interruptible_access.h"
 #include "run/run_signals.h"
@@ -75,7 +76,7 @@ int readAndReport(const HostSettings &host, const std::vector<EngineRead> &reads
     try {
         run.backend.close();
     } catch (const BackendCloseError &error) {
-        std::cerr << "outports-audio: " << error.what() << '\n';
+        printError(error.what());
         exitStatus = exitNotSaved;
     }
     const Interruption interruption = run.interruptible.interruption();

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "checks/check_progress.h"
+#include "common/error_message.h"
 #include "common/exit_status.h"
 #include "engine/call_in_flight.h"
 #include "run/call_evidence.h"
@@ -59,7 +60,7 @@ void writeCheckTotals(const CheckProgress &progress) {
         return;
     }
     SafeLine totals;
-    totals << "outports-audio: the checks so far: " << progress.totals[0] << " passed, "
+    totals << messagePrefix << "the checks so far: " << progress.totals[0] << " passed, "
            << progress.totals[1] << " failed, " << progress.totals[2] << " warnings, "
            << progress.totals[3] << " skipped; the board is not restored\n";
     totals.writeToStandardError();
@@ -70,7 +71,7 @@ void writeEndingNow(const char *name) {
     const CallInFlight call = callInFlight();
     const CheckProgress progress = checkProgress();
     SafeLine line;
-    line << "outports-audio: " << name << " again";
+    line << messagePrefix << name << " again";
     if (inBackend(call.phase)) {
         line << ", during ";
         putBackendActivity(line, call, progress);
@@ -94,7 +95,7 @@ void writeEndingNow(const char *name) {
 // The first signal's line: what the run does now.
 void writeStopping(const char *name) {
     SafeLine line;
-    line << "outports-audio: " << name;
+    line << messagePrefix << name;
     const EnginePhase now = callInFlight().phase;
     if (checkProgress().check != nullptr) {
         line << ": stopping once this check is done; the board is then restored";
@@ -115,7 +116,7 @@ void writeCrash(const char *name) {
     const CallInFlight call = callInFlight();
     const CheckProgress progress = checkProgress();
     SafeLine line;
-    line << "outports-audio: " << name;
+    line << messagePrefix << name;
     if (inBackend(call.phase)) {
         line << " in the backend, during ";
         putBackendActivity(line, call, progress);
@@ -143,7 +144,7 @@ extern "C" void onExitInsideBackend() {
     }
     const CheckProgress progress = checkProgress();
     SafeLine line;
-    line << "outports-audio: the backend called exit during ";
+    line << messagePrefix << "the backend called exit during ";
     putBackendActivity(line, call, progress);
     line << ": the run ends now, without closing the engine\n";
     line.writeToStandardError();

@@ -7,10 +7,11 @@
 #include <iostream>
 #include <vector>
 
-#include "actions/engine_choice.h"
 #include "actions/verify.h"
+#include "common/error_message.h"
 #include "common/exit_status.h"
 #include "engine/backend.h"
+#include "engine/engine_choice.h"
 #include "engine/fault_injection.h"
 #include "run/interruptible_access.h"
 #include "run/run_signals.h"
@@ -81,11 +82,11 @@ int runSet(const Invocation &invocation) {
     try {
         run.backend.close();
     } catch (const BackendCloseError &error) {
-        std::cerr << "outports-audio: " << error.what() << '\n';
+        printError(error.what());
         exitStatus = exitNotSaved;
     }
     if (!run.traced.recordingFailure().empty()) {
-        std::cerr << "outports-audio: " << run.traced.recordingFailure() << '\n';
+        printError(run.traced.recordingFailure());
         exitStatus = std::max(exitStatus, exitFailure);
     } else {
         if (!run.live) {

@@ -8,6 +8,7 @@
 
 #include <pthread.h>
 
+#include "common/error_message.h"
 #include "engine/call_in_flight.h"
 #include "run/call_evidence.h"
 #include "run/slow_call_limit.h"
@@ -27,7 +28,7 @@ void putLimit(SafeLine &line, std::chrono::milliseconds limit) {
 
 void writeSlowCall(const CallInFlight &call, std::chrono::milliseconds limit) {
     SafeLine line;
-    line << "outports-audio: ";
+    line << messagePrefix;
     putBackendActivity(line, call, checkProgress());
     line << " has not returned after ";
     putLimit(line, limit);

@@ -13,6 +13,7 @@
 #include "catalog/property_catalog.h"
 #include "catalog/status_names.h"
 #include "command_line/host_options.h"
+#include "common/error_message.h"
 #include "common/exit_status.h"
 #include "common/hex_text.h"
 #include "common/refusal.h"
@@ -605,7 +606,7 @@ int reportComparison(const GoldenTrace &golden, const ApplyOutcome &apply, const
     const bool same = compareWithGolden(std::cout, golden, apply, json);
     std::cout.flush();
     if (!save.failure.empty()) {
-        std::cerr << "outports-audio: " << save.failure << '\n';
+        printError(save.failure);
         return exitNotSaved;
     }
     return same ? exitSuccess : exitFailure;

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "command_line/usage_messages.h"
+#include "common/error_message.h"
 #include "common/exit_status.h"
 #include "common/refusal.h"
 #include "common/text_escape.h"

@@ -10,6 +10,7 @@
 #include "catalog/property_catalog.h"
 #include "catalog/status_names.h"
 #include "command_line/command_line_checks.h"
+#include "common/error_message.h"
 #include "common/exit_status.h"
 #include "common/text_escape.h"
 #include "engine/fault_injection.h"
@@ -120,7 +121,7 @@ nlohmann::ordered_json provenanceObject(const Provenance &provenance) {
 }
 
 std::string interruptionLine(const Interruption &interruption) {
-    const std::string by = "outports-audio: interrupted by " + interruption.signalName;
+    const std::string by = std::string(messagePrefix) + "interrupted by " + interruption.signalName;
     if (interruption.lastEngineCall == 0) {
         return by + " before any call reached the engine, which was then closed";
     }
@@ -166,11 +167,11 @@ int reportRun(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
     noteOutputFailure();
     int exitStatus = exitSuccess;
     if (!apply.failure.empty()) {
-        std::cerr << "outports-audio: apply failed: " << apply.failure << '\n';
+        printError("apply failed: " + apply.failure);
         exitStatus = exitFailure;
     }
     if (!save.failure.empty()) {
-        std::cerr << "outports-audio: " << save.failure << '\n';
+        printError(save.failure);
         exitStatus = exitNotSaved;
     }
     return exitStatus;
@@ -178,9 +179,9 @@ int reportRun(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
 
 int reportLostTrace(const std::string &recordingFailure, const SaveOutcome &save) {
     std::cout.flush();
-    std::cerr << "outports-audio: the trace could not be recorded: " << recordingFailure << '\n';
+    printError("the trace could not be recorded: " + recordingFailure);
     if (!save.failure.empty()) {
-        std::cerr << "outports-audio: " << save.failure << '\n';
+        printError(save.failure);
         return exitNotSaved;
     }
     return exitFailure;

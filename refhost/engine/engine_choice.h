@@ -15,16 +15,6 @@ namespace refhost {
 // ":". Throws Refusal for --state with --backend.
 BackendChoice backendChoiceOf(const HostSettings &host);
 
-// The environment variable that names the default backend, FILE[:ARGUMENT].
-inline constexpr const char *defaultBackendVariable = "OUTPORTS_AUDIO_BACKEND";
-
-// Takes the default backend, value of defaultBackendVariable (null when it is
-// not set), for an action that reaches an engine and was given neither
-// --backend nor --state: a board's tool then needs its backend named once.
-// An empty value leaves the built-in engine. Throws Refusal for a value that
-// --backend would refuse.
-void takeDefaultBackendFrom(const char *value, HostSettings *host);
-
 } // namespace refhost
 
 #endif

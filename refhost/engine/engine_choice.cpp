@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
-#include "actions/engine_choice.h"
+#include "engine/engine_choice.h"
 
 namespace refhost {
 
@@ -14,14 +14,6 @@ BackendChoice backendChoiceOf(const HostSettings &host) {
                       "backend its argument after \":\"");
     }
     return {host.backendPath, host.backendArgument};
-}
-
-void takeDefaultBackendFrom(const char *value, HostSettings *host) {
-    if (value == nullptr || *value == '\0' || host->backendGiven || !host->statePath.empty() ||
-        !actionTakes(host->action, HostOption::Backend)) {
-        return;
-    }
-    takeDefaultBackend(host, defaultBackendVariable, value);
 }
 
 } // namespace refhost
