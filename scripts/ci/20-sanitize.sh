@@ -16,18 +16,18 @@ cmake --preset asan
 cmake --build --preset asan -j "$(build_jobs)"
 ctest --preset asan -j "$(build_jobs)"
 
-# valgrind needs a build without the sanitizers: the suite's programs as the
-# native preset builds them, in a folder of their own.
-rm -rf build/valgrind
-cmake -S . -B build/valgrind -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build/valgrind -j "$(build_jobs)"
+# valgrind needs a build without the sanitizers: the native preset's, which
+# 10-native.sh has just built from scratch in a whole run (here only brought up
+# to date; built afresh when the step runs alone).
+cmake --preset native
+cmake --build --preset native -j "$(build_jobs)"
 
 # One valgrind run per test program, not one per test case: the GoogleTest
 # programs run whole, any other test with its own arguments. Tests that run
 # something other than a program of this build (cmake -P scripts) are left out.
-build_dir="$(cd build/valgrind && pwd)"
+build_dir="$(cd build/native && pwd)"
 mapfile -t runs < <(
-  ctest --test-dir build/valgrind --show-only=json-v1 |
+  ctest --test-dir build/native --show-only=json-v1 |
     jq -r --arg dir "$build_dir/" '
       .tests[] | select(.command != null) | .command
       | select(.[0] | startswith($dir))
@@ -38,7 +38,8 @@ mapfile -t runs < <(
 # The programs run side by side, as many as the build's jobs; each keeps its
 # own log, shown when it fails, and a failure leaves its mark in a file, so
 # that no status is lost between two waits.
-rm -f build/valgrind/failed build/valgrind/run-*.log
+rm -rf build/valgrind
+mkdir -p build/valgrind
 jobs_at_most=$(build_jobs)
 number=0
 for run in "${runs[@]}"; do
