@@ -19,50 +19,43 @@ namespace {
 // of the catalogue is likely to hold in every byte.
 constexpr uint8_t readPattern = 0xA5;
 
-// Passes each call on to the engine and keeps it with the engine's status.
-class RecordingAccess {
+// Tells Apply StatusOk for a write that the engine refused and the check
+// passes over; the trace below it keeps the engine's status. Reads pass
+// through as they are answered.
+class PassingOverRefusals {
   public:
-    RecordingAccess(const OutportsAudioPropertyAccess &next, bool acceptWrites, const CheckRun *run)
+    PassingOverRefusals(const OutportsAudioPropertyAccess &next, bool acceptWrites,
+                        const CheckRun *run)
         : next_(next), acceptWrites_(acceptWrites), run_(run) {}
 
     OutportsAudioPropertyAccess access() {
         return {reinterpret_cast<uintptr_t>(this), setProperty, getProperty};
     }
-    std::vector<PropertyCall> calls;
     size_t refusalsPassedOver = 0;
 
   private:
-    static RecordingAccess &self(uintptr_t context) {
-        return *reinterpret_cast<RecordingAccess *>(context);
+    static PassingOverRefusals &self(uintptr_t context) {
+        return *reinterpret_cast<PassingOverRefusals *>(context);
     }
     static Status setProperty(uintptr_t context, uint32_t module, uint32_t property,
-                              const void *value, uint32_t size) {
-        RecordingAccess &recorder = self(context);
+                              const void *value, uint32_t size) noexcept {
+        PassingOverRefusals &passing = self(context);
         const Status status =
-            recorder.next_.setProperty(recorder.next_.context, module, property, value, size);
-        const auto *bytes = static_cast<const uint8_t *>(value);
-        recorder.calls.push_back(
-            {true, module, property, size, Bytes(bytes, bytes + size), status});
-        if (status == StatusOk || recorder.acceptWrites_) {
+            passing.next_.setProperty(passing.next_.context, module, property, value, size);
+        if (status == StatusOk || passing.acceptWrites_) {
             return StatusOk;
         }
         // A declared refusal is the board's, not a fault: Apply goes on past it.
-        if (recorder.run_ != nullptr && recorder.run_->refusal(property, true) != nullptr) {
-            ++recorder.refusalsPassedOver;
+        if (passing.run_ != nullptr && passing.run_->refusal(property, true) != nullptr) {
+            ++passing.refusalsPassedOver;
             return StatusOk;
         }
         return status;
     }
     static Status getProperty(uintptr_t context, uint32_t module, uint32_t property, void *value,
-                              uint32_t size) {
-        RecordingAccess &recorder = self(context);
-        const Status status =
-            recorder.next_.getProperty(recorder.next_.context, module, property, value, size);
-        const auto *bytes = static_cast<const uint8_t *>(value);
-        recorder.calls.push_back({false, module, property, size,
-                                  status == StatusOk ? Bytes(bytes, bytes + size) : Bytes(),
-                                  status});
-        return status;
+                              uint32_t size) noexcept {
+        const PassingOverRefusals &passing = self(context);
+        return passing.next_.getProperty(passing.next_.context, module, property, value, size);
     }
 
     OutportsAudioPropertyAccess next_;
@@ -125,10 +118,16 @@ AppliedLine applyReferenceLine(const OutportsAudioPropertyAccess &engine, const 
         }
     }
     options.engineIndex = line.engine;
-    RecordingAccess recorder(engine, acceptWrites, run);
-    const OutportsAudioPropertyAccess access = recorder.access();
+    TracedAccess traced(engine);
+    PassingOverRefusals passing(traced.access(), acceptWrites, run);
+    const OutportsAudioPropertyAccess access = passing.access();
     const Status result = OutportsAudioApplyOptions(&access, &options);
-    return {result, recorder.calls, recorder.refusalsPassedOver};
+    // From a call that could not be recorded on, none reached the engine.
+    if (!traced.recordingFailure().empty()) {
+        throw std::runtime_error("the calls of reference line " + std::string(line.name) +
+                                 " could not be recorded: " + traced.recordingFailure());
+    }
+    return {result, traced.calls(), passing.refusalsPassedOver};
 }
 
 std::vector<PropertyCall> lastWrites(const std::vector<PropertyCall> &calls) {

@@ -126,7 +126,8 @@ struct AppliedLine {
 // Parses line with the library and applies it to engine. With acceptWrites,
 // Apply is told StatusOk for a write that the engine refused, so that it goes
 // on to make every payload it would make; without it, only for the writes
-// that run declares refused (run may be null). calls keeps the engine's status.
+// that run declares refused (run may be null). calls keeps the engine's status,
+// as the trace records it; a call that could not be recorded throws.
 AppliedLine applyReferenceLine(const OutportsAudioPropertyAccess &engine, const ReferenceLine &line,
                                bool acceptWrites, const CheckRun *run = nullptr);
 
