@@ -11,6 +11,7 @@
 #include "catalog/status_names.h"
 #include "common/hex_text.h"
 #include "engine/property_read.h"
+#include "trace/last_writes.h"
 
 namespace refhost {
 namespace {
@@ -63,41 +64,6 @@ class PassingOverRefusals {
     const CheckRun *run_;
 };
 
-// The value a write goes to: its property, and the index an indexed one names.
-struct WrittenValue {
-    uint32_t module;
-    uint32_t property;
-    uint32_t index;
-};
-
-WrittenValue valueOf(const PropertyCall &write) {
-    const PropertyDescription *description = findProperty(write.module, write.property);
-    const bool indexed = description != nullptr && isIndexed(*description) &&
-                         write.payload.size() == description->size;
-    return {write.module, write.property,
-            indexed ? indexOfPayload(*description, write.payload.data()) : 0};
-}
-
-// The last write of each value that same tells apart, in the order of first writes.
-template <typename Same>
-std::vector<PropertyCall> lastWritesBy(const std::vector<PropertyCall> &calls, Same same) {
-    std::vector<PropertyCall> writes;
-    for (const PropertyCall &call : calls) {
-        if (!call.isWrite) {
-            continue;
-        }
-        const auto kept =
-            std::find_if(writes.begin(), writes.end(),
-                         [&](const PropertyCall &write) { return same(write, call); });
-        if (kept == writes.end()) {
-            writes.push_back(call);
-        } else {
-            *kept = call;
-        }
-    }
-    return writes;
-}
-
 } // namespace
 
 AppliedLine applyReferenceLine(const OutportsAudioPropertyAccess &engine, const ReferenceLine &line,
@@ -130,21 +96,6 @@ AppliedLine applyReferenceLine(const OutportsAudioPropertyAccess &engine, const 
     return {result, traced.calls(), passing.refusalsPassedOver};
 }
 
-std::vector<PropertyCall> lastWrites(const std::vector<PropertyCall> &calls) {
-    return lastWritesBy(calls, [](const PropertyCall &a, const PropertyCall &b) {
-        return a.module == b.module && a.property == b.property;
-    });
-}
-
-std::vector<PropertyCall> lastWritesOfEachIndex(const std::vector<PropertyCall> &calls) {
-    return lastWritesBy(calls, [](const PropertyCall &a, const PropertyCall &b) {
-        const WrittenValue one = valueOf(a);
-        const WrittenValue other = valueOf(b);
-        return one.module == other.module && one.property == other.property &&
-               one.index == other.index;
-    });
-}
-
 PropertyCall readValue(const OutportsAudioPropertyAccess &engine, uint32_t module,
                        const PropertyDescription &description, uint32_t index) {
     const PropertyRead read = readProperty(engine, module, description, index, readPattern);
@@ -156,7 +107,7 @@ PropertyCall readBack(const OutportsAudioPropertyAccess &engine, const PropertyC
     if (description == nullptr) {
         return readAt(engine, written.module, written.property, written.size);
     }
-    return readValue(engine, written.module, *description, valueOf(written).index);
+    return readValue(engine, written.module, *description, writtenValueOf(written).index);
 }
 
 PropertyCall readAt(const OutportsAudioPropertyAccess &engine, uint32_t module, uint32_t property,
@@ -210,7 +161,7 @@ FindingSubject subjectOf(const PropertyCall &call) {
     if (description == nullptr || !isIndexed(*description)) {
         return {call.module, call.property, std::nullopt};
     }
-    return {call.module, call.property, valueOf(call).index};
+    return {call.module, call.property, writtenValueOf(call).index};
 }
 
 const RefusedProperty *CheckRun::refusal(uint32_t property, bool isWrite) const {

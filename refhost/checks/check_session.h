@@ -131,12 +131,6 @@ struct AppliedLine {
 AppliedLine applyReferenceLine(const OutportsAudioPropertyAccess &engine, const ReferenceLine &line,
                                bool acceptWrites, const CheckRun *run = nullptr);
 
-// The last payload written to each property, in the order of first writes.
-std::vector<PropertyCall> lastWrites(const std::vector<PropertyCall> &calls);
-// The same for each value an engine keeps: each index of a property whose
-// payload names its own index (a channel, a GPIO, a pin) has its own.
-std::vector<PropertyCall> lastWritesOfEachIndex(const std::vector<PropertyCall> &calls);
-
 // The value a call goes to.
 FindingSubject subjectOf(const PropertyCall &call);
 
