@@ -56,22 +56,10 @@ ordered_json valueObject(const char *type, const PropertyCall &written) {
 // The decoded fields that differ; when only bytes outside every field do,
 // the whole payload as one field of hex.
 std::vector<ValueDifference> differingFields(const ReadBack &back) {
-    const PropertyCall &value = back.written;
-    const uint32_t property = value.property;
-    const std::vector<DecodedField> written = decodePayload(value.module, property, value.payload);
-    const std::vector<DecodedField> read = decodePayload(value.module, property, back.read);
-    std::vector<ValueDifference> differences;
-    // decodePayload gives the fields of the description, in its order.
-    const std::vector<PayloadField> &layout = descriptionOf(value).fields;
-    for (size_t i = 0; i < written.size() && i < read.size() && i < layout.size(); ++i) {
-        if (written[i].text != read[i].text) {
-            differences.push_back(fieldDifference(layout[i], written[i], read[i]));
-        }
-    }
-    if (differences.empty()) {
-        differences.push_back(payloadDifference(hexOf(value.payload), hexOf(back.read)));
-    }
-    return differences;
+    const PropertyCall &written = back.written;
+    const PropertyCall read{false,        written.module, written.property,
+                            written.size, back.read,      back.status};
+    return payloadDifferences(written, read, AddressBytes::Compared);
 }
 
 // A text line, broken to fit 80 columns in compact lines.

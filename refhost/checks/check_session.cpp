@@ -9,7 +9,6 @@
 #include <stdexcept>
 
 #include "catalog/status_names.h"
-#include "common/hex_text.h"
 #include "engine/property_read.h"
 #include "trace/last_writes.h"
 
@@ -224,29 +223,17 @@ bool CheckSession::close() {
 }
 
 ReadComparison compareRead(const PropertyCall &written, const PropertyCall &read) {
-    if (read.payload == written.payload) {
+    std::vector<FieldDifference> differences =
+        payloadDifferences(written, read, AddressBytes::Compared);
+    if (differences.empty()) {
         return {Comparison::Same, {}};
     }
-    const PropertyDescription *description = findProperty(written.module, written.property);
-    const std::vector<DecodedField> sent =
-        decodePayload(written.module, written.property, written.payload);
-    const std::vector<DecodedField> got = decodePayload(read.module, read.property, read.payload);
-    std::vector<FieldDifference> differences;
-    bool allTolerated = true;
-    for (size_t i = 0; i < sent.size() && i < got.size(); ++i) {
-        if (sent[i].text == got[i].text) {
-            continue;
-        }
-        const FieldDifference difference = fieldDifference(description->fields[i], sent[i], got[i]);
-        allTolerated = allTolerated && difference.withinTolerance;
-        differences.push_back(difference);
-    }
-    if (differences.empty()) {
-        // Only bytes outside every field differ: the whole payload is the difference.
-        differences.push_back(payloadDifference(hexOf(written.payload), hexOf(read.payload)));
-        allTolerated = false;
-    }
-    return {allTolerated ? Comparison::WithinTolerance : Comparison::Differs, differences};
+    // A difference of the whole payload is within no tolerance.
+    const bool allTolerated =
+        std::all_of(differences.begin(), differences.end(),
+                    [](const FieldDifference &difference) { return difference.withinTolerance; });
+    return {allTolerated ? Comparison::WithinTolerance : Comparison::Differs,
+            std::move(differences)};
 }
 
 std::string differencesText(const std::vector<FieldDifference> &differences) {
