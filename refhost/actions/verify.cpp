@@ -87,15 +87,9 @@ void printDifference(const ReadBack &back, bool json, bool compact) {
         std::cout << object.dump() << '\n';
         return;
     }
-    std::string text = "verify: " + valueName(back.written, compact) + " differs:";
-    for (size_t i = 0; i < fields.size(); ++i) {
-        text += (i == 0 ? " " : "; ") + fields[i].name + " written " + fields[i].expectedText +
-                ", read " + fields[i].actualText;
-        if (fields[i].isAmount) {
-            text += ", off by " + fields[i].offBy;
-        }
-    }
-    printText(text, compact);
+    printText("verify: " + valueName(back.written, compact) +
+                  " differs: " + writtenReadText(fields, OffByShown::ForAmounts),
+              compact);
 }
 
 void printNotAnswered(const ReadBack &back, bool json, bool compact) {

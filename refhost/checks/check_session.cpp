@@ -237,13 +237,7 @@ ReadComparison compareRead(const PropertyCall &written, const PropertyCall &read
 }
 
 std::string differencesText(const std::vector<FieldDifference> &differences) {
-    std::string text;
-    for (const FieldDifference &difference : differences) {
-        text += (text.empty() ? "" : "; ") + difference.name + " written " +
-                difference.expectedText + ", read " + difference.actualText +
-                (difference.offBy.empty() ? "" : ", off by " + difference.offBy);
-    }
-    return text;
+    return writtenReadText(differences, OffByShown::ForEveryNumber);
 }
 
 std::string fieldsText(const PropertyCall &call) {

@@ -173,7 +173,8 @@ std::string propertyLabel(uint32_t module, uint32_t property);
 std::string valueLabel(const PropertyCall &written);
 std::string subjectLabel(const FindingSubject &subject);
 
-// "channel 11 gain written 0x..., read 0x..., off by ..." for the fields of differences.
+// "channel 11 gain written 0x..., read 0x..., off by ..." for the fields of
+// differences (writtenReadText), with the difference of every number.
 std::string differencesText(const std::vector<FieldDifference> &differences);
 
 // "sampleFrequency=48000 ..." for the decoded fields of a call's payload.

@@ -112,6 +112,18 @@ std::vector<ValueDifference> payloadDifferences(const PropertyCall &expected,
     return differences;
 }
 
+std::string writtenReadText(const std::vector<ValueDifference> &differences, OffByShown offBy) {
+    std::string text;
+    for (const ValueDifference &difference : differences) {
+        const bool shown =
+            offBy == OffByShown::ForAmounts ? difference.isAmount : !difference.offBy.empty();
+        text += (text.empty() ? "" : "; ") + difference.name + " written " +
+                difference.expectedText + ", read " + difference.actualText +
+                (shown ? ", off by " + difference.offBy : "");
+    }
+    return text;
+}
+
 ordered_json differenceObject(const ValueDifference &difference, DifferenceSides sides) {
     const ordered_json expectedValue = shownValue(difference.expectedValue);
     const ordered_json actualValue = shownValue(difference.actualValue);

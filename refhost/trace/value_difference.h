@@ -60,6 +60,16 @@ enum class AddressBytes { Ignored, Compared };
 std::vector<ValueDifference> payloadDifferences(const PropertyCall &expected,
                                                 const PropertyCall &actual, AddressBytes addresses);
 
+// Which differences of numbers a text shows with their "off by": those of
+// amounts (a count, a delay, a gain), as --verify shows them, or those of
+// every number, flags and names included, as --check-backend does.
+enum class OffByShown { ForAmounts, ForEveryNumber };
+
+// A read back's differences as text, each what was written beside what was
+// read: "gain written 0x08FA0000(-5.0202dB), read 0x08FAFFFF(-5.0164dB), off
+// by +0.0038 dB (+0xFFFF); channel written 3, read 4, off by +1".
+std::string writtenReadText(const std::vector<ValueDifference> &differences, OffByShown offBy);
+
 // How a comparison named its two sides before the shape was shared: a golden
 // comparison "expected" and "actual" as texts, a read-back "written" and
 // "read" as values. Both keep their members beside the shared ones.
