@@ -3,17 +3,18 @@
 
 #include "actions/verify.h"
 
-#include <algorithm>
 #include <iostream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "catalog/property_catalog.h"
 #include "catalog/status_names.h"
 #include "common/exit_status.h"
 #include "common/hex_text.h"
 #include "engine/property_read.h"
 #include "trace/compact_lines.h"
+#include "trace/last_writes.h"
 #include "trace/value_difference.h"
 
 namespace refhost {
@@ -21,31 +22,33 @@ namespace {
 
 using nlohmann::ordered_json;
 
-bool sameValue(const WrittenValue &a, const WrittenValue &b) {
-    return a.module == b.module && a.description == b.description && a.index == b.index;
+// valuesWritten keeps the writes of properties that the catalogue knows only.
+const PropertyDescription &descriptionOf(const PropertyCall &written) {
+    return *findProperty(written.module, written.property);
 }
 
 // "engine 0 4193 volume channel=3", the value a line is about; "e0 4193
 // volume channel=3" in compact lines.
-std::string valueName(const WrittenValue &value, bool compact) {
-    std::string name = (compact ? compactModuleName(value.module) : moduleName(value.module)) +
-                       " " + std::to_string(value.description->property) + " " +
-                       value.description->name;
-    if (isIndexed(*value.description)) {
-        name +=
-            std::string(" ") + indexName(*value.description) + "=" + std::to_string(value.index);
+std::string valueName(const PropertyCall &written, bool compact) {
+    const PropertyDescription &description = descriptionOf(written);
+    std::string name = (compact ? compactModuleName(written.module) : moduleName(written.module)) +
+                       " " + std::to_string(description.property) + " " + description.name;
+    if (isIndexed(description)) {
+        name += std::string(" ") + indexName(description) + "=" +
+                std::to_string(writtenValueOf(written).index);
     }
     return name;
 }
 
-ordered_json valueObject(const char *type, const WrittenValue &value) {
+ordered_json valueObject(const char *type, const PropertyCall &written) {
+    const PropertyDescription &description = descriptionOf(written);
     ordered_json object = {{"type", type},
-                           {"module", value.module},
-                           {"moduleName", moduleName(value.module)},
-                           {"property", value.description->property},
-                           {"propertyName", value.description->name}};
-    if (isIndexed(*value.description)) {
-        object["index"] = value.index;
+                           {"module", written.module},
+                           {"moduleName", moduleName(written.module)},
+                           {"property", description.property},
+                           {"propertyName", description.name}};
+    if (isIndexed(description)) {
+        object["index"] = writtenValueOf(written).index;
     }
     return object;
 }
@@ -53,22 +56,10 @@ ordered_json valueObject(const char *type, const WrittenValue &value) {
 // The decoded fields that differ; when only bytes outside every field do,
 // the whole payload as one field of hex.
 std::vector<ValueDifference> differingFields(const ReadBack &back) {
-    const WrittenValue &value = back.written;
-    const uint32_t property = value.description->property;
-    const std::vector<DecodedField> written = decodePayload(value.module, property, value.payload);
-    const std::vector<DecodedField> read = decodePayload(value.module, property, back.read);
-    std::vector<ValueDifference> differences;
-    // decodePayload gives the fields of the description, in its order.
-    const std::vector<PayloadField> &layout = value.description->fields;
-    for (size_t i = 0; i < written.size() && i < read.size() && i < layout.size(); ++i) {
-        if (written[i].text != read[i].text) {
-            differences.push_back(fieldDifference(layout[i], written[i], read[i]));
-        }
-    }
-    if (differences.empty()) {
-        differences.push_back(payloadDifference(hexOf(value.payload), hexOf(back.read)));
-    }
-    return differences;
+    const PropertyCall &written = back.written;
+    const PropertyCall read{false,        written.module, written.property,
+                            written.size, back.read,      back.status};
+    return payloadDifferences(written, read, AddressBytes::Compared);
 }
 
 // A text line, broken to fit 80 columns in compact lines.
@@ -96,15 +87,9 @@ void printDifference(const ReadBack &back, bool json, bool compact) {
         std::cout << object.dump() << '\n';
         return;
     }
-    std::string text = "verify: " + valueName(back.written, compact) + " differs:";
-    for (size_t i = 0; i < fields.size(); ++i) {
-        text += (i == 0 ? " " : "; ") + fields[i].name + " written " + fields[i].expectedText +
-                ", read " + fields[i].actualText;
-        if (fields[i].isAmount) {
-            text += ", off by " + fields[i].offBy;
-        }
-    }
-    printText(text, compact);
+    printText("verify: " + valueName(back.written, compact) +
+                  " differs: " + writtenReadText(fields, OffByShown::ForAmounts),
+              compact);
 }
 
 void printNotAnswered(const ReadBack &back, bool json, bool compact) {
@@ -123,36 +108,26 @@ void printNotAnswered(const ReadBack &back, bool json, bool compact) {
 
 } // namespace
 
-std::vector<WrittenValue> valuesWritten(const std::vector<PropertyCall> &applyCalls) {
-    std::vector<WrittenValue> values;
+std::vector<PropertyCall> valuesWritten(const std::vector<PropertyCall> &applyCalls) {
+    std::vector<PropertyCall> taken;
     for (const PropertyCall &call : applyCalls) {
         const PropertyDescription *description = findProperty(call.module, call.property);
         // A write that --fail answered never reached the engine.
-        if (!call.isWrite || call.status != StatusOk || call.injected || description == nullptr ||
-            call.size != description->size) {
-            continue;
-        }
-        const uint32_t index =
-            isIndexed(*description) ? indexOfPayload(*description, call.payload.data()) : 0;
-        const WrittenValue value{call.module, description, index, call.payload};
-        const auto earlier = std::find_if(values.begin(), values.end(), [&](const WrittenValue &v) {
-            return sameValue(v, value);
-        });
-        if (earlier == values.end()) {
-            values.push_back(value);
-        } else {
-            earlier->payload = value.payload;
+        if (call.isWrite && call.status == StatusOk && !call.injected && description != nullptr &&
+            call.size == description->size) {
+            taken.push_back(call);
         }
     }
-    return values;
+    return lastWrites(taken, ValuesOf::EachIndex);
 }
 
 VerifyReport verifyWrites(const OutportsAudioPropertyAccess &access,
                           const std::vector<PropertyCall> &applyCalls,
                           const FailingAccess &faults) {
     VerifyReport report;
-    for (const WrittenValue &value : valuesWritten(applyCalls)) {
-        PropertyRead read = readProperty(access, value.module, *value.description, value.index);
+    for (const PropertyCall &value : valuesWritten(applyCalls)) {
+        PropertyRead read =
+            readProperty(access, value.module, descriptionOf(value), writtenValueOf(value).index);
         const bool injected = faults.lastCallInjected();
         if (injected) {
             read.payload.clear(); // what the buffer holds came from no engine

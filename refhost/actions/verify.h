@@ -9,7 +9,6 @@
 
 #include <vector>
 
-#include "catalog/property_catalog.h"
 #include "common/bytes.h"
 #include "engine/fault_injection.h"
 #include "outports_audio.h"
@@ -17,16 +16,8 @@
 
 namespace refhost {
 
-// The last payload Apply wrote to one property (and index) of one module.
-struct WrittenValue {
-    uint32_t module;
-    const PropertyDescription *description;
-    uint32_t index; // 0 for a property with one value
-    Bytes payload;
-};
-
 struct ReadBack {
-    WrittenValue written;
+    PropertyCall written;  // the last write to the value read
     Status status;         // of the read
     Bytes read;            // empty unless StatusOk from the engine
     bool injected = false; // --fail answered the read: nothing to compare
@@ -37,9 +28,9 @@ struct VerifyReport {
 };
 
 // What Apply wrote and the engine answered StatusOk to, last write of each
-// value, in the order of first writes. Writes of properties the catalogue
-// does not know are left out.
-std::vector<WrittenValue> valuesWritten(const std::vector<PropertyCall> &applyCalls);
+// value (trace/last_writes.h), in the order of first writes. Writes of
+// properties the catalogue does not know, or of another size, are left out.
+std::vector<PropertyCall> valuesWritten(const std::vector<PropertyCall> &applyCalls);
 
 // Reads each value back through access, which should be the traced access,
 // marked for verify reads beforehand; faults, the --fail layer behind it,

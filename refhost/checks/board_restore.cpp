@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "trace/last_writes.h"
+
 namespace refhost {
 namespace {
 
@@ -72,7 +74,7 @@ std::vector<FindingSubject> valuesTheChecksWrite(const CheckRun &run) {
         Backend rehearsal(BackendChoice{});
         const AppliedLine applied = applyReferenceLine(rehearsal.access(), line, true);
         rehearsal.close();
-        for (const PropertyCall &write : lastWritesOfEachIndex(applied.calls)) {
+        for (const PropertyCall &write : lastWrites(applied.calls, ValuesOf::EachIndex)) {
             const FindingSubject value = subjectOf(write);
             if (std::none_of(values.begin(), values.end(),
                              [&](const FindingSubject &kept) { return sameValue(kept, value); })) {

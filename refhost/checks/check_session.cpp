@@ -9,8 +9,8 @@
 #include <stdexcept>
 
 #include "catalog/status_names.h"
-#include "common/hex_text.h"
 #include "engine/property_read.h"
+#include "trace/last_writes.h"
 
 namespace refhost {
 namespace {
@@ -19,91 +19,49 @@ namespace {
 // of the catalogue is likely to hold in every byte.
 constexpr uint8_t readPattern = 0xA5;
 
-// Passes each call on to the engine and keeps it with the engine's status.
-class RecordingAccess {
+// Tells Apply StatusOk for a write that the engine refused and the check
+// passes over; the trace below it keeps the engine's status. Reads pass
+// through as they are answered.
+class PassingOverRefusals {
   public:
-    RecordingAccess(const OutportsAudioPropertyAccess &next, bool acceptWrites, const CheckRun *run)
+    PassingOverRefusals(const OutportsAudioPropertyAccess &next, bool acceptWrites,
+                        const CheckRun *run)
         : next_(next), acceptWrites_(acceptWrites), run_(run) {}
 
     OutportsAudioPropertyAccess access() {
         return {reinterpret_cast<uintptr_t>(this), setProperty, getProperty};
     }
-    std::vector<PropertyCall> calls;
     size_t refusalsPassedOver = 0;
 
   private:
-    static RecordingAccess &self(uintptr_t context) {
-        return *reinterpret_cast<RecordingAccess *>(context);
+    static PassingOverRefusals &self(uintptr_t context) {
+        return *reinterpret_cast<PassingOverRefusals *>(context);
     }
     static Status setProperty(uintptr_t context, uint32_t module, uint32_t property,
-                              const void *value, uint32_t size) {
-        RecordingAccess &recorder = self(context);
+                              const void *value, uint32_t size) noexcept {
+        PassingOverRefusals &passing = self(context);
         const Status status =
-            recorder.next_.setProperty(recorder.next_.context, module, property, value, size);
-        const auto *bytes = static_cast<const uint8_t *>(value);
-        recorder.calls.push_back(
-            {true, module, property, size, Bytes(bytes, bytes + size), status});
-        if (status == StatusOk || recorder.acceptWrites_) {
+            passing.next_.setProperty(passing.next_.context, module, property, value, size);
+        if (status == StatusOk || passing.acceptWrites_) {
             return StatusOk;
         }
         // A declared refusal is the board's, not a fault: Apply goes on past it.
-        if (recorder.run_ != nullptr && recorder.run_->refusal(property, true) != nullptr) {
-            ++recorder.refusalsPassedOver;
+        if (passing.run_ != nullptr && passing.run_->refusal(property, true) != nullptr) {
+            ++passing.refusalsPassedOver;
             return StatusOk;
         }
         return status;
     }
     static Status getProperty(uintptr_t context, uint32_t module, uint32_t property, void *value,
-                              uint32_t size) {
-        RecordingAccess &recorder = self(context);
-        const Status status =
-            recorder.next_.getProperty(recorder.next_.context, module, property, value, size);
-        const auto *bytes = static_cast<const uint8_t *>(value);
-        recorder.calls.push_back({false, module, property, size,
-                                  status == StatusOk ? Bytes(bytes, bytes + size) : Bytes(),
-                                  status});
-        return status;
+                              uint32_t size) noexcept {
+        const PassingOverRefusals &passing = self(context);
+        return passing.next_.getProperty(passing.next_.context, module, property, value, size);
     }
 
     OutportsAudioPropertyAccess next_;
     bool acceptWrites_;
     const CheckRun *run_;
 };
-
-// The value a write goes to: its property, and the index an indexed one names.
-struct WrittenValue {
-    uint32_t module;
-    uint32_t property;
-    uint32_t index;
-};
-
-WrittenValue valueOf(const PropertyCall &write) {
-    const PropertyDescription *description = findProperty(write.module, write.property);
-    const bool indexed = description != nullptr && isIndexed(*description) &&
-                         write.payload.size() == description->size;
-    return {write.module, write.property,
-            indexed ? indexOfPayload(*description, write.payload.data()) : 0};
-}
-
-// The last write of each value that same tells apart, in the order of first writes.
-template <typename Same>
-std::vector<PropertyCall> lastWritesBy(const std::vector<PropertyCall> &calls, Same same) {
-    std::vector<PropertyCall> writes;
-    for (const PropertyCall &call : calls) {
-        if (!call.isWrite) {
-            continue;
-        }
-        const auto kept =
-            std::find_if(writes.begin(), writes.end(),
-                         [&](const PropertyCall &write) { return same(write, call); });
-        if (kept == writes.end()) {
-            writes.push_back(call);
-        } else {
-            *kept = call;
-        }
-    }
-    return writes;
-}
 
 } // namespace
 
@@ -125,25 +83,16 @@ AppliedLine applyReferenceLine(const OutportsAudioPropertyAccess &engine, const 
         }
     }
     options.engineIndex = line.engine;
-    RecordingAccess recorder(engine, acceptWrites, run);
-    const OutportsAudioPropertyAccess access = recorder.access();
+    TracedAccess traced(engine);
+    PassingOverRefusals passing(traced.access(), acceptWrites, run);
+    const OutportsAudioPropertyAccess access = passing.access();
     const Status result = OutportsAudioApplyOptions(&access, &options);
-    return {result, recorder.calls, recorder.refusalsPassedOver};
-}
-
-std::vector<PropertyCall> lastWrites(const std::vector<PropertyCall> &calls) {
-    return lastWritesBy(calls, [](const PropertyCall &a, const PropertyCall &b) {
-        return a.module == b.module && a.property == b.property;
-    });
-}
-
-std::vector<PropertyCall> lastWritesOfEachIndex(const std::vector<PropertyCall> &calls) {
-    return lastWritesBy(calls, [](const PropertyCall &a, const PropertyCall &b) {
-        const WrittenValue one = valueOf(a);
-        const WrittenValue other = valueOf(b);
-        return one.module == other.module && one.property == other.property &&
-               one.index == other.index;
-    });
+    // From a call that could not be recorded on, none reached the engine.
+    if (!traced.recordingFailure().empty()) {
+        throw std::runtime_error("the calls of reference line " + std::string(line.name) +
+                                 " could not be recorded: " + traced.recordingFailure());
+    }
+    return {result, traced.calls(), passing.refusalsPassedOver};
 }
 
 PropertyCall readValue(const OutportsAudioPropertyAccess &engine, uint32_t module,
@@ -157,7 +106,7 @@ PropertyCall readBack(const OutportsAudioPropertyAccess &engine, const PropertyC
     if (description == nullptr) {
         return readAt(engine, written.module, written.property, written.size);
     }
-    return readValue(engine, written.module, *description, valueOf(written).index);
+    return readValue(engine, written.module, *description, writtenValueOf(written).index);
 }
 
 PropertyCall readAt(const OutportsAudioPropertyAccess &engine, uint32_t module, uint32_t property,
@@ -211,7 +160,7 @@ FindingSubject subjectOf(const PropertyCall &call) {
     if (description == nullptr || !isIndexed(*description)) {
         return {call.module, call.property, std::nullopt};
     }
-    return {call.module, call.property, valueOf(call).index};
+    return {call.module, call.property, writtenValueOf(call).index};
 }
 
 const RefusedProperty *CheckRun::refusal(uint32_t property, bool isWrite) const {
@@ -274,39 +223,21 @@ bool CheckSession::close() {
 }
 
 ReadComparison compareRead(const PropertyCall &written, const PropertyCall &read) {
-    if (read.payload == written.payload) {
+    std::vector<FieldDifference> differences =
+        payloadDifferences(written, read, AddressBytes::Compared);
+    if (differences.empty()) {
         return {Comparison::Same, {}};
     }
-    const PropertyDescription *description = findProperty(written.module, written.property);
-    const std::vector<DecodedField> sent =
-        decodePayload(written.module, written.property, written.payload);
-    const std::vector<DecodedField> got = decodePayload(read.module, read.property, read.payload);
-    std::vector<FieldDifference> differences;
-    bool allTolerated = true;
-    for (size_t i = 0; i < sent.size() && i < got.size(); ++i) {
-        if (sent[i].text == got[i].text) {
-            continue;
-        }
-        const FieldDifference difference = fieldDifference(description->fields[i], sent[i], got[i]);
-        allTolerated = allTolerated && difference.withinTolerance;
-        differences.push_back(difference);
-    }
-    if (differences.empty()) {
-        // Only bytes outside every field differ: the whole payload is the difference.
-        differences.push_back(payloadDifference(hexOf(written.payload), hexOf(read.payload)));
-        allTolerated = false;
-    }
-    return {allTolerated ? Comparison::WithinTolerance : Comparison::Differs, differences};
+    // A difference of the whole payload is within no tolerance.
+    const bool allTolerated =
+        std::all_of(differences.begin(), differences.end(),
+                    [](const FieldDifference &difference) { return difference.withinTolerance; });
+    return {allTolerated ? Comparison::WithinTolerance : Comparison::Differs,
+            std::move(differences)};
 }
 
 std::string differencesText(const std::vector<FieldDifference> &differences) {
-    std::string text;
-    for (const FieldDifference &difference : differences) {
-        text += (text.empty() ? "" : "; ") + difference.name + " written " +
-                difference.expectedText + ", read " + difference.actualText +
-                (difference.offBy.empty() ? "" : ", off by " + difference.offBy);
-    }
-    return text;
+    return writtenReadText(differences, OffByShown::ForEveryNumber);
 }
 
 std::string fieldsText(const PropertyCall &call) {

@@ -126,15 +126,10 @@ struct AppliedLine {
 // Parses line with the library and applies it to engine. With acceptWrites,
 // Apply is told StatusOk for a write that the engine refused, so that it goes
 // on to make every payload it would make; without it, only for the writes
-// that run declares refused (run may be null). calls keeps the engine's status.
+// that run declares refused (run may be null). calls keeps the engine's status,
+// as the trace records it; a call that could not be recorded throws.
 AppliedLine applyReferenceLine(const OutportsAudioPropertyAccess &engine, const ReferenceLine &line,
                                bool acceptWrites, const CheckRun *run = nullptr);
-
-// The last payload written to each property, in the order of first writes.
-std::vector<PropertyCall> lastWrites(const std::vector<PropertyCall> &calls);
-// The same for each value an engine keeps: each index of a property whose
-// payload names its own index (a channel, a GPIO, a pin) has its own.
-std::vector<PropertyCall> lastWritesOfEachIndex(const std::vector<PropertyCall> &calls);
 
 // The value a call goes to.
 FindingSubject subjectOf(const PropertyCall &call);
@@ -178,7 +173,8 @@ std::string propertyLabel(uint32_t module, uint32_t property);
 std::string valueLabel(const PropertyCall &written);
 std::string subjectLabel(const FindingSubject &subject);
 
-// "channel 11 gain written 0x..., read 0x..., off by ..." for the fields of differences.
+// "channel 11 gain written 0x..., read 0x..., off by ..." for the fields of
+// differences (writtenReadText), with the difference of every number.
 std::string differencesText(const std::vector<FieldDifference> &differences);
 
 // "sampleFrequency=48000 ..." for the decoded fields of a call's payload.

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "checks/checks.h"
+#include "trace/last_writes.h"
 
 namespace refhost {
 namespace {
@@ -108,8 +109,8 @@ void comparePair(const ReferenceLine &first, int32_t otherEngine, CheckRun *run)
         run->warn(std::string(first.name) + ": " + silent +
                   "; a board with one engine passes, the engines are not compared");
     } else {
-        compareFirstEngine(engine, first, lastWritesOfEachIndex(given.calls),
-                           lastWrites(other.calls), run);
+        compareFirstEngine(engine, first, lastWrites(given.calls, ValuesOf::EachIndex),
+                           lastWrites(other.calls, ValuesOf::EachProperty), run);
     }
     session.close();
 }

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "checks/checks.h"
+#include "trace/last_writes.h"
 
 namespace refhost {
 namespace {
@@ -45,7 +46,7 @@ void readBackLine(const ReferenceLine &line, CheckRun *run) {
     const OutportsAudioPropertyAccess engine = session.access();
     const AppliedLine applied = applyReferenceLine(engine, line, true);
     std::set<uint32_t> skipped;
-    for (const PropertyCall &written : lastWritesOfEachIndex(applied.calls)) {
+    for (const PropertyCall &written : lastWrites(applied.calls, ValuesOf::EachIndex)) {
         if (const RefusedProperty *refused = run->refusalOfEither(written.property)) {
             if (skipped.insert(written.property).second) {
                 run->skip(std::string(line.name) + ": " +

@@ -7,6 +7,7 @@
 // mistakes, so an accepted one is a warning. Apply's own payloads are sent
 // again afterwards, so that the board ends where the line left it.
 #include "checks/checks.h"
+#include "trace/last_writes.h"
 
 namespace refhost {
 namespace {
@@ -47,7 +48,7 @@ void checkWrongSizes(CheckRun *run) {
     const OutportsAudioPropertyAccess engine = session.access();
     const ReferenceLine &line = referenceLine("every-option");
     const AppliedLine applied = applyReferenceLine(engine, line, true);
-    for (const PropertyCall &written : lastWrites(applied.calls)) {
+    for (const PropertyCall &written : lastWrites(applied.calls, ValuesOf::EachProperty)) {
         if (const RefusedProperty *refused = run->refusal(written.property, true)) {
             run->skip(propertyLabel(written.module, written.property) +
                       ": no write of a wrong size, " + refusalText(*refused));

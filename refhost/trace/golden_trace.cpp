@@ -196,38 +196,6 @@ void addIfDifferent(std::vector<CallDifference> *differences, const char *name, 
                    actual);
 }
 
-// The decoded fields that differ, or "payload" when the payloads cannot be
-// decoded alike or differ only outside the fields.
-void addPayloadDifferences(std::vector<CallDifference> *differences, const PropertyCall &expected,
-                           const PropertyCall &actual) {
-    const Bytes expectedBytes =
-        withoutAddresses(expected.module, expected.property, expected.payload);
-    const Bytes actualBytes = withoutAddresses(actual.module, actual.property, actual.payload);
-    if (expectedBytes == actualBytes) {
-        return;
-    }
-    const size_t before = differences->size();
-    const bool alike = expected.module == actual.module && expected.property == actual.property;
-    const std::vector<DecodedField> expectedFields =
-        decodePayload(expected.module, expected.property, expectedBytes);
-    const std::vector<DecodedField> actualFields =
-        alike ? decodePayload(actual.module, actual.property, actualBytes)
-              : std::vector<DecodedField>();
-    const PropertyDescription *description = findProperty(expected.module, expected.property);
-    if (!expectedFields.empty() && expectedFields.size() == actualFields.size()) {
-        // decodePayload gives the fields of the description, in its order.
-        for (size_t i = 0; i < expectedFields.size(); ++i) {
-            if (expectedFields[i].text != actualFields[i].text) {
-                differences->push_back(
-                    fieldDifference(description->fields[i], expectedFields[i], actualFields[i]));
-            }
-        }
-    }
-    if (differences->size() == before) {
-        differences->push_back(payloadDifference(hexOf(expectedBytes), hexOf(actualBytes)));
-    }
-}
-
 const char *directionText(bool isWrite) {
     return isWrite ? "set" : "get";
 }
@@ -522,7 +490,10 @@ std::vector<CallDifference> callDifferences(const PropertyCall &expected,
                    expected.module, actual.module);
     addIfDifferent(&differences, "property", expected.property, actual.property);
     addIfDifferent(&differences, "size", expected.size, actual.size);
-    addPayloadDifferences(&differences, expected, actual);
+    // A golden file's addresses are the loader's of another run.
+    const std::vector<CallDifference> payload =
+        payloadDifferences(expected, actual, AddressBytes::Ignored);
+    differences.insert(differences.end(), payload.begin(), payload.end());
     addIfDifferent(&differences, "status", resultText(expected.status), resultText(actual.status),
                    expected.status, actual.status);
     if (compareInjected) {

@@ -3,6 +3,7 @@
 
 #include "trace/value_difference.h"
 
+#include "common/hex_text.h"
 #include "common/text_escape.h"
 
 namespace refhost {
@@ -43,8 +44,7 @@ ordered_json shownValue(const json &value) {
     return value;
 }
 
-} // namespace
-
+// A decoded field of the two sides' payloads, of the catalogue's field.
 ValueDifference fieldDifference(const PayloadField &field, const DecodedField &expected,
                                 const DecodedField &actual) {
     ValueDifference difference{field.name, expected.text, actual.text, fieldValue(expected),
@@ -67,8 +67,61 @@ ValueDifference fieldDifference(const PayloadField &field, const DecodedField &e
     return difference;
 }
 
+// Whole payloads, as hex, when no field tells what differs.
 ValueDifference payloadDifference(const std::string &expectedHex, const std::string &actualHex) {
     return {"payload", expectedHex, actualHex, expectedHex, actualHex};
+}
+
+// The bytes of call that a comparison looks at.
+Bytes comparedBytes(const PropertyCall &call, AddressBytes addresses) {
+    return addresses == AddressBytes::Ignored
+               ? withoutAddresses(call.module, call.property, call.payload)
+               : call.payload;
+}
+
+} // namespace
+
+std::vector<ValueDifference> payloadDifferences(const PropertyCall &expected,
+                                                const PropertyCall &actual,
+                                                AddressBytes addresses) {
+    const Bytes expectedBytes = comparedBytes(expected, addresses);
+    const Bytes actualBytes = comparedBytes(actual, addresses);
+    if (expectedBytes == actualBytes) {
+        return {};
+    }
+    const bool alike = expected.module == actual.module && expected.property == actual.property;
+    const std::vector<DecodedField> expectedFields =
+        decodePayload(expected.module, expected.property, expectedBytes);
+    const std::vector<DecodedField> actualFields =
+        alike ? decodePayload(actual.module, actual.property, actualBytes)
+              : std::vector<DecodedField>();
+    std::vector<ValueDifference> differences;
+    if (!expectedFields.empty() && expectedFields.size() == actualFields.size()) {
+        // decodePayload gives the fields of the description, in its order.
+        const PropertyDescription &description = *findProperty(expected.module, expected.property);
+        for (size_t i = 0; i < expectedFields.size(); ++i) {
+            if (expectedFields[i].text != actualFields[i].text) {
+                differences.push_back(
+                    fieldDifference(description.fields[i], expectedFields[i], actualFields[i]));
+            }
+        }
+    }
+    if (differences.empty()) {
+        differences.push_back(payloadDifference(hexOf(expectedBytes), hexOf(actualBytes)));
+    }
+    return differences;
+}
+
+std::string writtenReadText(const std::vector<ValueDifference> &differences, OffByShown offBy) {
+    std::string text;
+    for (const ValueDifference &difference : differences) {
+        const bool shown =
+            offBy == OffByShown::ForAmounts ? difference.isAmount : !difference.offBy.empty();
+        text += (text.empty() ? "" : "; ") + difference.name + " written " +
+                difference.expectedText + ", read " + difference.actualText +
+                (shown ? ", off by " + difference.offBy : "");
+    }
+    return text;
 }
 
 ordered_json differenceObject(const ValueDifference &difference, DifferenceSides sides) {

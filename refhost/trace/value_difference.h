@@ -12,10 +12,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "catalog/property_catalog.h"
+#include "trace/property_trace.h"
 
 namespace refhost {
 
@@ -44,11 +46,29 @@ struct ValueDifference {
     bool isAmount = false;
 };
 
-// A decoded field of the two sides' payloads, of the catalogue's field.
-ValueDifference fieldDifference(const PayloadField &field, const DecodedField &expected,
-                                const DecodedField &actual);
-// Whole payloads, as hex, when no field tells what differs.
-ValueDifference payloadDifference(const std::string &expectedHex, const std::string &actualHex);
+// Whether a comparison looks at the bytes of an address (4211's coefficient
+// table): a golden trace's lie wherever the loader put the library in the run
+// that made it, a read back's are what the engine holds.
+enum class AddressBytes { Ignored, Compared };
+
+// What differs between the payloads of two calls: each decoded field that
+// differs, in the catalogue's order, with the numbers of a field apart; or,
+// when no field does (only bytes outside every field differ) or the two
+// cannot be decoded alike (other properties, a size that is not the
+// catalogue's), "payload" with both payloads in hex. Empty when the payloads
+// are the same.
+std::vector<ValueDifference> payloadDifferences(const PropertyCall &expected,
+                                                const PropertyCall &actual, AddressBytes addresses);
+
+// Which differences of numbers a text shows with their "off by": those of
+// amounts (a count, a delay, a gain), as --verify shows them, or those of
+// every number, flags and names included, as --check-backend does.
+enum class OffByShown { ForAmounts, ForEveryNumber };
+
+// A read back's differences as text, each what was written beside what was
+// read: "gain written 0x08FA0000(-5.0202dB), read 0x08FAFFFF(-5.0164dB), off
+// by +0.0038 dB (+0xFFFF); channel written 3, read 4, off by +1".
+std::string writtenReadText(const std::vector<ValueDifference> &differences, OffByShown offBy);
 
 // How a comparison named its two sides before the shape was shared: a golden
 // comparison "expected" and "actual" as texts, a read-back "written" and

@@ -40,6 +40,7 @@ void PrintTo(const ComparedCase &row, std::ostream *out) {
 
 constexpr uint32_t volume = 4193;
 constexpr uint32_t delay = 4194;
+constexpr uint32_t downmix = 4211; // its coefficient table is an address
 
 class ReadComparison : public testing::TestWithParam<ComparedCase> {};
 
@@ -80,7 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
         ComparedCase{"toleratedBesideExact", call(delay, 36, {{4, 23}, {32, 48000}}),
                      call(delay, 36, {{4, 24}, {32, 44100}}), Comparison::Differs,
                      "delay1 written 23, read 24, off by +1 (0.1 ms); sampleFrequency written "
-                     "48000, read 44100"}),
+                     "48000, read 44100"},
+        // The engine holds the address it was given, and a read back shows it.
+        ComparedCase{"addressIsCompared", call(downmix, 16, {{0, 35}, {8, 0x1000}}),
+                     call(downmix, 16, {{0, 35}, {8, 0x2000}}), Comparison::Differs,
+                     "coefficients written 0x0000000000001000, read 0x0000000000002000"}),
     [](const testing::TestParamInfo<ComparedCase> &info) { return info.param.name; });
 
 } // namespace
