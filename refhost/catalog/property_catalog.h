@@ -17,6 +17,10 @@ constexpr uint32_t engineModuleIdOf(int32_t engineIndex) {
     return ((static_cast<uint32_t>(engineIndex) << 8) & 0xFFFFu) | 0x1Bu;
 }
 
+// The highest engine number that a module id can address: the id keeps only
+// the low byte of the number, so 256 addresses engine 0 again.
+constexpr int32_t lastEngine = 255;
+
 constexpr bool isEngineModule(uint32_t module) {
     return module <= 0xFFFFu && (module & 0xFFu) == 0x1Bu;
 }

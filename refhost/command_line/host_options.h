@@ -20,9 +20,6 @@
 
 namespace refhost {
 
-// The highest engine number that a module id can address.
-constexpr int32_t lastEngine = 255;
-
 // One --get: a property of the catalogue, and for an indexed one the index
 // to read, or every index of its catalogue row when none is given.
 struct PropertyRequest {

@@ -12,7 +12,6 @@
 
 #include "catalog/property_catalog.h"
 #include "catalog/status_names.h"
-#include "command_line/host_options.h"
 #include "common/exit_status.h"
 #include "common/hex_text.h"
 #include "common/refusal.h"

@@ -4,11 +4,11 @@
 #include "trace/recording_comparison.h"
 
 #include <algorithm>
+#include <iostream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
-#include "command_line/usage_messages.h"
 #include "common/exit_status.h"
 #include "common/refusal.h"
 #include "common/text_escape.h"
@@ -257,12 +257,16 @@ void printTextDetails(std::ostream &out, const AppliedComparison &compared, cons
     printComparison(out, compared.golden, *compared.apply.trace, *compared.comparison, false);
 }
 
-// The file's Applies, or none with *error set and said on standard error.
+// The file's Applies, or none with *error set and said on standard error,
+// as the tool says a refusal, so that the other files are still compared.
 std::optional<std::vector<RecordedApply>> readable(const std::string &path, std::string *error) {
     try {
         return loadRecording(path);
     } catch (const Refusal &refusal) {
-        printError(refusal.what(), refusal.details);
+        std::cerr << "outports-audio: " << refusal.what() << '\n';
+        for (const std::string &line : refusal.details) {
+            std::cerr << line << '\n';
+        }
         *error = refusal.what();
         return std::nullopt;
     }
