@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "catalog/payload_format.h"
 #include "catalog/status_names.h"
 #include "common/exit_status.h"
 #include "common/hex_text.h"

@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "catalog/property_catalog.h"
+#include "catalog/payload_format.h"
 
 namespace refhost {
 
