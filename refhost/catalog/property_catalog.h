@@ -14,9 +14,15 @@
 
 namespace refhost {
 
+// The modules that Apply addresses, as the library computes them. The tool
+// is a host of the public header alone, so these are a copy of the library's
+// own; tests/refhost/catalog/property_catalog_test.cpp checks them against
+// the calls of the library's Apply for every engine and property.
 constexpr uint32_t engineModuleIdOf(int32_t engineIndex) {
     return ((static_cast<uint32_t>(engineIndex) << 8) & 0xFFFFu) | 0x1Bu;
 }
+constexpr uint32_t gpioModuleId = 2;
+constexpr uint32_t clockModuleId = 43;
 
 // The highest engine number that a module id can address: the id keeps only
 // the low byte of the number, so 256 addresses engine 0 again.
@@ -32,9 +38,6 @@ constexpr uint32_t clockSetupProperty = 4178;
 constexpr uint32_t masterClockFactorProperty = 4179;
 constexpr uint32_t outputPadsProperty = 4181;
 constexpr uint32_t i2sFormatProperty = 4199;
-
-constexpr uint32_t gpioModuleId = 2;
-constexpr uint32_t clockModuleId = 43;
 
 // How a decoded field is shown. Numbers are read in the processor's byte order.
 enum class FieldFormat {
