@@ -3,6 +3,10 @@
 
 #include "catalog/option_stages.h"
 
+#include <iterator>
+
+#include "catalog/option_values.h"
+
 namespace refhost {
 namespace {
 
@@ -77,7 +81,7 @@ constexpr OptionStageRow optionStages[] = {
     /* 57 */ {"-DataPads", 30},
     /* 58 */ {"-SPDIFPad", 30},
 };
-static_assert(sizeof optionStages / sizeof optionStages[0] == 58, "one row per library option");
+static_assert(std::size(optionStages) == libraryOptionCount, "one row per library option");
 
 } // namespace
 

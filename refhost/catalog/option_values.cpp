@@ -4,6 +4,7 @@
 #include "catalog/option_values.h"
 
 #include <initializer_list>
+#include <iterator>
 
 #include "outports_audio.h"
 #include "zksdk.h"
@@ -96,7 +97,7 @@ constexpr OptionValuesRow optionValues[] = {
     /* 57 */ row("-DataPads", {U}),
     /* 58 */ row("-SPDIFPad", {U}),
 };
-static_assert(sizeof optionValues / sizeof optionValues[0] == 58, "one row per library option");
+static_assert(std::size(optionValues) == libraryOptionCount, "one row per library option");
 
 const OptionValuesRow *rowOf(const std::string &name) {
     for (const OptionValuesRow &values : optionValues) {

@@ -14,6 +14,12 @@
 
 namespace refhost {
 
+// The library's options, as many as the rows of its help table. The public
+// header gives the count only at run time (OutportsAudioGetOptionsDescription),
+// so the tool keeps it for the checks of its own tables; the tests compare
+// those tables, option by option, with the library's.
+constexpr uint32_t libraryOptionCount = 58;
+
 // How the library reads one value: converted by ZKasciiToUInt32 or
 // ZKasciiToInt32, or compared with the option's keywords.
 enum class ValueKind { Unsigned, Signed, Keyword };

@@ -310,10 +310,10 @@ uint32_t moduleOfProperty(const PropertyDescription &description, int32_t engine
 
 std::string moduleName(uint32_t module) {
     if (module == gpioModuleId) {
-        return "GPIO module 2";
+        return "GPIO module " + std::to_string(gpioModuleId);
     }
     if (module == clockModuleId) {
-        return "clock module 43";
+        return "clock module " + std::to_string(clockModuleId);
     }
     if (isEngineModule(module)) {
         return "engine " + std::to_string(module >> 8);

@@ -116,6 +116,9 @@ std::vector<std::string> hostOptionNames();
 std::vector<std::string> hostFileOptionNames();
 // The host options whose value begins with a property number: "--fail", "--get".
 std::vector<std::string> hostPropertyOptionNames();
+// The calls of a property that --fail and --refused may name after it:
+// "get", "set".
+std::vector<std::string> failedCallNames();
 
 // The host options whose value is one of a few words, with the words:
 // "--format" with "full" and "compact".
