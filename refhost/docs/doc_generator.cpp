@@ -30,7 +30,9 @@
 #include "command_line/option_files.h"
 #include "common/exit_status.h"
 #include "common/text_escape.h"
+#include "engine/state_file_session.h"
 #include "outports_audio.h"
+#include "trace/compact_lines.h"
 
 namespace refhost {
 namespace {
@@ -469,7 +471,9 @@ int generate(const std::string &mode, const std::string &templatePath, const std
                         {"GPIO_MODULE", moduleName(gpioModuleId)},
                         {"CLOCK_MODULE", moduleName(clockModuleId)},
                         {"HELP_WIDTH", std::to_string(fallbackWidth)},
-                        {"LONGEST_SHOWN_ARGUMENT", std::to_string(longestShownArgument)}};
+                        {"LONGEST_SHOWN_ARGUMENT", std::to_string(longestShownArgument)},
+                        {"COMPACT_WIDTH", std::to_string(compactWidth)},
+                        {"LOCK_WAIT_SECONDS", std::to_string(lockWaitSeconds)}};
     } else if (mode == "completion") {
         replacements = completionWords();
     } else {
