@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "catalog/payload_format.h"
 #include "catalog/property_catalog.h"
 #include "catalog/status_names.h"
 #include "common/exit_status.h"

@@ -3,9 +3,7 @@
 
 // What the reference host knows about the values of the library's options:
 // how many each one takes and how each is converted, to explain a refusal
-// and to refuse a number that is no number before anything is applied;
-// which stage of Apply each one brings about, to say why a call was made; and
-// which names are close to a mistyped one.
+// and to refuse a number that is no number before anything is applied.
 #ifndef OUTPORTS_AUDIO_REFHOST_OPTION_VALUES_H
 #define OUTPORTS_AUDIO_REFHOST_OPTION_VALUES_H
 
@@ -15,6 +13,12 @@
 #include <vector>
 
 namespace refhost {
+
+// The library's options, as many as the rows of its help table. The public
+// header gives the count only at run time (OutportsAudioGetOptionsDescription),
+// so the tool keeps it for the checks of its own tables; the tests compare
+// those tables, option by option, with the library's.
+constexpr uint32_t libraryOptionCount = 58;
 
 // How the library reads one value: converted by ZKasciiToUInt32 or
 // ZKasciiToInt32, or compared with the option's keywords.
@@ -40,17 +44,8 @@ bool convertsAsNumber(ValueKind kind, const std::string &text);
 // number, but none that an unsigned value can be.
 bool isNegativeNumber(const std::string &text);
 
-// The stage of Apply whose calls the given marks of the library option name
-// bring about (stages count from 1); 0 for an unknown name.
-uint32_t stageOpenedBy(const std::string &name);
-
 // The library options the host knows, in the order of its table.
 std::vector<std::string> knownOptionNames();
-
-// The candidates nearest to text by case-insensitive edit distance, when they
-// are near enough to be a likely typing mistake; empty otherwise.
-std::vector<std::string> nearestNames(const std::string &text,
-                                      const std::vector<std::string> &candidates);
 
 } // namespace refhost
 

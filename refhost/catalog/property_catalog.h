@@ -3,7 +3,8 @@
 
 // What the reference host knows about the property traffic: a short name for
 // each property that Apply reads or writes, and the layout of its payload, so
-// that the trace can show decoded fields next to the raw bytes.
+// that the trace can show decoded fields next to the raw bytes
+// (catalog/payload_format.h).
 #ifndef OUTPORTS_AUDIO_REFHOST_PROPERTY_CATALOG_H
 #define OUTPORTS_AUDIO_REFHOST_PROPERTY_CATALOG_H
 
@@ -13,9 +14,19 @@
 
 namespace refhost {
 
+// The modules that Apply addresses, as the library computes them. The tool
+// is a host of the public header alone, so these are a copy of the library's
+// own; tests/refhost/catalog/property_catalog_test.cpp checks them against
+// the calls of the library's Apply for every engine and property.
 constexpr uint32_t engineModuleIdOf(int32_t engineIndex) {
     return ((static_cast<uint32_t>(engineIndex) << 8) & 0xFFFFu) | 0x1Bu;
 }
+constexpr uint32_t gpioModuleId = 2;
+constexpr uint32_t clockModuleId = 43;
+
+// The highest engine number that a module id can address: the id keeps only
+// the low byte of the number, so 256 addresses engine 0 again.
+constexpr int32_t lastEngine = 255;
 
 constexpr bool isEngineModule(uint32_t module) {
     return module <= 0xFFFFu && (module & 0xFFu) == 0x1Bu;
@@ -27,9 +38,6 @@ constexpr uint32_t clockSetupProperty = 4178;
 constexpr uint32_t masterClockFactorProperty = 4179;
 constexpr uint32_t outputPadsProperty = 4181;
 constexpr uint32_t i2sFormatProperty = 4199;
-
-constexpr uint32_t gpioModuleId = 2;
-constexpr uint32_t clockModuleId = 43;
 
 // How a decoded field is shown. Numbers are read in the processor's byte order.
 enum class FieldFormat {
@@ -151,41 +159,6 @@ uint32_t moduleOfProperty(const PropertyDescription &description, int32_t engine
 
 // "engine 0", "GPIO module 2", "clock module 43", or "module 0x1234".
 std::string moduleName(uint32_t module);
-
-// One decoded field: its name, the text shown in the trace and the number that
-// the JSON output carries (byte lists carry their hex text instead).
-struct DecodedField {
-    std::string name;
-    std::string text;
-    bool isNumber;
-    uint64_t number;
-    bool isAddress = false; // differs from run to run
-    // An enumerated field (dual mode, downmix mode, speakers, ...) names its
-    // value: symbol is that name, or "?" for a value the enumeration lacks.
-    bool isEnumerated = false;
-    std::string symbol = {};
-};
-
-// A gain field's value in dB, and as the trace shows it: "-5.0172"; withSign
-// puts "+" before a value that is not negative, as a difference shows it.
-double gainDecibels(uint64_t gain);
-std::string decibelText(double decibels, bool withSign = false);
-
-// The difference of a number, read less written, as --verify and
-// --check-backend show it: "+0.0007 dB (+0x329E)" for a gain, "-1 (0.1 ms)"
-// for a delay, "+5" for any other number.
-std::string differenceText(FieldFormat format, uint64_t written, uint64_t read);
-
-// The fields of a payload; empty when the property is unknown or the size is
-// not the one its layout describes.
-std::vector<DecodedField> decodePayload(uint32_t module, uint32_t property,
-                                        const std::vector<uint8_t> &payload);
-
-// The payload with its address fields as zeros: the coefficient table that
-// 4211 points to lies wherever the loader put the library, a new place in
-// every run. Unchanged when the property is unknown or the size is not its own.
-std::vector<uint8_t> withoutAddresses(uint32_t module, uint32_t property,
-                                      const std::vector<uint8_t> &payload);
 
 } // namespace refhost
 

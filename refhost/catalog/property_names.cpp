@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "catalog/option_values.h"
+#include "catalog/nearest_names.h"
 
 namespace refhost {
 namespace {

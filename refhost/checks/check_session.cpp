@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "catalog/payload_format.h"
 #include "catalog/status_names.h"
 #include "engine/property_read.h"
 #include "trace/last_writes.h"

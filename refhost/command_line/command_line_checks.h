@@ -31,10 +31,6 @@ struct TakenOption {
 std::string notANumber(const std::vector<std::string> &args, uint32_t index, uint32_t values,
                        uint32_t *at = nullptr);
 
-// Why a ProLogic IIx or mix-mode group is only partly given, naming the
-// options still missing; empty when no group is.
-std::string partialGroup(const OutportsAudioOptions &options);
-
 // One action per command line, and only the host options it takes (the
 // action table's row): "--help", then "--version", win over any other option
 // wherever they stand; any two other actions are refused, naming both, and so

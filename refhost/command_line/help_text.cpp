@@ -160,7 +160,7 @@ size_t outputWidth() {
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
         return size.ws_col;
     }
-    return 80;
+    return fallbackWidth;
 }
 
 std::string usageOf(const OptionDescription &option) {

@@ -15,7 +15,11 @@
 
 namespace refhost {
 
-// The width help is wrapped to: $COLUMNS, else the terminal's, else 80.
+// The width of help when neither $COLUMNS nor the terminal gives one.
+constexpr size_t fallbackWidth = 80;
+
+// The width help is wrapped to: $COLUMNS, else the terminal's, else
+// fallbackWidth.
 size_t outputWidth();
 
 // The option's usage text; for an option that takes values but has no usage

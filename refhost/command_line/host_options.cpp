@@ -9,11 +9,13 @@
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 
 #include "catalog/property_catalog.h"
 #include "catalog/property_names.h"
 #include "catalog/status_names.h"
 #include "command_line/usage_messages.h"
+#include "common/exit_status.h"
 #include "common/hex_text.h"
 #include "common/text_escape.h"
 
@@ -25,9 +27,9 @@ using Handler = void (*)(HostSettings *settings, const std::string &option,
 
 struct HostOptionRow {
     HostOption option; // its name is the action table's
-    const char *usage; // empty: the option takes no value
+    std::string usage; // empty: the option takes no value
     Handler handler;
-    const char *description; // for the help
+    std::string description; // for the help
 };
 
 [[noreturn]] void refuse(const std::string &option, const std::string &value,
@@ -114,6 +116,44 @@ PropertyRequest propertyRequest(const std::string &option, const std::string &va
     return {description.property, true, static_cast<uint32_t>(index)};
 }
 
+// The calls of a property that --fail and --refused name after a ":", in the
+// order their usage shows them.
+struct CallsName {
+    const char *name;
+    FailedCalls calls;
+};
+constexpr CallsName callsNames[] = {{"get", FailedCalls::Get}, {"set", FailedCalls::Set}};
+
+std::optional<FailedCalls> callsNamed(const std::string &text) {
+    for (const CallsName &row : callsNames) {
+        if (text == row.name) {
+            return row.calls;
+        }
+    }
+    return std::nullopt;
+}
+
+// "get or set", as a refusal names the choices.
+std::string callsChoiceText() {
+    std::string text;
+    for (size_t i = 0; i < std::size(callsNames); ++i) {
+        text += (i == 0                           ? ""
+                 : i + 1 == std::size(callsNames) ? " or "
+                                                  : ", ") +
+                std::string(callsNames[i].name);
+    }
+    return text;
+}
+
+// "[:get|:set]", as a usage shows the choices.
+std::string callsUsage() {
+    std::string text;
+    for (const CallsName &row : callsNames) {
+        text += (text.empty() ? "[:" : "|:") + std::string(row.name);
+    }
+    return text + "]";
+}
+
 // PROPERTY[:get|:set], --refused's value: a property that the library uses
 // and its calls (both without a direction).
 RefusedProperty propertyCalls(const std::string &option, const std::string &value,
@@ -121,14 +161,19 @@ RefusedProperty propertyCalls(const std::string &option, const std::string &valu
     const size_t colon = target.find(':');
     const PropertyDescription &description = namedProperty(option, value, target.substr(0, colon));
     RefusedProperty calls{description.property, FailedCalls::Both};
-    const std::string direction = colon == std::string::npos ? "" : target.substr(colon + 1);
-    if (direction == "get" || direction == "set") {
-        calls.calls = direction == "get" ? FailedCalls::Get : FailedCalls::Set;
-    } else if (colon != std::string::npos) {
-        refuse(option, value, ": after \":\" comes get or set");
+    if (colon == std::string::npos) {
+        return calls;
     }
+    const std::optional<FailedCalls> named = callsNamed(target.substr(colon + 1));
+    if (!named) {
+        refuse(option, value, ": after \":\" comes " + callsChoiceText());
+    }
+    calls.calls = *named;
     return calls;
 }
+
+// What the calls that --fail names answer when it gives no status.
+constexpr Status defaultInjectedStatus = StatusBadValue;
 
 // PROPERTY[:INDEX][:get|:set][=STATUS]: a property that the library uses,
 // one index of it, the calls of it that fail (both without a direction), and
@@ -136,11 +181,12 @@ RefusedProperty propertyCalls(const std::string &option, const std::string &valu
 void takeFailure(HostSettings *settings, const std::string &option, const std::string &value) {
     const size_t equals = value.find('=');
     std::string target = value.substr(0, equals);
-    InjectedFailure failure{0, FailedCalls::Both, StatusBadValue};
+    InjectedFailure failure{0, FailedCalls::Both, defaultInjectedStatus};
     const size_t lastColon = target.rfind(':');
-    const std::string calls = lastColon == std::string::npos ? "" : target.substr(lastColon + 1);
-    if (calls == "get" || calls == "set") {
-        failure.calls = calls == "get" ? FailedCalls::Get : FailedCalls::Set;
+    const std::optional<FailedCalls> calls =
+        lastColon == std::string::npos ? std::nullopt : callsNamed(target.substr(lastColon + 1));
+    if (calls) {
+        failure.calls = *calls;
         target.erase(lastColon);
     }
     const size_t colon = target.find(':');
@@ -149,12 +195,12 @@ void takeFailure(HostSettings *settings, const std::string &option, const std::s
         const PropertyDescription &description =
             namedProperty(option, value, target.substr(0, colon));
         if (!isIndexed(description)) {
-            refuse(option, value, ": after \":\" comes get or set");
+            refuse(option, value, ": after \":\" comes " + callsChoiceText());
         }
         if (!numberIn(target.substr(colon + 1), 0, std::numeric_limits<uint32_t>::max(), &index)) {
             refuse(option, value,
-                   std::string(": after \":\" comes a ") + indexName(description) +
-                       " number, get or set");
+                   std::string(": after \":\" comes a ") + indexName(description) + " number, " +
+                       callsChoiceText());
         }
     }
     const PropertyRequest request = propertyRequest(option, value, target);
@@ -354,88 +400,106 @@ void takeVersion(HostSettings *settings, const std::string &option, const std::s
     chooseAction(settings, HostAction::Version, option);
 }
 
-constexpr HostOptionRow hostOptions[] = {
-    {HostOption::Engine, "<N>", takeEngine, "Configure audio engine N, 0 to 255 (default 0)"},
-    {HostOption::Json, "", takeJson, "Print the trace and the result as JSON Lines"},
-    {HostOption::Fail, "<PROPERTY>[:<INDEX>][:get|:set][=<STATUS>]", takeFailure,
-     "Answer the reads, the writes or every call of PROPERTY (of its INDEX only, when given) with "
-     "STATUS, a number or a name (default StatusBadValue), instead of the engine; the trace marks "
-     "them injected"},
-    {HostOption::State, "<FILE>", takeState,
-     "Load the simulated engine's property values from FILE before applying, save them after"},
-    {HostOption::Backend, "<FILE>[:<ARGUMENT>]", takeBackend,
-     "Apply to the engine of the backend in the shared object FILE, opened with ARGUMENT, "
-     "instead of the simulated engine; an empty FILE chooses the simulated engine"},
-    {HostOption::Expect, "<FILE>", takeExpect,
-     "Compare the calls and the result with a trace saved by --json; exit 1 when they differ"},
-    {HostOption::Verify, "", takeVerify,
-     "After Apply or --set, read back every property written that the engine answers reads of; "
-     "exit 1 when one differs"},
-    {HostOption::Format, "full|compact", takeFormat,
-     "With compact, trace, --get, --dump and --verify lines fit 80 columns, for a serial "
-     "console: short names, and the decoded fields that do not fit left out (default full)"},
-    {HostOption::Get, "<PROPERTY>[:<INDEX>]", takeGet,
-     "Read PROPERTY of the engine and print it decoded; nothing is applied. INDEX chooses the "
-     "channel, GPIO or RClkOut selector of a property that keeps one value per index (default: "
-     "each index that --dump reads). PROPERTY is a number or a name of --list-properties with "
-     "each space written as -, in any case"},
-    {HostOption::Set, "<PROPERTY>[:<INDEX>]=<HEX>", takeSet,
-     "Write PROPERTY raw: HEX is its whole payload, two hex digits a byte in memory order; an "
-     "INDEX given must be the payload's own; nothing is applied"},
-    {HostOption::Dump, "", takeDump,
-     "Read every property of the catalogue from the engine, each index of an indexed one, and "
-     "print them decoded; nothing is applied"},
-    {HostOption::ListProperties, "", takeListProperties,
-     "List every property that Apply can touch: module, name, size, stages, calls, status"},
-    {HostOption::ShowState, "<FILE>", takeShowState,
-     "Print what a --state file holds, decoded; nothing is applied"},
-    {HostOption::CheckBackend, "<FILE>[:<ARGUMENT>]", takeCheckBackend,
-     "Check the backend in FILE, opened with ARGUMENT, against what the library expects of an "
-     "engine, sending only what Apply sends for the reference lines and for the library options "
-     "given with it (the board's own line), then writing back what it read before; one row per "
-     "check (--verbose: every finding, --json: JSON Lines); exit 1 on a failure"},
-    {HostOption::ProbeSizes, "", takeProbeSizes,
-     "With --check-backend, also send payloads one byte too long, which a board should refuse"},
-    {HostOption::Refused, "<PROPERTY>[:get|:set]", takeRefused,
-     "With --check-backend, PROPERTY is one the board does not support, in its reads, its "
-     "writes or both: the checks of those calls report skip, and Apply of a line is told "
-     "StatusOk for its refused writes"},
-    {HostOption::Verbose, "", takeVerbose,
-     "With --check-backend, print every finding, not only the failures, warnings and skips, "
-     "and the calls behind each check"},
-    {HostOption::Speakers, "", takeSpeakers,
-     "List the speaker configurations of -SpeakerConfig with their codes"},
-    {HostOption::Compare, "<GOLDEN> <FILE>...", takeCompare,
-     "Compare each Apply of each FILE, a recording or a trace saved by --json, with the golden "
-     "trace GOLDEN, as --expect does, and print one line per FILE, then what differs; nothing is "
-     "applied. Exit 1 when an Apply differs or lacks its result line, 2 when a file cannot be "
-     "read"},
-    {HostOption::Record, "<FILE> -- <COMMAND> [<ARG>...]", takeRecord,
-     "Run COMMAND with its ARGs under the recorder, which appends each property call that its "
-     "Applies make to FILE (%p in it stands for the process id); the exit status is the "
-     "command's"},
-    {HostOption::Timing, "", takeTiming,
-     "Give each call of the trace its duration in microseconds, and the result line Apply's; "
-     "comparisons leave the times out"},
-    {HostOption::Help, "", takeHelp,
-     "Print the host and the library options, wrapped to the terminal"},
-    {HostOption::Version, "", takeVersion, "Print the version"},
-};
+// The rows, in the order of HostOption; the texts that state a constant of
+// the tool are built from it.
+std::vector<HostOptionRow> hostOptionRows() {
+    const std::string full = formatWords[0]; // HostSettings starts with compact false
+    const std::string compact = formatWords[1];
+    return {
+        {HostOption::Engine, "<N>", takeEngine,
+         "Configure audio engine N, 0 to " + std::to_string(lastEngine) + " (default " +
+             std::to_string(HostSettings{}.engine) + ")"},
+        {HostOption::Json, "", takeJson, "Print the trace and the result as JSON Lines"},
+        {HostOption::Fail, "<PROPERTY>[:<INDEX>]" + callsUsage() + "[=<STATUS>]", takeFailure,
+         "Answer the reads, the writes or every call of PROPERTY (of its INDEX only, when given) "
+         "with STATUS, a number or a name (default " +
+             statusName(defaultInjectedStatus) +
+             "), instead of the engine; the trace marks them injected"},
+        {HostOption::State, "<FILE>", takeState,
+         "Load the simulated engine's property values from FILE before applying, save them after"},
+        {HostOption::Backend, "<FILE>[:<ARGUMENT>]", takeBackend,
+         "Apply to the engine of the backend in the shared object FILE, opened with ARGUMENT, "
+         "instead of the simulated engine; an empty FILE chooses the simulated engine"},
+        {HostOption::Expect, "<FILE>", takeExpect,
+         "Compare the calls and the result with a trace saved by --json; exit " +
+             std::to_string(exitFailure) + " when they differ"},
+        {HostOption::Verify, "", takeVerify,
+         "After Apply or --set, read back every property written that the engine answers reads of; "
+         "exit " +
+             std::to_string(exitFailure) + " when one differs"},
+        {HostOption::Format, full + "|" + compact, takeFormat,
+         "With " + compact +
+             ", trace, --get, --dump and --verify lines fit 80 columns, for a serial console: "
+             "short names, and the decoded fields that do not fit left out (default " +
+             full + ")"},
+        {HostOption::Get, "<PROPERTY>[:<INDEX>]", takeGet,
+         "Read PROPERTY of the engine and print it decoded; nothing is applied. INDEX chooses the "
+         "channel, GPIO or RClkOut selector of a property that keeps one value per index (default: "
+         "each index that --dump reads). PROPERTY is a number or a name of --list-properties with "
+         "each space written as -, in any case"},
+        {HostOption::Set, "<PROPERTY>[:<INDEX>]=<HEX>", takeSet,
+         "Write PROPERTY raw: HEX is its whole payload, two hex digits a byte in memory order; an "
+         "INDEX given must be the payload's own; nothing is applied"},
+        {HostOption::Dump, "", takeDump,
+         "Read every property of the catalogue from the engine, each index of an indexed one, and "
+         "print them decoded; nothing is applied"},
+        {HostOption::ListProperties, "", takeListProperties,
+         "List every property that Apply can touch: module, name, size, stages, calls, status"},
+        {HostOption::ShowState, "<FILE>", takeShowState,
+         "Print what a --state file holds, decoded; nothing is applied"},
+        {HostOption::CheckBackend, "<FILE>[:<ARGUMENT>]", takeCheckBackend,
+         "Check the backend in FILE, opened with ARGUMENT, against what the library expects of an "
+         "engine, sending only what Apply sends for the reference lines and for the library "
+         "options given with it (the board's own line), then writing back what it read before; "
+         "one row per check (--verbose: every finding, --json: JSON Lines); exit " +
+             std::to_string(exitFailure) + " on a failure"},
+        {HostOption::ProbeSizes, "", takeProbeSizes,
+         "With --check-backend, also send payloads one byte too long, which a board should refuse"},
+        {HostOption::Refused, "<PROPERTY>" + callsUsage(), takeRefused,
+         "With --check-backend, PROPERTY is one the board does not support, in its reads, its "
+         "writes or both: the checks of those calls report skip, and Apply of a line is told "
+         "StatusOk for its refused writes"},
+        {HostOption::Verbose, "", takeVerbose,
+         "With --check-backend, print every finding, not only the failures, warnings and skips, "
+         "and the calls behind each check"},
+        {HostOption::Speakers, "", takeSpeakers,
+         "List the speaker configurations of -SpeakerConfig with their codes"},
+        {HostOption::Compare, "<GOLDEN> <FILE>...", takeCompare,
+         "Compare each Apply of each FILE, a recording or a trace saved by --json, with the golden "
+         "trace GOLDEN, as --expect does, and print one line per FILE, then what differs; nothing "
+         "is applied. Exit " +
+             std::to_string(exitFailure) + " when an Apply differs or lacks its result line, " +
+             std::to_string(exitUsage) + " when a file cannot be read"},
+        {HostOption::Record, "<FILE> -- <COMMAND> [<ARG>...]", takeRecord,
+         "Run COMMAND with its ARGs under the recorder, which appends each property call that its "
+         "Applies make to FILE (%p in it stands for the process id); the exit status is the "
+         "command's"},
+        {HostOption::Timing, "", takeTiming,
+         "Give each call of the trace its duration in microseconds, and the result line Apply's; "
+         "comparisons leave the times out"},
+        {HostOption::Help, "", takeHelp,
+         "Print the host and the library options, wrapped to the terminal"},
+        {HostOption::Version, "", takeVersion, "Print the version"},
+    };
+}
 
 // One row per host option, in the order of HostOption, which the action
 // table names them by.
-constexpr bool inOptionOrder() {
-    if (std::size(hostOptions) != hostOptionCount) {
-        return false;
+std::vector<HostOptionRow> inOptionOrder(std::vector<HostOptionRow> rows) {
+    bool inOrder = rows.size() == hostOptionCount;
+    for (size_t i = 0; inOrder && i < hostOptionCount; ++i) {
+        inOrder = rows[i].option == static_cast<HostOption>(i);
     }
-    for (size_t i = 0; i < hostOptionCount; ++i) {
-        if (hostOptions[i].option != static_cast<HostOption>(i)) {
-            return false;
-        }
+    if (!inOrder) {
+        throw std::logic_error("the host option rows are not in the order of HostOption");
     }
-    return true;
+    return rows;
 }
-static_assert(inOptionOrder());
+
+const std::vector<HostOptionRow> &hostOptions() {
+    static const std::vector<HostOptionRow> rows = inOptionOrder(hostOptionRows());
+    return rows;
+}
 
 // --fail, --get and --refused are repeatable: each adds to what the run does.
 bool addsToAList(HostOption option) {
@@ -470,13 +534,13 @@ bool takeHostOption(const std::vector<std::string> &args, uint32_t *index, HostS
         ++*index;
         return true;
     }
-    for (const HostOptionRow &option : hostOptions) {
+    for (const HostOptionRow &option : hostOptions()) {
         const std::string name = hostOptionName(option.option);
         const bool joined = text.rfind(name + "=", 0) == 0;
         if (text != name && !joined) {
             continue;
         }
-        const bool takesValue = option.usage[0] != '\0';
+        const bool takesValue = !option.usage.empty();
         if (joined && !takesValue) {
             throw Refusal(name + " takes no value", {"usage: " + name});
         }
@@ -524,7 +588,7 @@ uint32_t endOfToolArguments(uint32_t argc, char *const argv[]) {
 
 std::vector<HostOptionHelp> hostOptionHelp() {
     std::vector<HostOptionHelp> help;
-    for (const HostOptionRow &option : hostOptions) {
+    for (const HostOptionRow &option : hostOptions()) {
         help.push_back({hostOptionName(option.option), option.usage, option.description});
     }
     return help;
@@ -532,7 +596,7 @@ std::vector<HostOptionHelp> hostOptionHelp() {
 
 std::vector<std::string> hostOptionNames() {
     std::vector<std::string> names;
-    for (const HostOptionRow &option : hostOptions) {
+    for (const HostOptionRow &option : hostOptions()) {
         names.push_back(hostOptionName(option.option));
     }
     return names;
@@ -540,7 +604,7 @@ std::vector<std::string> hostOptionNames() {
 
 std::vector<std::string> hostFileOptionNames() {
     std::vector<std::string> names;
-    for (const HostOptionRow &option : hostOptions) {
+    for (const HostOptionRow &option : hostOptions()) {
         const std::string usage = option.usage;
         if (usage.rfind("<FILE>", 0) == 0 || usage.rfind("<GOLDEN>", 0) == 0) {
             names.push_back(hostOptionName(option.option));
@@ -551,7 +615,7 @@ std::vector<std::string> hostFileOptionNames() {
 
 std::vector<HostOptionWords> hostKeywordOptions() {
     std::vector<HostOptionWords> options;
-    for (const HostOptionRow &option : hostOptions) {
+    for (const HostOptionRow &option : hostOptions()) {
         const std::string usage = option.usage;
         if (usage.empty() || usage.find_first_of("<[") != std::string::npos) {
             continue;
@@ -566,10 +630,18 @@ std::vector<HostOptionWords> hostKeywordOptions() {
     return options;
 }
 
+std::vector<std::string> failedCallNames() {
+    std::vector<std::string> names;
+    for (const CallsName &row : callsNames) {
+        names.push_back(row.name);
+    }
+    return names;
+}
+
 std::vector<std::string> hostPropertyOptionNames() {
     std::vector<std::string> names;
-    for (const HostOptionRow &option : hostOptions) {
-        if (std::string(option.usage).rfind("<PROPERTY>", 0) == 0) {
+    for (const HostOptionRow &option : hostOptions()) {
+        if (option.usage.rfind("<PROPERTY>", 0) == 0) {
             names.push_back(hostOptionName(option.option));
         }
     }

@@ -20,9 +20,6 @@
 
 namespace refhost {
 
-// The highest engine number that a module id can address.
-constexpr int32_t lastEngine = 255;
-
 // One --get: a property of the catalogue, and for an indexed one the index
 // to read, or every index of its catalogue row when none is given.
 struct PropertyRequest {
@@ -119,6 +116,9 @@ std::vector<std::string> hostOptionNames();
 std::vector<std::string> hostFileOptionNames();
 // The host options whose value begins with a property number: "--fail", "--get".
 std::vector<std::string> hostPropertyOptionNames();
+// The calls of a property that --fail and --refused may name after it:
+// "get", "set".
+std::vector<std::string> failedCallNames();
 
 // The host options whose value is one of a few words, with the words:
 // "--format" with "full" and "compact".

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "catalog/nearest_names.h"
 #include "catalog/option_keywords.h"
 #include "catalog/option_values.h"
 #include "command_line/command_line_checks.h"

@@ -29,7 +29,10 @@
 #include "command_line/host_options.h"
 #include "command_line/option_files.h"
 #include "common/exit_status.h"
+#include "common/text_escape.h"
+#include "engine/state_file_session.h"
 #include "outports_audio.h"
+#include "trace/compact_lines.h"
 
 namespace refhost {
 namespace {
@@ -213,8 +216,8 @@ std::string manLibraryOptions() {
     return page.str();
 }
 
-// A reference line's arguments on text lines of at most 80 bytes, as roff
-// sources keep them; a line ends only between arguments.
+// A reference line's arguments on text lines of at most longestLine bytes, as
+// roff sources keep them; a line ends only between arguments.
 std::string wrappedArguments(const ReferenceLine &line) {
     std::vector<std::string> words = line.args;
     if (line.engine != 0) {
@@ -223,7 +226,7 @@ std::string wrappedArguments(const ReferenceLine &line) {
     std::string text;
     std::string current;
     for (const std::string &word : words) {
-        if (!current.empty() && current.size() + 1 + word.size() > 80) {
+        if (!current.empty() && current.size() + 1 + word.size() > longestLine) {
             text += current + "\n";
             current.clear();
         }
@@ -349,35 +352,16 @@ std::string valueCases() {
 }
 
 // The host options whose value is a property, the calls it answers and a
-// status ("--fail <PROPERTY>[:get|:set][=<STATUS>]"), and those calls, as
-// their usage names them.
-struct FailureForm {
+// status ("--fail <PROPERTY>[:get|:set][=<STATUS>]").
+std::vector<std::string> failureOptions() {
     std::vector<std::string> options;
-    std::vector<std::string> calls;
-};
-
-FailureForm failureForm() {
-    FailureForm form;
     for (const HostOptionHelp &option : hostOptionHelp()) {
         const std::string &usage = option.usage;
-        if (usage.rfind("<PROPERTY>", 0) != 0 || usage.find("=<STATUS>") == std::string::npos) {
-            continue;
-        }
-        form.options.push_back(option.name);
-        // The calls are the bracket of choices: "[:get|:set]", after "[:<INDEX>]".
-        const size_t choice = usage.find('|');
-        const size_t open = usage.rfind("[:", choice);
-        const size_t close = usage.find(']', choice);
-        if (choice == std::string::npos || open == std::string::npos ||
-            close == std::string::npos) {
-            continue;
-        }
-        std::istringstream calls(usage.substr(open + 1, close - open - 1)); // ":get|:set"
-        for (std::string call; std::getline(calls, call, '|');) {
-            form.calls.push_back(call.substr(1));
+        if (usage.rfind("<PROPERTY>", 0) == 0 && usage.find("=<STATUS>") != std::string::npos) {
+            options.push_back(option.name);
         }
     }
-    return form;
+    return options;
 }
 
 // One quoted word per action, a line each, for the completion: the option
@@ -416,11 +400,10 @@ Replacements completionWords() {
         keywordCases +=
             "      " + option.name + ") candidates='" + joined(option.words, " ") + "' ;;\n";
     }
-    const FailureForm failure = failureForm();
+    const std::vector<std::string> failure = failureOptions();
     std::vector<std::string> propertyOptions;
     for (const std::string &name : hostPropertyOptionNames()) {
-        if (std::find(failure.options.begin(), failure.options.end(), name) ==
-            failure.options.end()) {
+        if (std::find(failure.begin(), failure.end(), name) == failure.end()) {
             propertyOptions.push_back(name);
         }
     }
@@ -429,8 +412,8 @@ Replacements completionWords() {
             {"FILE_OPTIONS", joined(hostFileOptionNames(), "|")},
             {"HOST_KEYWORD_OPTIONS", joined(hostKeywordNames, "|")},
             {"PROPERTY_OPTIONS", joined(propertyOptions, "|")},
-            {"FAILURE_OPTIONS", joined(failure.options, "|")},
-            {"FAILURE_CALLS", joined(failure.calls, " ")},
+            {"FAILURE_OPTIONS", joined(failure, "|")},
+            {"FAILURE_CALLS", joined(failedCallNames(), " ")},
             {"STATUS_NAMES", joined(statusNames(), " ")},
             {"PROPERTIES", joined(properties, " ")},
             {"KEYWORD_CASES", keywordCases},
@@ -483,7 +466,14 @@ int generate(const std::string &mode, const std::string &templatePath, const std
                         {"LARGEST_FILE", std::to_string(largestFile)},
                         {"OPTION_FILE_DEPTH", std::to_string(deepestOptionFiles)},
                         {"MOST_ARGUMENTS", std::to_string(mostArguments)},
-                        {"MOST_OPTION_FILE_BYTES", std::to_string(mostOptionFileBytes)}};
+                        {"MOST_OPTION_FILE_BYTES", std::to_string(mostOptionFileBytes)},
+                        {"LAST_ENGINE", std::to_string(lastEngine)},
+                        {"GPIO_MODULE", moduleName(gpioModuleId)},
+                        {"CLOCK_MODULE", moduleName(clockModuleId)},
+                        {"HELP_WIDTH", std::to_string(fallbackWidth)},
+                        {"LONGEST_SHOWN_ARGUMENT", std::to_string(longestShownArgument)},
+                        {"COMPACT_WIDTH", std::to_string(compactWidth)},
+                        {"LOCK_WAIT_SECONDS", std::to_string(lockWaitSeconds)}};
     } else if (mode == "completion") {
         replacements = completionWords();
     } else {

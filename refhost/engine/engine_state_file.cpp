@@ -76,7 +76,7 @@ std::vector<uint32_t> enginesAfterOneMoreRun(const PropertyStore &values,
         engines.push_back(*runEngine);
     }
     if (engines.empty()) {
-        engines.push_back(engineModuleIdOf(0xFF));
+        engines.push_back(engineModuleIdOf(lastEngine));
     }
     return engines;
 }

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <utility>
 
+#include "catalog/payload_format.h"
 #include "catalog/property_catalog.h"
 
 namespace refhost {

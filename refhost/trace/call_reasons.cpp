@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "catalog/option_values.h"
+#include "catalog/option_stages.h"
 #include "catalog/property_catalog.h"
 
 namespace refhost {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "catalog/payload_format.h"
 #include "catalog/status_names.h"
 #include "common/hex_text.h"
 

@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "catalog/payload_format.h"
 #include "catalog/property_catalog.h"
 #include "catalog/status_names.h"
-#include "command_line/host_options.h"
 #include "common/error_message.h"
 #include "common/exit_status.h"
 #include "common/hex_text.h"

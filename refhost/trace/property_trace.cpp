@@ -11,6 +11,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "catalog/payload_format.h"
 #include "catalog/property_catalog.h"
 #include "catalog/status_names.h"
 #include "common/hex_text.h"

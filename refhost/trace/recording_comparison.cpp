@@ -257,7 +257,8 @@ void printTextDetails(std::ostream &out, const AppliedComparison &compared, cons
     printComparison(out, compared.golden, *compared.apply.trace, *compared.comparison, false);
 }
 
-// The file's Applies, or none with *error set and said on standard error.
+// The file's Applies, or none with *error set and said on standard error,
+// as the tool says a refusal, so that the other files are still compared.
 std::optional<std::vector<RecordedApply>> readable(const std::string &path, std::string *error) {
     try {
         return loadRecording(path);

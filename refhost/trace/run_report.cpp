@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "catalog/option_groups.h"
 #include "catalog/property_catalog.h"
 #include "catalog/status_names.h"
-#include "command_line/command_line_checks.h"
 #include "common/error_message.h"
 #include "common/exit_status.h"
 #include "common/text_escape.h"

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "catalog/payload_format.h"
 #include "catalog/property_catalog.h"
 #include "trace/property_trace.h"
 

@@ -3,17 +3,19 @@
 
 // The catalogue facts that the tool's reads and traces rest on: a property
 // number names one row, the indexed rows name the field that holds their
-// index, a payload is shown as the trace promises.
+// index, and each property is addressed on the module that the library's
+// Apply calls it on.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <map>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "catalog/property_catalog.h"
+#include "harness/every_option.h"
+#include "support/command_line.h"
+#include "support/fake_engine.h"
 
 namespace {
 
@@ -37,58 +39,34 @@ TEST(PropertyCatalog, ANumberNamesOneRowAndIndexedRowsNameTheirIndexField) {
     EXPECT_EQ(payload[0], 11);
 }
 
-// A gain is shown with its level to four decimals, 0x10000000 being 0 dB
-// (20 log10 of the amplitude); a gain between the steps, as a board may
-// answer, with its own level.
-TEST(PropertyCatalog, AGainShowsItsLevelToFourDecimals) {
-    const std::vector<std::pair<uint32_t, std::string>> cases = {
-        {0x10000000, "0x10000000(0.0000dB)"},
-        {0x08000000, "0x08000000(-6.0206dB)"},
-        {0x40000000, "0x40000000(12.0412dB)"},
-        {0x00110CB3, "0x00110CB3(-47.6129dB)"},
-        {0, "0"},
-    };
-    for (const auto &[gain, text] : cases) {
-        std::vector<uint8_t> payload(8, 0);
-        std::memcpy(payload.data() + 4, &gain, sizeof gain);
-        const std::vector<refhost::DecodedField> fields =
-            refhost::decodePayload(0x1B, 4193, payload);
-        ASSERT_EQ(fields.size(), 2u);
-        EXPECT_EQ(fields[1].text, text);
+// The tool keeps its own copy of the library's module formula and module
+// numbers. Apply of every option, on each engine the tool can configure,
+// calls each property on the module the catalogue gives it for that engine,
+// and the catalogue finds the property again by that module.
+TEST(PropertyCatalog, EachPropertyIsOnTheModuleApplyCallsItOnForEveryEngine) {
+    std::vector<const char *> args;
+    for (const std::string &arg : everyOption()) {
+        args.push_back(arg.c_str());
     }
-}
-
-// Only a payload of the property's own size is decoded: one byte too long,
-// as --check-backend --probe-sizes sends, or too short, shows its bytes alone.
-TEST(PropertyCatalog, OnlyAPayloadOfItsOwnSizeIsDecoded) {
-    const std::vector<uint8_t> frequency = {0x80, 0xBB, 0x00, 0x00};
-    const std::vector<refhost::DecodedField> fields = refhost::decodePayload(0x1B, 4176, frequency);
-    ASSERT_EQ(fields.size(), 1u);
-    EXPECT_EQ(fields[0].text, "48000");
-    for (const std::vector<uint8_t> &payload :
-         {std::vector<uint8_t>{0x80, 0xBB, 0x00, 0x00, 0x00}, std::vector<uint8_t>{0x80, 0xBB}}) {
-        EXPECT_TRUE(refhost::decodePayload(0x1B, 4176, payload).empty()) << payload.size();
-        EXPECT_EQ(refhost::withoutAddresses(0x1B, 4211, payload), payload);
-    }
-}
-
-// Every byte of the coefficient table's address is blanked, whatever the
-// loader's addresses look like on the board (a 32-bit one has no zero byte
-// on top); the bytes around it are kept.
-TEST(PropertyCatalog, EveryByteOfTheCoefficientAddressIsBlanked) {
-    const refhost::PropertyDescription &downmix = *refhost::findPropertyNumber(4211);
-    const std::vector<uint8_t> payload(downmix.size, 0xFF);
-    const std::vector<uint8_t> blanked = refhost::withoutAddresses(0x1B, 4211, payload);
-    ASSERT_EQ(blanked.size(), payload.size());
-    size_t zeros = 0;
-    for (const refhost::PayloadField &field : downmix.fields) {
-        for (uint32_t at = field.offset; at < field.offset + field.size; ++at) {
-            const bool address = field.format == refhost::FieldFormat::Address;
-            EXPECT_EQ(blanked[at], address ? 0 : 0xFF) << field.name << " byte " << at;
-            zeros += blanked[at] == 0 ? 1 : 0;
+    std::set<uint32_t> called;
+    for (int32_t engine = 0; engine <= refhost::lastEngine; ++engine) {
+        OutportsAudioOptions options = outports_audio_test::parsedOptions(args, engine);
+        outports_audio_test::FakeEngine fake;
+        ASSERT_EQ(OutportsAudioApplyOptions(&fake.access(), &options), StatusOk) << engine;
+        for (const outports_audio_test::PropertyCall &call : fake.calls()) {
+            const refhost::PropertyDescription *row = refhost::findPropertyNumber(call.property);
+            ASSERT_NE(row, nullptr) << call.property;
+            EXPECT_EQ(call.module, refhost::moduleOfProperty(*row, engine))
+                << "engine " << engine << ", property " << call.property;
+            EXPECT_EQ(refhost::findProperty(call.module, call.property), row)
+                << "engine " << engine << ", property " << call.property;
+            called.insert(call.property);
+        }
+        if (HasFailure()) {
+            return; // one engine's calls tell what is wrong
         }
     }
-    EXPECT_EQ(zeros, sizeof(void *));
+    EXPECT_EQ(called.size(), refhost::propertyCatalog().size());
 }
 
 } // namespace

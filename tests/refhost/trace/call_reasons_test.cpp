@@ -13,7 +13,9 @@
 #include <tuple>
 #include <vector>
 
+#include "catalog/option_stages.h"
 #include "catalog/option_values.h"
+#include "catalog/payload_format.h"
 #include "catalog/property_catalog.h"
 #include "engine/simulated_engine.h"
 #include "harness/every_option.h"
