@@ -3,17 +3,19 @@
 
 #include "engine/engine_choice.h"
 
+#include "common/refusal.h"
+
 namespace refhost {
 
-BackendChoice backendChoiceOf(const HostSettings &host) {
-    if (host.backendPath.empty()) {
-        return {"", host.statePath, false, host.engine};
+BackendChoice backendChoiceOf(const EngineRequest &request) {
+    if (request.backendPath.empty()) {
+        return {"", request.statePath, false, request.engine};
     }
-    if (!host.statePath.empty()) {
+    if (!request.statePath.empty()) {
         throw Refusal("--state is the simulated engine's file; with --backend, give the "
                       "backend its argument after \":\"");
     }
-    return {host.backendPath, host.backendArgument};
+    return {request.backendPath, request.backendArgument};
 }
 
 } // namespace refhost

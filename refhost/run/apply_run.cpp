@@ -56,7 +56,7 @@ GoldenTrace refuse(const Invocation &invocation) {
 // output and standard error, held since the run started (main.cpp).
 struct Prepared {
     explicit Prepared(const Invocation &invocation)
-        : backend(backendChoiceOf(invocation.host)),
+        : backend(backendChoiceOf(engineRequestOf(invocation.host))),
           failing(backend.access(), invocation.host.failures),
           interruptible(failing.access(), &failing), reasons(optionNames(invocation)),
           // A backend's trace goes out call by call; the built-in engine's

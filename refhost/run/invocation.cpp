@@ -80,4 +80,8 @@ std::vector<std::string> libraryOptionsOf(const Invocation &invocation) {
     return options;
 }
 
+EngineRequest engineRequestOf(const HostSettings &host) {
+    return {host.backendPath, host.backendArgument, host.statePath, host.engine};
+}
+
 } // namespace refhost

@@ -14,6 +14,7 @@
 #include "command_line/command_line_checks.h"
 #include "command_line/host_options.h"
 #include "command_line/option_files.h"
+#include "engine/engine_choice.h"
 #include "outports_audio.h"
 
 namespace refhost {
@@ -36,6 +37,9 @@ Invocation parseInvocation(uint32_t argc, char *argv[]);
 
 // The library options as they reached Parse, each name with its values.
 std::vector<std::string> libraryOptionsOf(const Invocation &invocation);
+
+// The engine that host's --backend, --state and --engine ask for.
+EngineRequest engineRequestOf(const HostSettings &host);
 
 } // namespace refhost
 

@@ -15,6 +15,7 @@
 #include "engine/engine_choice.h"
 #include "engine/fault_injection.h"
 #include "run/interruptible_access.h"
+#include "run/invocation.h"
 #include "run/run_signals.h"
 #include "trace/compact_lines.h"
 #include "trace/output_check.h"
@@ -24,7 +25,7 @@ namespace refhost {
 namespace {
 
 BackendChoice readOnlyChoice(const HostSettings &host) {
-    BackendChoice choice = backendChoiceOf(host);
+    BackendChoice choice = backendChoiceOf(engineRequestOf(host));
     choice.readOnly = true;
     return choice;
 }

@@ -14,6 +14,7 @@
 #include "engine/engine_choice.h"
 #include "engine/fault_injection.h"
 #include "run/interruptible_access.h"
+#include "run/invocation.h"
 #include "run/run_signals.h"
 #include "trace/compact_lines.h"
 #include "trace/output_check.h"
@@ -27,7 +28,7 @@ namespace {
 // engine's after its state file is unlocked.
 struct PreparedWrites {
     explicit PreparedWrites(const HostSettings &host)
-        : backend(backendChoiceOf(host)), failing(backend.access(), host.failures),
+        : backend(backendChoiceOf(engineRequestOf(host))), failing(backend.access(), host.failures),
           interruptible(failing.access(), &failing), live(!host.backendPath.empty()),
           traced(interruptible.access(),
                  live ? LiveTrace{&std::cout, host.json, host.compact} : LiveTrace{},
