@@ -15,9 +15,9 @@ namespace {
 // The module as moduleName() says it, without allocating.
 void putModule(SafeLine &line, uint32_t module) noexcept {
     if (module == gpioModuleId) {
-        line << "GPIO module 2";
+        line << "GPIO module " << gpioModuleId;
     } else if (module == clockModuleId) {
-        line << "clock module 43";
+        line << "clock module " << clockModuleId;
     } else if (isEngineModule(module)) {
         line << "engine " << (module >> 8);
     } else {
