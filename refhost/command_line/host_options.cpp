@@ -255,7 +255,7 @@ void takeBackend(HostSettings *settings, const std::string &option, const std::s
 }
 
 // The first action asked for is the one; a later one is kept to be refused
-// (checkOneAction) with it. Two exceptions: an action that wins takes the place
+// (refuseAllButOneAction) with it. Two exceptions: an action that wins takes the place
 // of any that does not win, and of one of a later row; and an action without
 // the library options takes the place of Apply's mode that came before it, so
 // that the message names it first, as it does when a library option asked

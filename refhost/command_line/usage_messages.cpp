@@ -9,7 +9,7 @@
 #include "catalog/nearest_names.h"
 #include "catalog/option_keywords.h"
 #include "catalog/option_values.h"
-#include "command_line/command_line_checks.h"
+#include "command_line/command_line_refusals.h"
 #include "command_line/help_text.h"
 #include "common/text_escape.h"
 

@@ -16,7 +16,7 @@
 #include "common/text_escape.h"
 #include "files/file_lock.h"
 #include "files/file_reader.h"
-#include "files/path_checks.h"
+#include "files/path_rules.h"
 
 namespace refhost {
 namespace {

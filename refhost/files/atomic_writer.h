@@ -31,7 +31,7 @@
 #include <sys/types.h>
 
 #include "files/descriptor.h"
-#include "files/path_checks.h"
+#include "files/path_rules.h"
 
 namespace refhost {
 
@@ -108,7 +108,7 @@ class PreparedReplacement {
 // Refuses (Refusal "shownName: reason") a target that exists but that no
 // rename can replace: a mount point of its own (a bind mount, as a container
 // gets a file), an append-only or immutable file, or one in an append-only or
-// immutable folder. For the checks before a lock file is made.
+// immutable folder. Called before a lock file is made.
 void checkRenameable(const ResolvedPath &target, const std::string &shownName);
 
 // 0 when target's folder can take a new file for this user, else the reason

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "files/path_checks.h"
+#include "files/path_rules.h"
 
 namespace refhost {
 

@@ -4,7 +4,7 @@
 // The one way the tool reads a file a user names: option files, state files,
 // golden files and backends. A name may lead to a FIFO, a folder, /dev/zero or
 // a /proc file that says it is empty; none of them can block the tool or make
-// it read without end. Each name is resolved as path_checks.h says, so that
+// it read without end. Each name is resolved as path_rules.h says, so that
 // every file the tool is given follows one rule for links and paths.
 #ifndef OUTPORTS_AUDIO_REFHOST_FILES_FILE_READER_H
 #define OUTPORTS_AUDIO_REFHOST_FILES_FILE_READER_H
@@ -16,7 +16,7 @@
 #include <sys/stat.h>
 
 #include "files/descriptor.h"
-#include "files/path_checks.h"
+#include "files/path_rules.h"
 
 namespace refhost {
 

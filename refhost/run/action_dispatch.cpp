@@ -55,7 +55,7 @@ int showState(const Invocation &invocation) {
 int checkTheBackend(const Invocation &invocation) {
     const HostSettings &host = invocation.host;
     // The library options given with it are the board's own line.
-    checkBeforeApply(invocation.line, invocation.taken, invocation.options);
+    refuseBeforeApply(invocation.line, invocation.taken, invocation.options);
     // A signal stops the checks between two of them; the board is restored,
     // and the run then ends by the signal (main.cpp), as Apply does.
     catchTerminatingSignals();

@@ -44,7 +44,7 @@ std::vector<std::string> optionNames(const Invocation &invocation) {
 // file. The backend and the state file are refused by their own layer as
 // Prepare opens them, before the engine sees a call.
 GoldenTrace refuse(const Invocation &invocation) {
-    checkBeforeApply(invocation.line, invocation.taken, invocation.options);
+    refuseBeforeApply(invocation.line, invocation.taken, invocation.options);
     const std::string &expectPath = invocation.host.expectPath;
     return expectPath.empty() ? GoldenTrace{} : loadGoldenTrace(expectPath);
 }

@@ -64,7 +64,7 @@ Invocation parseInvocation(uint32_t argc, char *argv[]) {
     }
     invocation.line = expandCommandLine(toolArguments, argv);
     invocation.taken = parseCommandLine(invocation.line, &invocation.options, &invocation.host);
-    checkOneAction(invocation.host, invocation.line, invocation.taken);
+    refuseAllButOneAction(invocation.host, invocation.line, invocation.taken);
     takeDefaultBackendFrom(std::getenv(defaultBackendVariable), &invocation.host);
     invocation.options.engineIndex = invocation.host.engine;
     return invocation;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "command_line/command_line_checks.h"
+#include "command_line/command_line_refusals.h"
 #include "command_line/host_options.h"
 #include "command_line/option_files.h"
 #include "engine/engine_choice.h"
@@ -23,7 +23,7 @@ struct Invocation {
     CommandLine line; // after @FILE expansion
     OutportsAudioOptions options;
     HostSettings host;
-    // The library options taken, for the checks before Apply (checkBeforeApply).
+    // The library options taken, for the refusals before Apply (refuseBeforeApply).
     std::vector<TakenOption> taken;
     // --record FILE -- COMMAND [ARG...]: the words after the "--" that ends
     // the tool's own arguments, as given; none without such a "--".

@@ -18,7 +18,7 @@
 #include "run/invocation.h"
 #include "run/run_signals.h"
 #include "trace/compact_lines.h"
-#include "trace/output_check.h"
+#include "trace/output_failure.h"
 #include "trace/run_report.h"
 
 namespace refhost {

@@ -17,7 +17,7 @@
 #include "run/invocation.h"
 #include "run/run_signals.h"
 #include "trace/compact_lines.h"
-#include "trace/output_check.h"
+#include "trace/output_failure.h"
 #include "trace/property_trace.h"
 
 namespace refhost {

@@ -14,7 +14,7 @@
 
 #include "common/error_message.h"
 #include "common/exit_status.h"
-#include "trace/output_check.h"
+#include "trace/output_failure.h"
 
 namespace refhost {
 namespace {

@@ -16,7 +16,7 @@
 #include "catalog/status_names.h"
 #include "common/hex_text.h"
 #include "trace/compact_lines.h"
-#include "trace/output_check.h"
+#include "trace/output_failure.h"
 
 namespace refhost {
 namespace {

@@ -15,7 +15,7 @@
 #include "common/text_escape.h"
 #include "engine/fault_injection.h"
 #include "trace/compact_lines.h"
-#include "trace/output_check.h"
+#include "trace/output_failure.h"
 
 namespace refhost {
 namespace {

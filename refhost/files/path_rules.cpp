@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
-#include "files/path_checks.h"
+#include "files/path_rules.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
-// The checks the host makes once the whole command line has parsed and before
+// What the host refuses once the whole command line has parsed and before
 // Apply, so that a mistake the library would only find while sending, or
 // would let through, leaves the engine untouched.
-#ifndef OUTPORTS_AUDIO_REFHOST_COMMAND_LINE_CHECKS_H
-#define OUTPORTS_AUDIO_REFHOST_COMMAND_LINE_CHECKS_H
+#ifndef OUTPORTS_AUDIO_REFHOST_COMMAND_LINE_REFUSALS_H
+#define OUTPORTS_AUDIO_REFHOST_COMMAND_LINE_REFUSALS_H
 
 #include <cstdint>
 #include <string>
@@ -38,14 +38,14 @@ std::string notANumber(const std::vector<std::string> &args, uint32_t index, uin
 // taken[0]). Then the first host option that the action does not take is
 // refused, naming both ("--fail cannot be used with --check-backend"), after
 // the origin of that option ("FILE:LINE: " in an option file). Throws Refusal.
-void checkOneAction(const HostSettings &host, const CommandLine &line,
-                    const std::vector<TakenOption> &taken);
+void refuseAllButOneAction(const HostSettings &host, const CommandLine &line,
+                           const std::vector<TakenOption> &taken);
 
 // Throws Refusal for the first value that is no number (after the origin
 // of that value, "FILE:LINE: " for a line of an option file), else for a
 // partly given group.
-void checkBeforeApply(const CommandLine &line, const std::vector<TakenOption> &taken,
-                      const OutportsAudioOptions &options);
+void refuseBeforeApply(const CommandLine &line, const std::vector<TakenOption> &taken,
+                       const OutportsAudioOptions &options);
 
 } // namespace refhost
 

@@ -3,8 +3,8 @@
 
 // The trace's writes to standard output, checked as they happen: the first
 // that fails gives the reason the run reports at its end.
-#ifndef OUTPORTS_AUDIO_REFHOST_OUTPUT_CHECK_H
-#define OUTPORTS_AUDIO_REFHOST_OUTPUT_CHECK_H
+#ifndef OUTPORTS_AUDIO_REFHOST_OUTPUT_FAILURE_H
+#define OUTPORTS_AUDIO_REFHOST_OUTPUT_FAILURE_H
 
 namespace refhost {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
-#include "command_line/command_line_checks.h"
+#include "command_line/command_line_refusals.h"
 
 #include "catalog/option_groups.h"
 #include "catalog/option_values.h"
@@ -31,8 +31,8 @@ std::string notANumber(const std::vector<std::string> &args, uint32_t index, uin
     return "";
 }
 
-void checkOneAction(const HostSettings &host, const CommandLine &line,
-                    const std::vector<TakenOption> &taken) {
+void refuseAllButOneAction(const HostSettings &host, const CommandLine &line,
+                           const std::vector<TakenOption> &taken) {
     const ActionRow &row = actionRow(host.action);
     if (row.wins) {
         return;
@@ -50,8 +50,8 @@ void checkOneAction(const HostSettings &host, const CommandLine &line,
     }
 }
 
-void checkBeforeApply(const CommandLine &line, const std::vector<TakenOption> &taken,
-                      const OutportsAudioOptions &options) {
+void refuseBeforeApply(const CommandLine &line, const std::vector<TakenOption> &taken,
+                       const OutportsAudioOptions &options) {
     for (const TakenOption &option : taken) {
         uint32_t at = option.index;
         const std::string message = notANumber(line.args, option.index, option.values, &at);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
-#include "trace/output_check.h"
+#include "trace/output_failure.h"
 
 #include <cerrno>
 #include <cstdio>

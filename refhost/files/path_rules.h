@@ -9,8 +9,8 @@
 // meanwhile. Following links itself, the tool bypasses the kernel's rule for
 // links in shared folders (fs.protected_symlinks), and applies that rule here
 // instead.
-#ifndef OUTPORTS_AUDIO_REFHOST_FILES_PATH_CHECKS_H
-#define OUTPORTS_AUDIO_REFHOST_FILES_PATH_CHECKS_H
+#ifndef OUTPORTS_AUDIO_REFHOST_FILES_PATH_RULES_H
+#define OUTPORTS_AUDIO_REFHOST_FILES_PATH_RULES_H
 
 #include <string>
 
