@@ -15,6 +15,7 @@
 #include "catalog/property_names.h"
 #include "catalog/status_names.h"
 #include "command_line/usage_messages.h"
+#include "common/console_width.h"
 #include "common/exit_status.h"
 #include "common/hex_text.h"
 #include "common/text_escape.h"
@@ -428,8 +429,9 @@ std::vector<HostOptionRow> hostOptionRows() {
          "exit " +
              std::to_string(exitFailure) + " when one differs"},
         {HostOption::Format, full + "|" + compact, takeFormat,
-         "With " + compact +
-             ", trace, --get, --dump and --verify lines fit 80 columns, for a serial console: "
+         "With " + compact + ", trace, --get, --dump and --verify lines fit " +
+             std::to_string(compactWidth) +
+             " columns, for a serial console: "
              "short names, and the decoded fields that do not fit left out (default " +
              full + ")"},
         {HostOption::Get, "<PROPERTY>[:<INDEX>]", takeGet,

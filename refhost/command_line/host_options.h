@@ -52,7 +52,7 @@ struct RefusedProperty {
 struct HostSettings {
     int32_t engine = 0;
     bool json = false;
-    bool compact = false; // --format compact: text lines of at most 80 columns
+    bool compact = false; // --format compact: text lines of at most compactWidth columns
     HostAction action = HostAction::Apply;
     std::string actionOption; // the option that chose action
     // The first option that asked for another action than action; for a

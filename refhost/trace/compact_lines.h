@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
-// --format compact: trace, --get, --dump and --verify lines of at most 80
-// columns, for a board's serial console, where a longer line wraps into the
-// next ones. Names are short ("e0" for engine 0, the status without
-// "Status"), and the decoded fields that do not fit are left out: the
-// payload, which comes first, holds them all.
+// --format compact: trace, --get, --dump and --verify lines of at most
+// compactWidth columns, for a board's serial console. Names are short ("e0" for engine 0, the
+// status without "Status"), and the decoded fields that do not fit are left out: the payload, which
+// comes first, holds them all.
 #ifndef OUTPORTS_AUDIO_REFHOST_COMPACT_LINES_H
 #define OUTPORTS_AUDIO_REFHOST_COMPACT_LINES_H
 
@@ -14,11 +13,10 @@
 #include <vector>
 
 #include "catalog/property_catalog.h"
+#include "common/console_width.h"
 #include "trace/property_trace.h"
 
 namespace refhost {
-
-inline constexpr size_t compactWidth = 80;
 
 // The property's short name: "mclk-factor" for "master-clock factor"; the
 // catalogue's cut to 12 characters for one that has none.
