@@ -122,9 +122,7 @@ int report(const Invocation &invocation, const GoldenTrace &golden, const Prepar
     const HostSettings &host = invocation.host;
     const Interruption interruption = run.interruptible.interruption();
     const auto interruptionTold = [&interruption](int status) {
-        if (interruption.signal != 0) {
-            std::cerr << interruptionLine(interruption) << '\n';
-        }
+        tellInterruption(interruption);
         return status;
     };
     if (!run.traced.recordingFailure().empty()) {

@@ -81,9 +81,7 @@ int readAndReport(const HostSettings &host, const std::vector<EngineRead> &reads
         exitStatus = exitNotSaved;
     }
     const Interruption interruption = run.interruptible.interruption();
-    if (interruption.signal != 0) {
-        std::cerr << interruptionLine(interruption) << '\n';
-    }
+    tellInterruption(interruption);
     return exitStatus;
 }
 

@@ -98,9 +98,7 @@ int runSet(const Invocation &invocation) {
         }
     }
     const Interruption interruption = run.interruptible.interruption();
-    if (interruption.signal != 0) {
-        std::cerr << interruptionLine(interruption) << '\n';
-    }
+    tellInterruption(interruption);
     return exitStatus;
 }
 

@@ -120,8 +120,11 @@ nlohmann::ordered_json provenanceObject(const Provenance &provenance) {
             {"tool", toolVersionText()}};
 }
 
-std::string interruptionLine(const Interruption &interruption) {
-    const std::string by = std::string(messagePrefix) + "interrupted by " + interruption.signalName;
+namespace {
+
+// The line of tellInterruption, without the program's name.
+std::string interruptionText(const Interruption &interruption) {
+    const std::string by = "interrupted by " + interruption.signalName;
     if (interruption.lastEngineCall == 0) {
         return by + " before any call reached the engine, which was then closed";
     }
@@ -132,6 +135,14 @@ std::string interruptionLine(const Interruption &interruption) {
            " " + std::to_string(interruption.lastProperty) + " " +
            (description != nullptr ? description->name : "?") +
            ") was the last that reached the engine, which was then closed";
+}
+
+} // namespace
+
+void tellInterruption(const Interruption &interruption) {
+    if (interruption.signal != 0) {
+        printError(interruptionText(interruption));
+    }
 }
 
 nlohmann::ordered_json interruptionObject(const Interruption &interruption) {

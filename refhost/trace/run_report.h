@@ -47,10 +47,11 @@ struct Interruption {
     uint32_t lastProperty = 0;
 };
 
-// The line that says so on standard error, without its line end:
+// For a run that was interrupted, the line that says so on standard error:
 // "outports-audio: interrupted by SIGTERM: call 7 (set engine 0 4193 volume)
-// was the last that reached the engine, which was then closed".
-std::string interruptionLine(const Interruption &interruption);
+// was the last that reached the engine, which was then closed"; nothing for
+// one that was not.
+void tellInterruption(const Interruption &interruption);
 
 // The JSON result's "interrupted" member: {"signal": "SIGTERM", "lastEngineCall": 7}.
 nlohmann::ordered_json interruptionObject(const Interruption &interruption);
