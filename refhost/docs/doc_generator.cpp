@@ -28,11 +28,11 @@
 #include "command_line/help_text.h"
 #include "command_line/host_options.h"
 #include "command_line/option_files.h"
+#include "common/console_width.h"
 #include "common/exit_status.h"
 #include "common/text_escape.h"
 #include "engine/state_file_session.h"
 #include "outports_audio.h"
-#include "trace/compact_lines.h"
 
 namespace refhost {
 namespace {
