@@ -16,7 +16,7 @@ namespace refhost {
 
 // The library's options, as many as the rows of its help table. The public
 // header gives the count only at run time (OutportsAudioGetOptionsDescription),
-// so the tool keeps it for the checks of its own tables; the tests compare
+// so the tool keeps it for the static_asserts of its own tables; the tests compare
 // those tables, option by option, with the library's.
 constexpr uint32_t libraryOptionCount = 58;
 

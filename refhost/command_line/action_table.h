@@ -3,7 +3,7 @@
 
 // The tool's actions as one table: each row names the action, the host option
 // that asks for it, the host options it takes and whether it has a JSON form.
-// The parser's checks, --help, the man page, the bash completion and the test
+// The parser's refusals, --help, the man page, the bash completion and the test
 // of every refused pair all read this table, so that a new action or a new
 // host option joins each of them by its row.
 //

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
 // A --state file read without applying anything (--show-state, and --get and
-// --dump on the simulated engine): no lock, no lock file, and no check that
+// --dump on the simulated engine): no lock, no lock file, and no test that
 // the file could be written, as a run that applies needs (StateFileSession).
 #ifndef OUTPORTS_AUDIO_REFHOST_READ_ONLY_STATE_H
 #define OUTPORTS_AUDIO_REFHOST_READ_ONLY_STATE_H

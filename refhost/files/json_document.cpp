@@ -71,7 +71,7 @@ class LineCounter {
     size_t line_;
 };
 
-// Builds the document as nlohmann's own DOM parser does, with the checks a
+// Builds the document as nlohmann's own DOM parser does, with the validation a
 // plain parse leaves out.
 class StrictBuilder {
   public:

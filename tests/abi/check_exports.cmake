@@ -8,7 +8,7 @@
 # list of libc and start-up symbols as its only imports, no C++ runtime among
 # its NEEDED entries, and SONAME liboutports_audio.so.1. Every export carries
 # the symbol version OUTPORTS_AUDIO_1. With EXPECTED_FAILURES (a list of
-# failure lines, in any order) it checks the check itself: it passes when
+# failure lines, in any order) it tests the test itself: it passes when
 # exactly those are found.
 cmake_minimum_required(VERSION 3.20)
 
