@@ -41,6 +41,9 @@ using Replacements = std::map<std::string, std::string>;
 
 // mandoc's style check asks for input lines of at most 80 bytes.
 constexpr size_t longestLine = 80;
+// The page gives the largest file in MiB, which it must be a whole number of.
+constexpr size_t mebibyte = size_t{1} << 20;
+static_assert(largestFile % mebibyte == 0);
 
 std::vector<OptionDescription> libraryOptions() {
     const OptionDescription *table = nullptr;
@@ -464,6 +467,11 @@ int generate(const std::string &mode, const std::string &templatePath, const std
                         {"TOLERANCES", manTolerances()},
                         {"VERSION", version},
                         {"LARGEST_FILE", std::to_string(largestFile)},
+                        {"LARGEST_FILE_MIB", std::to_string(largestFile / mebibyte)},
+                        {"EXIT_SUCCESS", std::to_string(exitSuccess)},
+                        {"EXIT_FAILURE", std::to_string(exitFailure)},
+                        {"EXIT_USAGE", std::to_string(exitUsage)},
+                        {"EXIT_NOT_SAVED", std::to_string(exitNotSaved)},
                         {"OPTION_FILE_DEPTH", std::to_string(deepestOptionFiles)},
                         {"MOST_ARGUMENTS", std::to_string(mostArguments)},
                         {"MOST_OPTION_FILE_BYTES", std::to_string(mostOptionFileBytes)},
