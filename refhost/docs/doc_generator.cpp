@@ -270,6 +270,26 @@ std::string manTolerances() {
     return page;
 }
 
+// The properties whose payloads name their own index, by number, as prose:
+// "4001, 4193, 4389 and 4397".
+std::string manIndexedProperties() {
+    std::vector<uint32_t> numbers;
+    for (const PropertyDescription &description : propertyCatalog()) {
+        if (isIndexed(description)) {
+            numbers.push_back(description.property);
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    std::string text;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        text += (i == 0                    ? ""
+                 : i + 1 == numbers.size() ? " and "
+                                           : ", ") +
+                std::to_string(numbers[i]);
+    }
+    return text;
+}
+
 // One list item per row of the host option table, in its order.
 std::string manHostOptions() {
     std::string page;
@@ -465,6 +485,7 @@ int generate(const std::string &mode, const std::string &templatePath, const std
                         {"EXIT_STATUSES", manExitStatuses()},
                         {"REFERENCE_LINES", manReferenceLines()},
                         {"TOLERANCES", manTolerances()},
+                        {"INDEXED_PROPERTIES", manIndexedProperties()},
                         {"VERSION", version},
                         {"LARGEST_FILE", std::to_string(largestFile)},
                         {"LARGEST_FILE_MIB", std::to_string(largestFile / mebibyte)},
