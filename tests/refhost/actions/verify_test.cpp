@@ -104,6 +104,24 @@ TEST(Verify, AReadNotAnsweredIsListedButNoFailure) {
     EXPECT_EQ(lines.back(), "verify: 0 read back the same, 0 differing, 3 not answered");
 }
 
+// What the engine holds is what it took last: a GPIO that -Mute and then
+// -RouteAudio set is compared with -RouteAudio's level, and read back once.
+// A write that the engine refused is not read back: the check test engine
+// refuses every volume, and Apply stops at the first.
+TEST(Verify, ComparesWithTheLastWriteTheEngineTook) {
+    const ToolRun twice = runTool({"--verify", "-Mute", "5", "1", "-RouteAudio", "5", "0"});
+    EXPECT_EQ(twice.exitStatus, 0) << twice.out;
+    EXPECT_EQ(countOf(twice.outLines(), "gpio=5 level=0  -> StatusOk  (verify)"), 1u) << twice.out;
+    EXPECT_EQ(twice.outLines().back(), "verify: 3 read back the same, 0 differing, 0 not answered");
+
+    const ToolRun refused = runTool(
+        {"--backend", checkRefusingVolumeBackend, "--verify", "-Mute", "5", "1", "-Volume", "-6"});
+    EXPECT_EQ(refused.exitStatus, 1) << refused.out;
+    EXPECT_EQ(countOf(refused.outLines(), "4193  volume"), 1u) << refused.out; // the refused write
+    EXPECT_EQ(refused.outLines().back(),
+              "verify: 3 read back the same, 0 differing, 0 not answered");
+}
+
 // A write that --fail answered never reached the engine: it is not read
 // back, so the engine's older value is no difference.
 TEST(Verify, AWriteThatFailAnsweredIsNotReadBack) {
