@@ -178,6 +178,15 @@ const ExitCase exitCases[] = {
      0,
      "sampleFrequency=44100",
      true},
+    // --set
+    {"setTaken", {}, {"--set", "4179=00010000"}, 0, "masterClockFactor=256  -> StatusOk"},
+    {"setCloseFailed", {}, {"--backend", failingClose, "--set", "4179=00010000"}, 3, "StatusOk"},
+    {"setRefusedAndCloseFailed",
+     {},
+     {"--backend", failingClose, "--set", "4179=00010000", "--fail", "4179:set"},
+     3,
+     "(injected)"},
+    {"setNotSaved", {}, {"--state", "{dir}s.json", "--set", "4179=00010000"}, 3, "", true},
     // --dump
     {"dumpDone", {}, {"--dump"}, 0, "engine 0 "},
     {"dumpReadsEngineOne",
