@@ -80,16 +80,19 @@ static void logLine(const char *line) {
     }
 }
 
-static void handshake(void) {
+/* The wait on GO is a board's blocking read that, as many an SDK's, does not
+ * retry EINTR: only the tool's SA_RESTART lets a signal leave it waiting.
+ * Nonzero when a signal cut it short; the call then answers StatusBadState
+ * and never reaches INNER. */
+static int handshake(void) {
     char byte = 'r';
     while (write(ready, &byte, 1) < 0 && errno == EINTR) {
     }
-    while (read(go, &byte, 1) < 0 && errno == EINTR) {
-    }
+    return read(go, &byte, 1) < 0 && errno == EINTR;
 }
 
-static void logCall(int isWrite, uint32_t moduleId, uint32_t propertyId, const void *value,
-                    uint32_t size) {
+static int logCall(int isWrite, uint32_t moduleId, uint32_t propertyId, const void *value,
+                   uint32_t size) {
     char line[512];
     int length = snprintf(line, sizeof line, "%s %u %u", isWrite ? "set" : "get",
                           (unsigned)moduleId, (unsigned)propertyId);
@@ -102,9 +105,7 @@ static void logCall(int isWrite, uint32_t moduleId, uint32_t propertyId, const v
     }
     snprintf(line + length, sizeof line - (size_t)length, "\n");
     logLine(line);
-    if (++calls == blockAt) {
-        handshake();
-    }
+    return ++calls == blockAt && handshake();
 }
 
 static Status openHandshake(const char *argument, void **context) {
@@ -187,8 +188,8 @@ static Status closeSession(void *context) {
     (void)context;
 #if defined(SIGNAL_HANDSHAKE)
     logLine("close\n");
-    if (blockAt == 0) {
-        handshake();
+    if (blockAt == 0 && handshake()) {
+        return StatusBadState;
     }
     return inner->close(innerContext);
 #endif
@@ -240,7 +241,9 @@ static Status setProperty(uintptr_t context, uint32_t moduleId, uint32_t propert
     (void)context, (void)moduleId, (void)propertyId, (void)value, (void)size;
     crashInThirdCall();
 #if defined(SIGNAL_HANDSHAKE)
-    logCall(1, moduleId, propertyId, value, size);
+    if (logCall(1, moduleId, propertyId, value, size)) {
+        return StatusBadState;
+    }
     return inner->setProperty((uintptr_t)innerContext, moduleId, propertyId, value, size);
 #endif
 #if defined(ROUNDING_GAINS)
@@ -260,7 +263,9 @@ static Status getProperty(uintptr_t context, uint32_t moduleId, uint32_t propert
     (void)context, (void)moduleId;
     crashInThirdCall();
 #if defined(SIGNAL_HANDSHAKE)
-    logCall(0, moduleId, propertyId, value, size);
+    if (logCall(0, moduleId, propertyId, value, size)) {
+        return StatusBadState;
+    }
     return inner->getProperty((uintptr_t)innerContext, moduleId, propertyId, value, size);
 #endif
     if (propertyId == 4217) {

@@ -142,6 +142,13 @@ class HandshakeRun {
         return got == 1;
     }
     void signal(int number) const { kill(child_, number); }
+    // Until the run writes to standard error, as its handler does: the signal
+    // has then come while the engine's call still waits.
+    void awaitErrorOutput() const {
+        for (int tries = 0; tries < 1000 && readFile(errPath_).empty(); ++tries) {
+            usleep(5000);
+        }
+    }
     // As "| head -n 1" does: the first line, then the reader goes away.
     std::string readFirstLineAndGo() {
         std::string line;
@@ -462,8 +469,13 @@ TEST_P(Signals, EndSoundlyWithEveryCallAccountedFor) {
     if (row.signals.empty()) {
         EXPECT_NE(run->readFirstLineAndGo(), "");
     }
+    // The first signal is handled before the call is let go, as in a slow
+    // board's call: the engine's blocking read there must not be cut short.
     for (const int number : row.signals) {
         run->signal(number);
+        if (number == row.signals.front() && row.ignoredAtStart == 0) {
+            run->awaitErrorOutput();
+        }
     }
     run->release();
     const int status = run->wait();
