@@ -110,6 +110,20 @@ const std::vector<StateCase> stateCases = {
          EXPECT_EQ(engine[karaokeMode], "03000000");
          EXPECT_EQ(engine["1102"], "01");
      }},
+    {"a chain of 40 links, as many as the kernel follows, is followed",
+     [](const ScratchFolder &folder) {
+         savedState(folder.path("engine.json"));
+         for (int i = 0; i < 40; ++i) {
+             const std::string next = i < 39 ? "link" + std::to_string(i + 1) : "engine.json";
+             EXPECT_EQ(symlink(next.c_str(), folder.path("link" + std::to_string(i)).c_str()), 0);
+         }
+         return folder.path("link0");
+     },
+     0, "",
+     [](const ScratchFolder &folder) {
+         EXPECT_TRUE(S_ISLNK(modeOf(folder.path("link0"))));
+         EXPECT_EQ(storedEngine(folder.path("engine.json"))["1102"], "01");
+     }},
     // Saving would give this name a new file and leave the old state under
     // the other; showing it is harmless.
     {"a file with a second hard link is refused for saving, and can still be shown",
@@ -174,6 +188,19 @@ const std::vector<StateCase> stateCases = {
     {"a missing folder is refused",
      [](const ScratchFolder &folder) { return folder.path("nodir/engine.json"); }, 2,
      "/nodir\" cannot take a new file: No such file or directory", nullptr},
+    // Its temporary's name, made from the start of it, must fit as well.
+    {"the longest name that takes its lock file beside it is saved",
+     [](const ScratchFolder &folder) {
+         return folder.path(std::string(255 - std::string(".lock").size(), 'e'));
+     },
+     0, "",
+     [](const ScratchFolder &folder) {
+         const std::string name(250, 'e');
+         EXPECT_EQ(storedEngine(folder.path(name))["1102"], "01");
+         std::vector<std::string> entries = folder.entries();
+         std::sort(entries.begin(), entries.end());
+         EXPECT_EQ(entries, (std::vector<std::string>{name, name + ".lock"})); // no temporary
+     }},
     {"a file far larger than any state is refused unread",
      [](const ScratchFolder &folder) {
          writeFile(folder.path("engine.json"), "");
@@ -485,11 +512,12 @@ TEST(StateFile, InASharedFolderOtherUsersLinksAndFilesAreRefused) {
                   "belongs to neither this user nor the folder's owner"});
     EXPECT_TRUE(std::filesystem::is_empty(folder.path("rootonly")));
 
-    // The folder's owner's own link is followed.
-    ASSERT_EQ(lchown(planted.c_str(), 0, 0), 0);
+    // The folder's owner's own link is followed, though it is not this user's.
+    ASSERT_EQ(chown(folder.path("shared").c_str(), 65534, 65534), 0);
     const ToolRun owners = runTool({"--state", planted, "-CenterUp", "1"});
     EXPECT_EQ(owners.exitStatus, 0) << owners.err;
     EXPECT_EQ(storedEngine(folder.path("rootonly/planted.json"))["1102"], "01");
+    ASSERT_EQ(chown(folder.path("shared").c_str(), 0, 0), 0);
 
     // Root's file, which anyone may write, but only root may replace there.
     const std::vector<std::string> other = asAnotherUser("");
