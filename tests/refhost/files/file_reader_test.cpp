@@ -89,6 +89,22 @@ TEST(FileReader, BoundsTheBytesReadNotTheSizeReported) {
     ASSERT_EQ(stat("/proc/self/status", &status), 0);
     EXPECT_EQ(status.st_size, 0);
     EXPECT_EQ(readWholeFile("/proc/self/status", "f").rfind("Name:", 0), 0u);
+    // Such a file is bounded by its bytes as they are read: the largest that
+    // it may hold is read, one byte more is refused.
+    writeSized(folder.path("file"), largestFile);
+    refhost::OpenedFile sizeless = refhost::openRegularFile(folder.path("file"), "f");
+    sizeless.status.st_size = 0;
+    EXPECT_EQ(refhost::readWholeOpenedFile(sizeless, "f").size(), largestFile);
+    writeSized(folder.path("file"), largestFile + 1);
+    sizeless = refhost::openRegularFile(folder.path("file"), "f");
+    sizeless.status.st_size = 0;
+    try {
+        refhost::readWholeOpenedFile(sizeless, "f");
+        ADD_FAILURE() << "one byte over the bound was read";
+    } catch (const refhost::Refusal &error) {
+        EXPECT_STREQ(error.what(),
+                     "f: over 1048576 bytes, more than any file this tool reads (1048576)");
+    }
 }
 
 } // namespace
