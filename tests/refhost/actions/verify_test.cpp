@@ -92,6 +92,32 @@ TEST(Verify, NamesEachFieldThatReadsBackOtherwise) {
     EXPECT_TRUE(found) << jsonRun.out;
 }
 
+// A difference in bytes that no field holds is the whole payload, in hex;
+// an indexed value names its index in JSON.
+TEST(Verify, BytesOutsideEveryFieldDifferAsTheWholePayload) {
+    const Args marking = {"--backend", checkMarkingReservedBackend, "--verify", "-ltrt"};
+    const ToolRun text = runTool(marking);
+    EXPECT_EQ(text.exitStatus, 1);
+    EXPECT_EQ(countOf(text.outLines(),
+                      "verify: engine 0 4217 output configuration differs: payload written "
+                      "030000000000000000000000000000000500000002000000, read "
+                      "030000000000000000000000000000800500000002000000"),
+              1u)
+        << text.out;
+
+    const ToolRun jsonRun =
+        runTool({"--json", "--backend", forgetfulBackend, "--verify", "-Mute", "5", "0"});
+    size_t gpioDifferences = 0;
+    for (const std::string &line : jsonRun.outLines()) {
+        const json object = json::parse(line);
+        if (object["type"] == "verifyDifference" && object["property"] == 4001) {
+            ++gpioDifferences;
+            EXPECT_EQ(object["index"], 5) << line;
+        }
+    }
+    EXPECT_EQ(gpioDifferences, 1u) << jsonRun.out;
+}
+
 // A read that the engine does not answer is listed, and no failure.
 TEST(Verify, AReadNotAnsweredIsListedButNoFailure) {
     const ToolRun run = runTool({"--backend", writeOnlyBackend, "--verify", "-Mute", "5", "1"});

@@ -24,6 +24,9 @@
  *   KEEPING_REGISTERS keeps its registers between sessions and runs, in the
  *                    file that its argument names, as a live board does; it
  *                    boots only when that file does not exist yet
+ *   MARKING_RESERVED answers reads of the output configuration (4217) with
+ *                    the top bit of its 16th byte set, a byte that no field
+ *                    holds, as a board that keeps status bits there (--verify)
  *   REFUSING_RESTORE refuses a write of engine 1's master-clock factor
  *                    (4179) as it boots, 1, which only the board's restore
  *                    writes: the checks' lines write 0 (board restored)
@@ -365,6 +368,11 @@ static Status getProperty(uintptr_t context, uint32_t moduleId, uint32_t propert
         return StatusBadParameter;
     }
     memcpy(value, slot->bytes, size);
+#if defined(MARKING_RESERVED)
+    if (propertyId == 4217 && size == 24) {
+        ((uint8_t *)value)[15] |= 0x80u;
+    }
+#endif
 #if defined(FORGETFUL_READS)
     if (propertyId == 4217) {
         memset(value, 0, size);
