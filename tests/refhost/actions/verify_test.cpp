@@ -144,6 +144,10 @@ TEST(Verify, ComparesWithTheLastWriteTheEngineTook) {
         {"--backend", checkRefusingVolumeBackend, "--verify", "-Mute", "5", "1", "-Volume", "-6"});
     EXPECT_EQ(refused.exitStatus, 1) << refused.out;
     EXPECT_EQ(countOf(refused.outLines(), "4193  volume"), 1u) << refused.out; // the refused write
+    // The failure is Apply's last call, not a read of --verify after it.
+    EXPECT_EQ(refused.errLines(), std::vector<std::string>{
+                                      "outports-audio: apply failed: property 4193 (volume) "
+                                      "answered status 9 (backend \"check test engine\\x1b[2J\")"});
     EXPECT_EQ(refused.outLines().back(),
               "verify: 3 read back the same, 0 differing, 0 not answered");
 }

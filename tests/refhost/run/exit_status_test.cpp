@@ -186,6 +186,11 @@ const ExitCase exitCases[] = {
      {"--backend", failingClose, "--set", "4179=00010000", "--fail", "4179:set"},
      3,
      "(injected)"},
+    {"setVerifyDiffers",
+     {},
+     {"--backend", forgetfulBackend, "--verify", "--set", "4001=0500000001000000"},
+     1,
+     "differing"},
     {"setNotSaved", {}, {"--state", "{dir}s.json", "--set", "4179=00010000"}, 3, "", true},
     // --dump
     {"dumpDone", {}, {"--dump"}, 0, "engine 0 "},

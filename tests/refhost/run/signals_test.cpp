@@ -511,6 +511,26 @@ TEST_P(Signals, EndSoundlyWithEveryCallAccountedFor) {
 
 INSTANTIATE_TEST_SUITE_P(Run, Signals, testing::ValuesIn(signalCases));
 
+// As --get and --dump read no further after the signal, --set --verify reads
+// nothing back: the write stands, and the report says none was read.
+TEST(SetSignals, ASignalInTheWriteLeavesNothingToReadBack) {
+    std::signal(SIGPIPE, SIG_IGN);
+    ScratchFolder scratch;
+    HandshakeRun run({"--set", "4179=00010000", "--verify"}, scratch, 1, false, 0);
+    ASSERT_TRUE(run.engineWaits()) << run.err();
+    run.signal(SIGTERM);
+    run.awaitErrorOutput();
+    run.release();
+    const int status = run.wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << run.err();
+    const std::vector<std::string> lines = linesOf(run.out());
+    ASSERT_EQ(lines.size(), 2u) << run.out();
+    EXPECT_TRUE(startsWith(lines[0], "set  engine 0         4179  master-clock factor"))
+        << lines[0];
+    EXPECT_EQ(lines[1], "verify: 0 read back the same, 0 differing, 0 not answered");
+    EXPECT_EQ(engineLog(HandshakeRun::logPath(scratch)).calls.size(), 1u);
+}
+
 // The tool with standard output on a pipe that nobody reads any more, as a
 // pipeline whose reader ended first gives it, and every signal at its default.
 int runIntoAClosedPipe(const Args &args, const ScratchFolder &scratch) {
