@@ -11,7 +11,11 @@
  * every read answers zeros, as all the others do), WRITE_ONLY (answers only
  * the reads that Apply makes), ROUNDING_GAINS (keeps each channel's volume
  * with its gain rounded to the top 16 bits, as a register of 16 bits would)
- * and SIGNAL_HANDSHAKE (below).
+ * NO_CLOSE and NO_GET_PROPERTY (the descriptor lacks that function),
+ * UNRESOLVED_SYMBOL (its writes call a board function that no library loaded
+ * defines, which only a lazy binding would let it load with; its name holds a
+ * control sequence, which the loader's message repeats) and
+ * SIGNAL_HANDSHAKE (below).
  */
 #include <fcntl.h>
 #include <signal.h>
@@ -154,6 +158,10 @@ static const char *failure = "no board answers";
 OUTPORTS_AUDIO_BACKEND_EXPORT extern OutportsAudioBackend outports_audio_backend;
 #endif
 
+#if defined(UNRESOLVED_SYMBOL)
+void boardSdkReset(void) __asm__("\"boardSdkReset\x1b[2J\"");
+#endif
+
 static Status openSession(const char *argument, void **context) {
 #if defined(SIGNAL_HANDSHAKE)
     return openHandshake(argument, context);
@@ -240,6 +248,9 @@ static Status setProperty(uintptr_t context, uint32_t moduleId, uint32_t propert
                           const void *value, uint32_t size) {
     (void)context, (void)moduleId, (void)propertyId, (void)value, (void)size;
     crashInThirdCall();
+#if defined(UNRESOLVED_SYMBOL)
+    boardSdkReset();
+#endif
 #if defined(SIGNAL_HANDSHAKE)
     if (logCall(1, moduleId, propertyId, value, size)) {
         return StatusBadState;
@@ -288,6 +299,11 @@ static Status getProperty(uintptr_t context, uint32_t moduleId, uint32_t propert
 }
 
 static const char *failureText(void) {
+#if defined(NO_CLOSE)
+    (void)closeSession; /* left out of the descriptor */
+#elif defined(NO_GET_PROPERTY)
+    (void)getProperty;
+#endif
 #if defined(SIGNAL_HANDSHAKE)
     if (inner != NULL && inner->failureText != NULL) {
         return inner->failureText();
@@ -316,12 +332,20 @@ OUTPORTS_AUDIO_BACKEND_EXPORT const OutportsAudioBackend outports_audio_backend 
 #endif
     "test backend",
     openSession,
+#if defined(NO_CLOSE)
+    NULL,
+#else
     closeSession,
+#endif
 #if defined(NO_SET_PROPERTY)
     NULL,
 #else
     setProperty,
 #endif
+#if defined(NO_GET_PROPERTY)
+    NULL,
+#else
     getProperty,
+#endif
     failureText,
 };
