@@ -162,6 +162,17 @@ TEST(Crashes, TheCheckRowsBeforeTheCrashStay) {
     EXPECT_EQ(run.outLines()[1].rfind("warn reads from boot: ", 0), 0u) << run.out;
 }
 
+// So do the reads of --dump before the crash, each flushed as it is read.
+TEST(Crashes, TheReadsBeforeTheCrashStay) {
+    noCoreFiles();
+    const ToolRun run =
+        runTool({"--backend", checkTrappingVolumeReadBackend, "--dump"}, crashEnvironment);
+    ASSERT_EQ(run.outLines().size(), 69u) << run.out;
+    EXPECT_EQ(run.outLines().back(),
+              "engine 0         4193  volume                   [8]  channel=2  -> "
+              "StatusNoCurrentValue");
+}
+
 // A backend that installs a handler of its own when it opens keeps it: the
 // tool's handler, installed before the backend was loaded, is replaced.
 TEST(Crashes, ABackendsOwnHandlerWins) {

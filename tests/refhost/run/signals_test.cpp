@@ -529,6 +529,27 @@ TEST(SetSignals, ASignalInTheWriteLeavesNothingToReadBack) {
         << lines[0];
     EXPECT_EQ(lines[1], "verify: 0 read back the same, 0 differing, 0 not answered");
     EXPECT_EQ(engineLog(HandshakeRun::logPath(scratch)).calls.size(), 1u);
+    EXPECT_EQ(linesOf(run.err()),
+              (std::vector<std::string>{
+                  "outports-audio: SIGTERM" + stopping,
+                  interruptedLine("SIGTERM", "1 (set engine 0 4179 master-clock factor)")}));
+}
+
+// The last call that reached the engine is the last one --fail did not
+// answer: here the signal comes in the close, after --fail took the last write.
+TEST(InterruptedApply, AWriteThatFailAnsweredIsNoCallThatReachedTheEngine) {
+    std::signal(SIGPIPE, SIG_IGN);
+    ScratchFolder scratch;
+    HandshakeRun run({"--fail", "volume:11:set", "-Volume", "-6"}, scratch, 0, false, 0);
+    ASSERT_TRUE(run.engineWaits()) << run.err();
+    run.signal(SIGTERM);
+    run.awaitErrorOutput();
+    run.release();
+    run.wait();
+    const std::vector<std::string> err = linesOf(run.err());
+    ASSERT_FALSE(err.empty());
+    EXPECT_EQ(err.back(), interruptedLine("SIGTERM", "15 (set engine 0 4193 volume)")) << run.err();
+    EXPECT_EQ(engineLog(HandshakeRun::logPath(scratch)).calls.size(), 15u); // of 16
 }
 
 // The tool with standard output on a pipe that nobody reads any more, as a
