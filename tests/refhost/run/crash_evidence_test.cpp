@@ -288,6 +288,8 @@ TEST(SlowCalls, ACallThatDoesNotReturnIsNamedWhileItRuns) {
     const std::string line =
         "outports-audio: call 5 (set engine 0 4203 subcode) has not returned after 50 ms\n";
     EXPECT_TRUE(errorShowsWithin(scratch, line)) << readFile(scratch.path("stderr"));
+    // Named once, however long it goes on waiting.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     handshake.release();
     const int status = waitStatus(tool);
     ASSERT_TRUE(WIFEXITED(status));
