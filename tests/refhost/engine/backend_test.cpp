@@ -162,6 +162,14 @@ TEST(Backend, AFailedCloseIsReportedAfterTheTrace) {
                            "\": close failed with status 9 (StatusBadValue): no board answers\n");
 }
 
+// A backend whose failure text is empty has no words of its own to add.
+TEST(Backend, AFailureWithoutWordsEndsWithItsStatus) {
+    const ToolRun run = runTool({"--backend", std::string(escapingBackend) + ":refuse:", "-ltrt"});
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.err, "outports-audio: backend \"" + std::string(escapingBackend) +
+                           "\": open refused with status 9 (StatusBadValue)\n");
+}
+
 TEST(Backend, WithJsonAFailedCloseIsNotSaved) {
     const ToolRun run = runTool({"--json", "--backend", failingCloseBackend, "-ltrt"});
     EXPECT_EQ(run.exitStatus, 3);
