@@ -434,6 +434,29 @@ TEST(StateFile, ARunWaitsForALockThatAnotherRunHolds) {
     EXPECT_EQ(storedEngine(path)["1102"], "01");
 }
 
+// A lock kept past the wait's 10 s: refused, and nothing applied.
+TEST(StateFile, ALockKeptPastTheWaitIsRefused) {
+    ScratchFolder folder;
+    const std::string path = folder.path("engine.json");
+    const std::string err = folder.path("err");
+    const int exitStatus = runWhileLocked(
+        path, {"--state", path, "-CenterUp", "1"},
+        [&err] {
+            for (int poll = 0; poll < 3000 && readFile(err).find("locked") == std::string::npos;
+                 ++poll) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        },
+        std::chrono::milliseconds(0), folder);
+    EXPECT_EQ(exitStatus, 2);
+    const std::vector<std::string> lines = ToolRun{0, readFile(err), ""}.outLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "outports-audio: state file \"" + path +
+                                "\": still locked by another run after 10 s");
+    EXPECT_EQ(readFile(folder.path("out")), "");
+    EXPECT_NE(access(path.c_str(), F_OK), 0);
+}
+
 // What was true before the lock need not be true once the run has it.
 TEST(StateFile, TheChecksAreRepeatedUnderTheLock) {
     ScratchFolder folder;
