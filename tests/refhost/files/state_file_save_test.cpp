@@ -124,6 +124,24 @@ const std::vector<StateCase> stateCases = {
          EXPECT_TRUE(S_ISLNK(modeOf(folder.path("link0"))));
          EXPECT_EQ(storedEngine(folder.path("engine.json"))["1102"], "01");
      }},
+    // A link's text is read whole, however long: not cut at a buffer's size.
+    {"a symbolic link whose text is longer than 256 bytes is followed to its end",
+     [](const ScratchFolder &folder) {
+         mkdir(folder.path("real").c_str(), 0755);
+         savedState(folder.path("real/engine.json"));
+         std::string text;
+         for (int i = 0; i < 121; ++i) {
+             text += "./";
+         }
+         text += "real/engine.json"; // 258 bytes
+         EXPECT_EQ(symlink(text.c_str(), folder.path("link.json").c_str()), 0);
+         return folder.path("link.json");
+     },
+     0, "",
+     [](const ScratchFolder &folder) {
+         EXPECT_EQ(storedEngine(folder.path("real/engine.json"))["1102"], "01");
+         EXPECT_NE(access(folder.path("real/engine.js").c_str(), F_OK), 0);
+     }},
     // Saving would give this name a new file and leave the old state under
     // the other; showing it is harmless.
     {"a file with a second hard link is refused for saving, and can still be shown",
@@ -540,7 +558,25 @@ TEST(StateFile, InASharedFolderOtherUsersLinksAndFilesAreRefused) {
     const ToolRun owners = runTool({"--state", planted, "-CenterUp", "1"});
     EXPECT_EQ(owners.exitStatus, 0) << owners.err;
     EXPECT_EQ(storedEngine(folder.path("rootonly/planted.json"))["1102"], "01");
+    // Root may rename over another user's file there, as the kernel lets it.
+    const std::string others = folder.path("shared/others.json");
+    savedState(others);
+    ASSERT_EQ(chown(others.c_str(), 65534, 65534), 0);
+    const ToolRun replaced = runTool({"--state", others, "-CenterUp", "1"});
+    EXPECT_EQ(replaced.exitStatus, 0) << replaced.err;
+    EXPECT_EQ(storedEngine(others)["1102"], "01");
     ASSERT_EQ(chown(folder.path("shared").c_str(), 0, 0), 0);
+
+    // A sticky folder that only its group may write is not shared so: another
+    // user's link there is followed.
+    ASSERT_EQ(mkdir(folder.path("group").c_str(), 01775), 0);
+    ASSERT_EQ(chmod(folder.path("group").c_str(), 01775), 0);
+    const std::string grouped = folder.path("group/box.json");
+    ASSERT_EQ(symlink("../rootonly/grouped.json", grouped.c_str()), 0);
+    ASSERT_EQ(lchown(grouped.c_str(), 65534, 65534), 0);
+    const ToolRun followed = runTool({"--state", grouped, "-CenterUp", "1"});
+    EXPECT_EQ(followed.exitStatus, 0) << followed.err;
+    EXPECT_EQ(storedEngine(folder.path("rootonly/grouped.json"))["1102"], "01");
 
     // Root's file, which anyone may write, but only root may replace there.
     const std::vector<std::string> other = asAnotherUser("");
