@@ -19,7 +19,7 @@
 
 namespace {
 
-extern "C" void noteSignal(int) {}
+extern "C" void noteSignalInWrite(int) {}
 
 // A pipe filled up, so that the next write blocks until its reader drains it.
 struct FullPipe {
@@ -43,7 +43,7 @@ struct FullPipe {
 TEST(FileWrite, AWriteThatASignalInterruptsIsMadeAgain) {
     struct sigaction action {};
     struct sigaction before {};
-    action.sa_handler = noteSignal;
+    action.sa_handler = noteSignalInWrite;
     sigemptyset(&action.sa_mask);
     ASSERT_EQ(sigaction(SIGUSR1, &action, &before), 0);
     FullPipe full;
