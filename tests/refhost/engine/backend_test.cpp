@@ -121,6 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
         LoadErrorCase{"absoluteDescriptor", absoluteDescriptorBackend,
                       "\": the symbol \"outports_audio_backend\" is no descriptor "
                       "within the backend's loaded segments"},
+        LoadErrorCase{"misalignedDescriptor", misalignedDescriptorBackend,
+                      "\": the symbol \"outports_audio_backend\" is no descriptor "
+                      "within the backend's loaded segments"},
         // The backend's own words are escaped like everything echoed.
         LoadErrorCase{"openRefused", refusingOpenBackend,
                       "\": open refused with status 1234: no board "

@@ -5,7 +5,8 @@
  * Backends that go wrong in one way each, for the load-error, trace and read
  * tests; built once per variant: NO_DESCRIPTOR, WRONG_VERSION, REFUSING_OPEN,
  * FAILING_CLOSE, NO_SET_PROPERTY, ABSOLUTE_DESCRIPTOR (the descriptor symbol
- * is an address in no object), CRASHING_CALL (a SIGSEGV in the third property
+ * is an address in no object), MISALIGNED_DESCRIPTOR (the symbol lies one
+ * byte into a descriptor), CRASHING_CALL (a SIGSEGV in the third property
  * call), OPENING_A_FILE (open refuses when the file it opens gets one of
  * descriptors 0 to 2, as a backend's log would), FORGETFUL (keeps nothing:
  * every read answers zeros, as all the others do), WRITE_ONLY (answers only
@@ -317,6 +318,10 @@ static const char *failureText(void) {
 /* The symbol names an address, not an object of this library. */
 __asm__(".globl outports_audio_backend\n\t.set outports_audio_backend, 0x1000");
 /* The functions stay in use through a descriptor of another name. */
+OUTPORTS_AUDIO_BACKEND_EXPORT const OutportsAudioBackend some_other_name = {
+#elif defined(MISALIGNED_DESCRIPTOR)
+/* Inside the library's own data, but at no address a descriptor can have. */
+__asm__(".globl outports_audio_backend\n\t.set outports_audio_backend, some_other_name + 1");
 OUTPORTS_AUDIO_BACKEND_EXPORT const OutportsAudioBackend some_other_name = {
 #elif defined(NO_DESCRIPTOR)
 OUTPORTS_AUDIO_BACKEND_EXPORT const OutportsAudioBackend some_other_name = {
