@@ -160,7 +160,13 @@ OUTPORTS_AUDIO_BACKEND_EXPORT extern OutportsAudioBackend outports_audio_backend
 #endif
 
 #if defined(UNRESOLVED_SYMBOL)
+/* The GNU assembler takes a symbol with a control in it only in quotes,
+ * which clang, writing the object itself, would keep in the name. */
+#if defined(__clang__)
+void boardSdkReset(void) __asm__("boardSdkReset\x1b[2J");
+#else
 void boardSdkReset(void) __asm__("\"boardSdkReset\x1b[2J\"");
+#endif
 #endif
 
 static Status openSession(const char *argument, void **context) {
