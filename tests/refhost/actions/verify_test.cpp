@@ -92,6 +92,32 @@ TEST(Verify, NamesEachFieldThatReadsBackOtherwise) {
     EXPECT_TRUE(found) << jsonRun.out;
 }
 
+// A difference in bytes that no field holds is the whole payload, in hex;
+// an indexed value names its index in JSON.
+TEST(Verify, BytesOutsideEveryFieldDifferAsTheWholePayload) {
+    const Args marking = {"--backend", checkMarkingReservedBackend, "--verify", "-ltrt"};
+    const ToolRun text = runTool(marking);
+    EXPECT_EQ(text.exitStatus, 1);
+    EXPECT_EQ(countOf(text.outLines(),
+                      "verify: engine 0 4217 output configuration differs: payload written "
+                      "030000000000000000000000000000000500000002000000, read "
+                      "030000000000000000000000000000800500000002000000"),
+              1u)
+        << text.out;
+
+    const ToolRun jsonRun =
+        runTool({"--json", "--backend", forgetfulBackend, "--verify", "-Mute", "5", "0"});
+    size_t gpioDifferences = 0;
+    for (const std::string &line : jsonRun.outLines()) {
+        const json object = json::parse(line);
+        if (object["type"] == "verifyDifference" && object["property"] == 4001) {
+            ++gpioDifferences;
+            EXPECT_EQ(object["index"], 5) << line;
+        }
+    }
+    EXPECT_EQ(gpioDifferences, 1u) << jsonRun.out;
+}
+
 // A read that the engine does not answer is listed, and no failure.
 TEST(Verify, AReadNotAnsweredIsListedButNoFailure) {
     const ToolRun run = runTool({"--backend", writeOnlyBackend, "--verify", "-Mute", "5", "1"});
@@ -102,6 +128,28 @@ TEST(Verify, AReadNotAnsweredIsListedButNoFailure) {
               1u)
         << run.out;
     EXPECT_EQ(lines.back(), "verify: 0 read back the same, 0 differing, 3 not answered");
+}
+
+// What the engine holds is what it took last: a GPIO that -Mute and then
+// -RouteAudio set is compared with -RouteAudio's level, and read back once.
+// A write that the engine refused is not read back: the check test engine
+// refuses every volume, and Apply stops at the first.
+TEST(Verify, ComparesWithTheLastWriteTheEngineTook) {
+    const ToolRun twice = runTool({"--verify", "-Mute", "5", "1", "-RouteAudio", "5", "0"});
+    EXPECT_EQ(twice.exitStatus, 0) << twice.out;
+    EXPECT_EQ(countOf(twice.outLines(), "gpio=5 level=0  -> StatusOk  (verify)"), 1u) << twice.out;
+    EXPECT_EQ(twice.outLines().back(), "verify: 3 read back the same, 0 differing, 0 not answered");
+
+    const ToolRun refused = runTool(
+        {"--backend", checkRefusingVolumeBackend, "--verify", "-Mute", "5", "1", "-Volume", "-6"});
+    EXPECT_EQ(refused.exitStatus, 1) << refused.out;
+    EXPECT_EQ(countOf(refused.outLines(), "4193  volume"), 1u) << refused.out; // the refused write
+    // The failure is Apply's last call, not a read of --verify after it.
+    EXPECT_EQ(refused.errLines(), std::vector<std::string>{
+                                      "outports-audio: apply failed: property 4193 (volume) "
+                                      "answered status 9 (backend \"check test engine\\x1b[2J\")"});
+    EXPECT_EQ(refused.outLines().back(),
+              "verify: 3 read back the same, 0 differing, 0 not answered");
 }
 
 // A write that --fail answered never reached the engine: it is not read

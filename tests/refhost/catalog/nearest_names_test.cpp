@@ -26,6 +26,9 @@ TEST(NearestNames, SuggestsOnlyCloseNames) {
     EXPECT_EQ(refhost::nearestNames("-PL2XInvertedMaWXYZ", longNames), Names{});
     // Longer than every name, by letters that may be wrong.
     EXPECT_EQ(refhost::nearestNames("-PL2XInvertedMatrixxx", longNames), longNames);
+    // As many letters over as may be wrong is still near; one more is not.
+    EXPECT_EQ(refhost::nearestNames("-PL2XInvertedMatrixxxx", longNames), longNames);
+    EXPECT_EQ(refhost::nearestNames("-PL2XInvertedMatrixxxxx", longNames), Names{});
 }
 
 } // namespace

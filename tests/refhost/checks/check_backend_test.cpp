@@ -34,7 +34,7 @@
 // - --probe-sizes only, and only warns ....... WrongSizesAreProbedOnlyWhenAskedAndOnlyWarn
 // - the board ends holding what it held before, and each value not given
 //   back is named ... ABoardThatKeepsItsRegistersHoldsAfterwardsWhatItHeldBefore,
-//   TheRestoreNamesEachValueItCannotGiveBack
+//   TheRestoreNamesEachValueItCannotGiveBack, AWriteBackTheBoardRefusesIsAWarningThatNamesTheValue
 // - the backend's name and argument are shown escaped ... TheBackendsNameAndArgumentAreShownEscaped
 #include <gtest/gtest.h>
 
@@ -430,6 +430,27 @@ TEST(CheckBackend, TheRestoreNamesEachValueItCannotGiveBack) {
                            "(StatusNoCurrentValue), so there is none to write back; it keeps what "
                            "the check wrote last")))
         << run.out;
+}
+
+// A write-back that the board refuses is no restore: a warning that names the
+// value, its status and what it keeps, beside the values given back. A warning
+// fails no run.
+TEST(CheckBackend, AWriteBackTheBoardRefusesIsAWarningThatNamesTheValue) {
+    const ToolRun run = runTool({"--check-backend", checkRefusingRestoreBackend});
+    EXPECT_EQ(run.exitStatus, 0) << run.out;
+    const std::vector<std::string> lines = run.outLines();
+    EXPECT_TRUE(hasLineStarting(lines, "warn board restored: 84 findings, 1 warning")) << run.out;
+    EXPECT_TRUE(hasLineStarting(
+        lines, findingStart("warn", "4179 master-clock factor on engine 1: not restored, writing "
+                                    "back masterClockFactor=1 answers StatusBadValue (9); it "
+                                    "keeps what the check wrote last")))
+        << run.out;
+    expectTotalsAddUp(lines);
+    const ToolRun verbose = runTool({"--check-backend", checkRefusingRestoreBackend, "--verbose"});
+    EXPECT_TRUE(hasLineStarting(
+        verbose.outLines(), findingStart("ok", "4179 master-clock factor on engine 0: restored, "
+                                               "masterClockFactor=1")))
+        << verbose.out;
 }
 
 TEST(CheckBackend, TheBoardsOwnLineIsAppliedReadBackAndCheckedForIndependence) {

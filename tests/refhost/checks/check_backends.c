@@ -24,6 +24,12 @@
  *   KEEPING_REGISTERS keeps its registers between sessions and runs, in the
  *                    file that its argument names, as a live board does; it
  *                    boots only when that file does not exist yet
+ *   MARKING_RESERVED answers reads of the output configuration (4217) with
+ *                    the top bit of its 16th byte set, a byte that no field
+ *                    holds, as a board that keeps status bits there (--verify)
+ *   REFUSING_RESTORE refuses a write of engine 1's master-clock factor
+ *                    (4179) as it boots, 1, which only the board's restore
+ *                    writes: the checks' lines write 0 (board restored)
  * and the variants that die or hang in one call, for the evidence they leave:
  *   CRASHING_SUBCODE  a SIGSEGV (a write to an address in the first page,
  *                     which nothing maps) in every write of the subcode, 4203
@@ -299,6 +305,18 @@ static int refused(uint32_t moduleId, uint32_t propertyId) {
     return 0;
 }
 
+#if defined(REFUSING_RESTORE)
+static int refusedRestore(uint32_t moduleId, uint32_t propertyId, const void *value,
+                          uint32_t size) {
+    uint32_t factor = 0;
+    if (moduleId != 0x11Bu || propertyId != 4179 || size != sizeof factor) {
+        return 0;
+    }
+    memcpy(&factor, value, sizeof factor);
+    return factor == 1;
+}
+#endif
+
 static Status setProperty(uintptr_t context, uint32_t moduleId, uint32_t propertyId,
                           const void *value, uint32_t size) {
     (void)context;
@@ -306,6 +324,11 @@ static Status setProperty(uintptr_t context, uint32_t moduleId, uint32_t propert
     if (refused(moduleId, propertyId)) {
         return StatusBadValue;
     }
+#if defined(REFUSING_RESTORE)
+    if (refusedRestore(moduleId, propertyId, value, size)) {
+        return StatusBadValue;
+    }
+#endif
     struct Slot *slot =
         slotOf(engineModule(moduleId), propertyId, indexOf(propertyId, value, size), 1);
     if (slot == NULL || size > largest) {
@@ -345,6 +368,11 @@ static Status getProperty(uintptr_t context, uint32_t moduleId, uint32_t propert
         return StatusBadParameter;
     }
     memcpy(value, slot->bytes, size);
+#if defined(MARKING_RESERVED)
+    if (propertyId == 4217 && size == 24) {
+        ((uint8_t *)value)[15] |= 0x80u;
+    }
+#endif
 #if defined(FORGETFUL_READS)
     if (propertyId == 4217) {
         memset(value, 0, size);

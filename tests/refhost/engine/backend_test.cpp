@@ -102,22 +102,32 @@ TEST_P(LoadError, IsAUsageErrorNamingTheFileAndNothingIsApplied) {
 
 INSTANTIATE_TEST_SUITE_P(
     Backends, LoadError,
-    testing::Values(LoadErrorCase{"missing", "SCRATCH/missing.so", "\": no such file"},
-                    LoadErrorCase{"plainFile", "SCRATCH/plain.so",
-                                  "\": not a shared object that loads here ("},
-                    LoadErrorCase{"noDescriptor", noDescriptorBackend,
-                                  "\": no symbol \"outports_audio_backend\""},
-                    LoadErrorCase{"wrongVersion", wrongVersionBackend,
-                                  "\": backend interface version 2, this tool speaks version 1"},
-                    LoadErrorCase{"noSetProperty", noSetPropertyBackend,
-                                  "\": the descriptor has no setProperty function"},
-                    LoadErrorCase{"absoluteDescriptor", absoluteDescriptorBackend,
-                                  "\": the symbol \"outports_audio_backend\" is no descriptor "
-                                  "within the backend's loaded segments"},
-                    // The backend's own words are escaped like everything echoed.
-                    LoadErrorCase{"openRefused", refusingOpenBackend,
-                                  "\": open refused with status 1234: no board "
-                                  "answers\\x1b[2J\\xf5\\x9b\\x9b\n"}),
+    testing::Values(
+        LoadErrorCase{"missing", "SCRATCH/missing.so", "\": no such file"},
+        LoadErrorCase{"plainFile", "SCRATCH/plain.so", "\": not a shared object that loads here ("},
+        LoadErrorCase{"noDescriptor", noDescriptorBackend,
+                      "\": no symbol \"outports_audio_backend\""},
+        LoadErrorCase{"wrongVersion", wrongVersionBackend,
+                      "\": backend interface version 2, this tool speaks version 1"},
+        LoadErrorCase{"noSetProperty", noSetPropertyBackend,
+                      "\": the descriptor has no setProperty function"},
+        LoadErrorCase{"noClose", noCloseBackend, "\": the descriptor has no close function"},
+        LoadErrorCase{"noGetProperty", noGetPropertyBackend,
+                      "\": the descriptor has no getProperty function"},
+        // Bound at load, not in the middle of Apply; the loader's words, which name
+        // the symbol, are escaped as any text from outside.
+        LoadErrorCase{"unresolvedSymbol", unresolvedSymbolBackend,
+                      "undefined symbol: boardSdkReset\\x1b[2J"},
+        LoadErrorCase{"absoluteDescriptor", absoluteDescriptorBackend,
+                      "\": the symbol \"outports_audio_backend\" is no descriptor "
+                      "within the backend's loaded segments"},
+        LoadErrorCase{"misalignedDescriptor", misalignedDescriptorBackend,
+                      "\": the symbol \"outports_audio_backend\" is no descriptor "
+                      "within the backend's loaded segments"},
+        // The backend's own words are escaped like everything echoed.
+        LoadErrorCase{"openRefused", refusingOpenBackend,
+                      "\": open refused with status 1234: no board "
+                      "answers\\x1b[2J\\xf5\\x9b\\x9b\n"}),
     [](const testing::TestParamInfo<LoadErrorCase> &info) { return info.param.name; });
 
 TEST(Backend, TheExampleNamesWhyItsInnerBackendCannotBeUsed) {
@@ -153,6 +163,14 @@ TEST(Backend, AFailedCloseIsReportedAfterTheTrace) {
     EXPECT_EQ(run.outLines().back(), "result: StatusOk (6)");
     EXPECT_EQ(run.err, "outports-audio: backend \"" + std::string(failingCloseBackend) +
                            "\": close failed with status 9 (StatusBadValue): no board answers\n");
+}
+
+// A backend whose failure text is empty has no words of its own to add.
+TEST(Backend, AFailureWithoutWordsEndsWithItsStatus) {
+    const ToolRun run = runTool({"--backend", std::string(escapingBackend) + ":refuse:", "-ltrt"});
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.err, "outports-audio: backend \"" + std::string(escapingBackend) +
+                           "\": open refused with status 9 (StatusBadValue)\n");
 }
 
 TEST(Backend, WithJsonAFailedCloseIsNotSaved) {

@@ -6,8 +6,10 @@
 // values ignores: files of either kind load in the other.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,44 @@ TEST(PerIndexState, TheLargestStateTakesOneMoreApplyOfNewIndexes) {
     EXPECT_EQ(saved.exitStatus, 0) << saved.err;
     EXPECT_EQ(json::parse(readFile(state))["perIndex"]["2"]["4001"].size(), 2u);
     EXPECT_EQ(runTool({"--state", state, "-ltrt"}).exitStatus, 0);
+}
+
+// The state that a save from it can only keep as large: every property that
+// Apply can touch, and each indexed one at the most indexes the engine keeps
+// (256) with the longest keys. A run saves it again, at the very size its
+// save was prepared for.
+TEST(PerIndexState, TheLargestStateASaveCanMakeIsSavedAgain) {
+    const std::set<std::string> indexed = {"4193", "4001", "4389", "4397"};
+    const auto hexOf = [](uint32_t word) {
+        char text[9];
+        std::snprintf(text, sizeof text, "%02x%02x%02x%02x", word & 0xFF, (word >> 8) & 0xFF,
+                      (word >> 16) & 0xFF, word >> 24);
+        return std::string(text);
+    };
+    json modules = json::object();
+    json perIndex = json::object();
+    for (const std::string &line : runTool({"--list-properties", "--json"}).outLines()) {
+        const json property = json::parse(line);
+        const std::string module = std::to_string(property["module"].get<unsigned>());
+        const std::string number = std::to_string(property["property"].get<unsigned>());
+        const std::string zeros(2 * property["size"].get<size_t>(), '0');
+        modules[module][number] = zeros;
+        if (indexed.count(number) == 0) {
+            continue;
+        }
+        for (uint32_t key = UINT32_MAX; key > UINT32_MAX - 256; --key) {
+            // Each payload names the index it is under.
+            perIndex[module][number][std::to_string(key)] = hexOf(key) + zeros.substr(8);
+        }
+        modules[module][number] = perIndex[module][number][std::to_string(UINT32_MAX - 255)];
+    }
+    ASSERT_EQ(modules.size(), 3u); // engine 0, the GPIO and the clock modules
+    const ScratchFolder folder;
+    const std::string state = folder.path("s.json");
+    writeFile(state, json{{"modules", modules}, {"perIndex", perIndex}}.dump());
+    const ToolRun run = runTool({"--state", state, "-KaraokeMode", "mix"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(json::parse(readFile(state))["modules"]["27"]["4212"], "03000000");
 }
 
 } // namespace

@@ -5,13 +5,18 @@
  * Backends that go wrong in one way each, for the load-error, trace and read
  * tests; built once per variant: NO_DESCRIPTOR, WRONG_VERSION, REFUSING_OPEN,
  * FAILING_CLOSE, NO_SET_PROPERTY, ABSOLUTE_DESCRIPTOR (the descriptor symbol
- * is an address in no object), CRASHING_CALL (a SIGSEGV in the third property
+ * is an address in no object), MISALIGNED_DESCRIPTOR (the symbol lies one
+ * byte into a descriptor), CRASHING_CALL (a SIGSEGV in the third property
  * call), OPENING_A_FILE (open refuses when the file it opens gets one of
  * descriptors 0 to 2, as a backend's log would), FORGETFUL (keeps nothing:
  * every read answers zeros, as all the others do), WRITE_ONLY (answers only
  * the reads that Apply makes), ROUNDING_GAINS (keeps each channel's volume
  * with its gain rounded to the top 16 bits, as a register of 16 bits would)
- * and SIGNAL_HANDSHAKE (below).
+ * NO_CLOSE and NO_GET_PROPERTY (the descriptor lacks that function),
+ * UNRESOLVED_SYMBOL (its writes call a board function that no library loaded
+ * defines, which only a lazy binding would let it load with; its name holds a
+ * control sequence, which the loader's message repeats) and
+ * SIGNAL_HANDSHAKE (below).
  */
 #include <fcntl.h>
 #include <signal.h>
@@ -80,16 +85,19 @@ static void logLine(const char *line) {
     }
 }
 
-static void handshake(void) {
+/* The wait on GO is a board's blocking read that, as many an SDK's, does not
+ * retry EINTR: only the tool's SA_RESTART lets a signal leave it waiting.
+ * Nonzero when a signal cut it short; the call then answers StatusBadState
+ * and never reaches INNER. */
+static int handshake(void) {
     char byte = 'r';
     while (write(ready, &byte, 1) < 0 && errno == EINTR) {
     }
-    while (read(go, &byte, 1) < 0 && errno == EINTR) {
-    }
+    return read(go, &byte, 1) < 0 && errno == EINTR;
 }
 
-static void logCall(int isWrite, uint32_t moduleId, uint32_t propertyId, const void *value,
-                    uint32_t size) {
+static int logCall(int isWrite, uint32_t moduleId, uint32_t propertyId, const void *value,
+                   uint32_t size) {
     char line[512];
     int length = snprintf(line, sizeof line, "%s %u %u", isWrite ? "set" : "get",
                           (unsigned)moduleId, (unsigned)propertyId);
@@ -102,9 +110,7 @@ static void logCall(int isWrite, uint32_t moduleId, uint32_t propertyId, const v
     }
     snprintf(line + length, sizeof line - (size_t)length, "\n");
     logLine(line);
-    if (++calls == blockAt) {
-        handshake();
-    }
+    return ++calls == blockAt && handshake();
 }
 
 static Status openHandshake(const char *argument, void **context) {
@@ -153,6 +159,16 @@ static const char *failure = "no board answers";
 OUTPORTS_AUDIO_BACKEND_EXPORT extern OutportsAudioBackend outports_audio_backend;
 #endif
 
+#if defined(UNRESOLVED_SYMBOL)
+/* The GNU assembler takes a symbol with a control in it only in quotes,
+ * which clang, writing the object itself, would keep in the name. */
+#if defined(__clang__)
+void boardSdkReset(void) __asm__("boardSdkReset\x1b[2J");
+#else
+void boardSdkReset(void) __asm__("\"boardSdkReset\x1b[2J\"");
+#endif
+#endif
+
 static Status openSession(const char *argument, void **context) {
 #if defined(SIGNAL_HANDSHAKE)
     return openHandshake(argument, context);
@@ -187,8 +203,8 @@ static Status closeSession(void *context) {
     (void)context;
 #if defined(SIGNAL_HANDSHAKE)
     logLine("close\n");
-    if (blockAt == 0) {
-        handshake();
+    if (blockAt == 0 && handshake()) {
+        return StatusBadState;
     }
     return inner->close(innerContext);
 #endif
@@ -239,8 +255,13 @@ static Status setProperty(uintptr_t context, uint32_t moduleId, uint32_t propert
                           const void *value, uint32_t size) {
     (void)context, (void)moduleId, (void)propertyId, (void)value, (void)size;
     crashInThirdCall();
+#if defined(UNRESOLVED_SYMBOL)
+    boardSdkReset();
+#endif
 #if defined(SIGNAL_HANDSHAKE)
-    logCall(1, moduleId, propertyId, value, size);
+    if (logCall(1, moduleId, propertyId, value, size)) {
+        return StatusBadState;
+    }
     return inner->setProperty((uintptr_t)innerContext, moduleId, propertyId, value, size);
 #endif
 #if defined(ROUNDING_GAINS)
@@ -260,7 +281,9 @@ static Status getProperty(uintptr_t context, uint32_t moduleId, uint32_t propert
     (void)context, (void)moduleId;
     crashInThirdCall();
 #if defined(SIGNAL_HANDSHAKE)
-    logCall(0, moduleId, propertyId, value, size);
+    if (logCall(0, moduleId, propertyId, value, size)) {
+        return StatusBadState;
+    }
     return inner->getProperty((uintptr_t)innerContext, moduleId, propertyId, value, size);
 #endif
     if (propertyId == 4217) {
@@ -283,6 +306,11 @@ static Status getProperty(uintptr_t context, uint32_t moduleId, uint32_t propert
 }
 
 static const char *failureText(void) {
+#if defined(NO_CLOSE)
+    (void)closeSession; /* left out of the descriptor */
+#elif defined(NO_GET_PROPERTY)
+    (void)getProperty;
+#endif
 #if defined(SIGNAL_HANDSHAKE)
     if (inner != NULL && inner->failureText != NULL) {
         return inner->failureText();
@@ -296,6 +324,10 @@ static const char *failureText(void) {
 /* The symbol names an address, not an object of this library. */
 __asm__(".globl outports_audio_backend\n\t.set outports_audio_backend, 0x1000");
 /* The functions stay in use through a descriptor of another name. */
+OUTPORTS_AUDIO_BACKEND_EXPORT const OutportsAudioBackend some_other_name = {
+#elif defined(MISALIGNED_DESCRIPTOR)
+/* Inside the library's own data, but at no address a descriptor can have. */
+__asm__(".globl outports_audio_backend\n\t.set outports_audio_backend, some_other_name + 1");
 OUTPORTS_AUDIO_BACKEND_EXPORT const OutportsAudioBackend some_other_name = {
 #elif defined(NO_DESCRIPTOR)
 OUTPORTS_AUDIO_BACKEND_EXPORT const OutportsAudioBackend some_other_name = {
@@ -311,12 +343,20 @@ OUTPORTS_AUDIO_BACKEND_EXPORT const OutportsAudioBackend outports_audio_backend 
 #endif
     "test backend",
     openSession,
+#if defined(NO_CLOSE)
+    NULL,
+#else
     closeSession,
+#endif
 #if defined(NO_SET_PROPERTY)
     NULL,
 #else
     setProperty,
 #endif
+#if defined(NO_GET_PROPERTY)
+    NULL,
+#else
     getProperty,
+#endif
     failureText,
 };

@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The outports_audio authors
 
-// The file reader: what it refuses at once without reading, and the bound on
-// the bytes it reads.
+// The file reader: what it refuses at once without reading, the bound on
+// the bytes it reads, and a read that a signal cuts short.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,6 +93,57 @@ TEST(FileReader, BoundsTheBytesReadNotTheSizeReported) {
     ASSERT_EQ(stat("/proc/self/status", &status), 0);
     EXPECT_EQ(status.st_size, 0);
     EXPECT_EQ(readWholeFile("/proc/self/status", "f").rfind("Name:", 0), 0u);
+    // Such a file is bounded by its bytes as they are read: the largest that
+    // it may hold is read, one byte more is refused.
+    writeSized(folder.path("file"), largestFile);
+    refhost::OpenedFile sizeless = refhost::openRegularFile(folder.path("file"), "f");
+    sizeless.status.st_size = 0;
+    EXPECT_EQ(refhost::readWholeOpenedFile(sizeless, "f").size(), largestFile);
+    writeSized(folder.path("file"), largestFile + 1);
+    sizeless = refhost::openRegularFile(folder.path("file"), "f");
+    sizeless.status.st_size = 0;
+    try {
+        refhost::readWholeOpenedFile(sizeless, "f");
+        ADD_FAILURE() << "one byte over the bound was read";
+    } catch (const refhost::Refusal &error) {
+        EXPECT_STREQ(error.what(),
+                     "f: over 1048576 bytes, more than any file this tool reads (1048576)");
+    }
+}
+
+extern "C" void noteSignalInRead(int) {}
+
+// A signal whose handler does not restart the call (no SA_RESTART) cuts a
+// blocked read short with EINTR, nothing read: the read is made again. A
+// pipe stands for a file system whose reads a signal can interrupt.
+TEST(FileReader, AReadThatASignalInterruptsIsMadeAgain) {
+    struct sigaction action {};
+    struct sigaction before {};
+    action.sa_handler = noteSignalInRead;
+    sigemptyset(&action.sa_mask);
+    ASSERT_EQ(sigaction(SIGUSR1, &action, &before), 0);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    refhost::OpenedFile file;
+    file.descriptor.reset(ends[0]);
+    const pthread_t reader = pthread_self();
+    std::thread writer([&ends, reader] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        pthread_kill(reader, SIGUSR1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const ssize_t written = write(ends[1], "-ltrt\n", 6);
+        (void)written;
+        close(ends[1]);
+    });
+    std::string text;
+    try {
+        text = refhost::readWholeOpenedFile(file, "f");
+    } catch (const refhost::Refusal &error) {
+        text = error.what();
+    }
+    writer.join();
+    sigaction(SIGUSR1, &before, nullptr);
+    EXPECT_EQ(text, "-ltrt\n");
 }
 
 } // namespace

@@ -36,6 +36,9 @@ TEST(JsonDocument, RefusesWhatAPlainParseTakesWithTheLine) {
         {"{\"status\": " + std::string(401, '9') + "}",
          "f:1: the number 99999999999999999999... (401 digits) is out of range"},
         {"[\n18446744073709551616]", "f:2: the number 18446744073709551616 is out of range"},
+        // Twenty characters are shown whole; from 21 on, the first 20 and the count.
+        {"[184467440737095516160]",
+         "f:1: the number 18446744073709551616... (21 digits) is out of range"},
         {"[1e400]", "f:1: the number 1e400 is out of range"},
         {std::string(33, '[') + std::string(33, ']'), "f:1: nested deeper than 32 levels"},
     };

@@ -110,6 +110,38 @@ const std::vector<StateCase> stateCases = {
          EXPECT_EQ(engine[karaokeMode], "03000000");
          EXPECT_EQ(engine["1102"], "01");
      }},
+    {"a chain of 40 links, as many as the kernel follows, is followed",
+     [](const ScratchFolder &folder) {
+         savedState(folder.path("engine.json"));
+         for (int i = 0; i < 40; ++i) {
+             const std::string next = i < 39 ? "link" + std::to_string(i + 1) : "engine.json";
+             EXPECT_EQ(symlink(next.c_str(), folder.path("link" + std::to_string(i)).c_str()), 0);
+         }
+         return folder.path("link0");
+     },
+     0, "",
+     [](const ScratchFolder &folder) {
+         EXPECT_TRUE(S_ISLNK(modeOf(folder.path("link0"))));
+         EXPECT_EQ(storedEngine(folder.path("engine.json"))["1102"], "01");
+     }},
+    // A link's text is read whole, however long: not cut at a buffer's size.
+    {"a symbolic link whose text is longer than 256 bytes is followed to its end",
+     [](const ScratchFolder &folder) {
+         mkdir(folder.path("real").c_str(), 0755);
+         savedState(folder.path("real/engine.json"));
+         std::string text;
+         for (int i = 0; i < 121; ++i) {
+             text += "./";
+         }
+         text += "real/engine.json"; // 258 bytes
+         EXPECT_EQ(symlink(text.c_str(), folder.path("link.json").c_str()), 0);
+         return folder.path("link.json");
+     },
+     0, "",
+     [](const ScratchFolder &folder) {
+         EXPECT_EQ(storedEngine(folder.path("real/engine.json"))["1102"], "01");
+         EXPECT_NE(access(folder.path("real/engine.js").c_str(), F_OK), 0);
+     }},
     // Saving would give this name a new file and leave the old state under
     // the other; showing it is harmless.
     {"a file with a second hard link is refused for saving, and can still be shown",
@@ -174,6 +206,19 @@ const std::vector<StateCase> stateCases = {
     {"a missing folder is refused",
      [](const ScratchFolder &folder) { return folder.path("nodir/engine.json"); }, 2,
      "/nodir\" cannot take a new file: No such file or directory", nullptr},
+    // Its temporary's name, made from the start of it, must fit as well.
+    {"the longest name that takes its lock file beside it is saved",
+     [](const ScratchFolder &folder) {
+         return folder.path(std::string(255 - std::string(".lock").size(), 'e'));
+     },
+     0, "",
+     [](const ScratchFolder &folder) {
+         const std::string name(250, 'e');
+         EXPECT_EQ(storedEngine(folder.path(name))["1102"], "01");
+         std::vector<std::string> entries = folder.entries();
+         std::sort(entries.begin(), entries.end());
+         EXPECT_EQ(entries, (std::vector<std::string>{name, name + ".lock"})); // no temporary
+     }},
     {"a file far larger than any state is refused unread",
      [](const ScratchFolder &folder) {
          writeFile(folder.path("engine.json"), "");
@@ -407,6 +452,29 @@ TEST(StateFile, ARunWaitsForALockThatAnotherRunHolds) {
     EXPECT_EQ(storedEngine(path)["1102"], "01");
 }
 
+// A lock kept past the wait's 10 s: refused, and nothing applied.
+TEST(StateFile, ALockKeptPastTheWaitIsRefused) {
+    ScratchFolder folder;
+    const std::string path = folder.path("engine.json");
+    const std::string err = folder.path("err");
+    const int exitStatus = runWhileLocked(
+        path, {"--state", path, "-CenterUp", "1"},
+        [&err] {
+            for (int poll = 0; poll < 3000 && readFile(err).find("locked") == std::string::npos;
+                 ++poll) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        },
+        std::chrono::milliseconds(0), folder);
+    EXPECT_EQ(exitStatus, 2);
+    const std::vector<std::string> lines = ToolRun{0, readFile(err), ""}.outLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "outports-audio: state file \"" + path +
+                                "\": still locked by another run after 10 s");
+    EXPECT_EQ(readFile(folder.path("out")), "");
+    EXPECT_NE(access(path.c_str(), F_OK), 0);
+}
+
 // What was true before the lock need not be true once the run has it.
 TEST(StateFile, TheChecksAreRepeatedUnderTheLock) {
     ScratchFolder folder;
@@ -485,11 +553,30 @@ TEST(StateFile, InASharedFolderOtherUsersLinksAndFilesAreRefused) {
                   "belongs to neither this user nor the folder's owner"});
     EXPECT_TRUE(std::filesystem::is_empty(folder.path("rootonly")));
 
-    // The folder's owner's own link is followed.
-    ASSERT_EQ(lchown(planted.c_str(), 0, 0), 0);
+    // The folder's owner's own link is followed, though it is not this user's.
+    ASSERT_EQ(chown(folder.path("shared").c_str(), 65534, 65534), 0);
     const ToolRun owners = runTool({"--state", planted, "-CenterUp", "1"});
     EXPECT_EQ(owners.exitStatus, 0) << owners.err;
     EXPECT_EQ(storedEngine(folder.path("rootonly/planted.json"))["1102"], "01");
+    // Root may rename over another user's file there, as the kernel lets it.
+    const std::string others = folder.path("shared/others.json");
+    savedState(others);
+    ASSERT_EQ(chown(others.c_str(), 65534, 65534), 0);
+    const ToolRun replaced = runTool({"--state", others, "-CenterUp", "1"});
+    EXPECT_EQ(replaced.exitStatus, 0) << replaced.err;
+    EXPECT_EQ(storedEngine(others)["1102"], "01");
+    ASSERT_EQ(chown(folder.path("shared").c_str(), 0, 0), 0);
+
+    // A sticky folder that only its group may write is not shared so: another
+    // user's link there is followed.
+    ASSERT_EQ(mkdir(folder.path("group").c_str(), 01775), 0);
+    ASSERT_EQ(chmod(folder.path("group").c_str(), 01775), 0);
+    const std::string grouped = folder.path("group/box.json");
+    ASSERT_EQ(symlink("../rootonly/grouped.json", grouped.c_str()), 0);
+    ASSERT_EQ(lchown(grouped.c_str(), 65534, 65534), 0);
+    const ToolRun followed = runTool({"--state", grouped, "-CenterUp", "1"});
+    EXPECT_EQ(followed.exitStatus, 0) << followed.err;
+    EXPECT_EQ(storedEngine(folder.path("rootonly/grouped.json"))["1102"], "01");
 
     // Root's file, which anyone may write, but only root may replace there.
     const std::vector<std::string> other = asAnotherUser("");

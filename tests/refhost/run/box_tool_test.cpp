@@ -98,6 +98,12 @@ TEST_F(BoxTool, SetWritesThePayloadAsGivenAndSavesIt) {
     EXPECT_EQ(set.outLines()[2], "verify: 1 read back the same, 0 differing, 0 not answered");
     const ToolRun get = runTool({"--state", state, "--get", "4193:3"});
     EXPECT_TRUE(contains(get.out, "62cdfa08")) << get.out;
+    // A backend's call is traced as it is made, and once.
+    const ToolRun onBackend =
+        runTool({"--backend", checkBackend, "--set", "volume:3=" + channel3Volume});
+    EXPECT_EQ(onBackend.exitStatus, 0) << onBackend.err;
+    ASSERT_EQ(onBackend.outLines().size(), 1u) << onBackend.out;
+    EXPECT_TRUE(contains(onBackend.outLines()[0], "channel=3 gain=0x08FACD62")) << onBackend.out;
 }
 
 // As --get: a write that the engine refuses is exit status 1.

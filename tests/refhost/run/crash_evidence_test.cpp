@@ -158,6 +158,17 @@ TEST(Crashes, TheCheckRowsBeforeTheCrashStay) {
     EXPECT_EQ(run.outLines()[1].rfind("warn reads from boot: ", 0), 0u) << run.out;
 }
 
+// So do the reads of --dump before the crash, each flushed as it is read.
+TEST(Crashes, TheReadsBeforeTheCrashStay) {
+    noCoreFiles();
+    const ToolRun run =
+        runTool({"--backend", checkTrappingVolumeReadBackend, "--dump"}, crashEnvironment);
+    ASSERT_EQ(run.outLines().size(), 69u) << run.out;
+    EXPECT_EQ(run.outLines().back(),
+              "engine 0         4193  volume                   [8]  channel=2  -> "
+              "StatusNoCurrentValue");
+}
+
 // A backend that installs a handler of its own when it opens keeps it: the
 // tool's handler, installed before the backend was loaded, is replaced.
 TEST(Crashes, ABackendsOwnHandlerWins) {
@@ -242,6 +253,8 @@ TEST(SlowCalls, ACallThatDoesNotReturnIsNamedWhileItRuns) {
     const std::string line =
         "outports-audio: call 5 (set engine 0 4203 subcode) has not returned after 50 ms\n";
     EXPECT_TRUE(errorShowsWithin(scratch, line)) << readFile(scratch.path("stderr"));
+    // Named once, however long it goes on waiting.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     handshake.release();
     const int status = waitStatusOf(tool);
     ASSERT_TRUE(WIFEXITED(status));

@@ -238,6 +238,11 @@ const std::vector<Place> places = {
          return Case{{"--json", "--state", s.path("state" + o.text), "-ltrt"}, 3, Echo::InJson,
                      true, {"OUTPORTS_AUDIO_TEST_SAVE=full"}};
      }},
+    // A damaged file is named before the line of its damage.
+    {"AStateFilesNameBeforeItsLine", [](const OutsideText &o, const ScratchFolder &s) {
+         writeFile(s.path("state" + o.text + ".json"), "{\"modules\": 1}\n");
+         return Case{{"--state", s.path("state" + o.text + ".json"), "-ltrt"}, 2, Echo::Escaped};
+     }},
     {"AStateFilesModuleKey", [](const OutsideText &o, const ScratchFolder &s) {
          writeFile(s.path("state.json"), "{\"modules\": {" + jsonString(o.text) + ": {}}}");
          return fileCase(o, {"--state", s.path("state.json"), "-ltrt"}, 2, Echo::Escaped);

@@ -99,6 +99,16 @@ std::string plantedLink(const ScratchFolder &folder) {
     return link;
 }
 
+// link0 -> link1 -> ... -> s.json: count links, the first of them given.
+std::string linkChain(const ScratchFolder &folder, int count) {
+    writeFile(folder.path("s.json"), "{}");
+    for (int i = 0; i < count; ++i) {
+        const std::string next = i + 1 < count ? "link" + std::to_string(i + 1) : "s.json";
+        EXPECT_EQ(symlink(next.c_str(), folder.path("link" + std::to_string(i)).c_str()), 0);
+    }
+    return folder.path("link0");
+}
+
 std::string throughAFile(const ScratchFolder &folder) {
     return quote(folder.path("s.json")) + " is not a folder, and the path goes on after it";
 }
@@ -125,6 +135,10 @@ const std::vector<PathCase> pathCases = {
     {"a final slash after nothing", false,
      [](const ScratchFolder &folder) { return folder.path("new.json/"); },
      [](const ScratchFolder &) { return std::string(": not a regular file"); }},
+    // One more than the kernel follows.
+    {"a chain of 41 links", false,
+     [](const ScratchFolder &folder) { return linkChain(folder, 41); },
+     [](const ScratchFolder &) { return std::string(": Too many levels of symbolic links"); }},
     {"another user's link in a shared sticky folder", true, plantedLink,
      [](const ScratchFolder &folder) {
          return "the symbolic link " + quote(folder.path("shared/planted")) + " is not followed";

@@ -110,6 +110,13 @@ class HandshakeRun {
         return got == 1;
     }
     void signal(int number) const { kill(child_, number); }
+    // Until the run writes to standard error, as its handler does: the signal
+    // has then come while the engine's call still waits.
+    void awaitErrorOutput() const {
+        for (int tries = 0; tries < 1000 && readFile(errPath_).empty(); ++tries) {
+            usleep(5000);
+        }
+    }
     // As "| head -n 1" does: the first line, then the reader goes away.
     std::string readFirstLineAndGo() {
         std::string line;
@@ -426,8 +433,13 @@ TEST_P(Signals, EndSoundlyWithEveryCallAccountedFor) {
     if (row.signals.empty()) {
         EXPECT_NE(run->readFirstLineAndGo(), "");
     }
+    // The first signal is handled before the call is let go, as in a slow
+    // board's call: the engine's blocking read there must not be cut short.
     for (const int number : row.signals) {
         run->signal(number);
+        if (number == row.signals.front() && row.ignoredAtStart == 0) {
+            run->awaitErrorOutput();
+        }
     }
     run->release();
     const int status = run->wait();
@@ -462,6 +474,47 @@ TEST_P(Signals, EndSoundlyWithEveryCallAccountedFor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Run, Signals, testing::ValuesIn(signalCases));
+
+// As --get and --dump read no further after the signal, --set --verify reads
+// nothing back: the write stands, and the report says none was read.
+TEST(SetSignals, ASignalInTheWriteLeavesNothingToReadBack) {
+    std::signal(SIGPIPE, SIG_IGN);
+    ScratchFolder scratch;
+    HandshakeRun run({"--set", "4179=00010000", "--verify"}, scratch, 1, false, 0);
+    ASSERT_TRUE(run.engineWaits()) << run.err();
+    run.signal(SIGTERM);
+    run.awaitErrorOutput();
+    run.release();
+    const int status = run.wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << run.err();
+    const std::vector<std::string> lines = linesOf(run.out());
+    ASSERT_EQ(lines.size(), 2u) << run.out();
+    EXPECT_TRUE(startsWith(lines[0], "set  engine 0         4179  master-clock factor"))
+        << lines[0];
+    EXPECT_EQ(lines[1], "verify: 0 read back the same, 0 differing, 0 not answered");
+    EXPECT_EQ(engineLog(HandshakeRun::logPath(scratch)).calls.size(), 1u);
+    EXPECT_EQ(linesOf(run.err()),
+              (std::vector<std::string>{
+                  "outports-audio: SIGTERM" + stopping,
+                  interruptedLine("SIGTERM", "1 (set engine 0 4179 master-clock factor)")}));
+}
+
+// The last call that reached the engine is the last one --fail did not
+// answer: here the signal comes in the close, after --fail took the last write.
+TEST(InterruptedApply, AWriteThatFailAnsweredIsNoCallThatReachedTheEngine) {
+    std::signal(SIGPIPE, SIG_IGN);
+    ScratchFolder scratch;
+    HandshakeRun run({"--fail", "volume:11:set", "-Volume", "-6"}, scratch, 0, false, 0);
+    ASSERT_TRUE(run.engineWaits()) << run.err();
+    run.signal(SIGTERM);
+    run.awaitErrorOutput();
+    run.release();
+    run.wait();
+    const std::vector<std::string> err = linesOf(run.err());
+    ASSERT_FALSE(err.empty());
+    EXPECT_EQ(err.back(), interruptedLine("SIGTERM", "15 (set engine 0 4193 volume)")) << run.err();
+    EXPECT_EQ(engineLog(HandshakeRun::logPath(scratch)).calls.size(), 15u); // of 16
+}
 
 // The tool with standard output on a pipe that nobody reads any more, as a
 // pipeline whose reader ended first gives it, and every signal at its default.

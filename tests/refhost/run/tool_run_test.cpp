@@ -281,7 +281,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {"outports-audio: --list-properties and --expect are two actions; give one"}},
         // After "--" every argument belongs to the library.
         UsageCase{{"--", "--json"},
-                  {"outports-audio: unknown option \"--json\"", "host options go before \"--\""}}),
+                  {"outports-audio: unknown option \"--json\"", "host options go before \"--\""}},
+        // The simulated engine's file goes with that engine alone, before a
+        // backend is looked for.
+        UsageCase{{"--backend", "/none.so", "--state", "s.json", "-ltrt"},
+                  {"outports-audio: --state is the simulated engine's file; with --backend, give "
+                   "the backend its argument after \":\""}}),
     [](const testing::TestParamInfo<UsageCase> &info) {
         return "Case" + std::to_string(info.index);
     });

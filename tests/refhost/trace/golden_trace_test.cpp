@@ -74,6 +74,12 @@ TEST_F(Golden, TheSameRunGivesOneSummaryLine) {
     EXPECT_EQ(run.outLines(),
               std::vector<std::string>{"same as \"" + path + "\": 16 calls, result StatusOk (6)"});
     EXPECT_EQ(run.err, "");
+    // A backend's trace, which goes out call by call, gives way to the comparison too.
+    const Args onBackend = {"--backend", checkBackend, "-ltrt"};
+    record(onBackend);
+    const ToolRun backendRun = runTool(withExpect(path, onBackend));
+    EXPECT_EQ(backendRun.outLines(),
+              std::vector<std::string>{"same as \"" + path + "\": 4 calls, result StatusOk (6)"});
 }
 
 TEST_F(Golden, AChangedOptionShowsTheDifferingCallWithTheFieldThatDiffers) {
