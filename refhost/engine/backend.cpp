@@ -280,13 +280,21 @@ Backend::Backend(const BackendChoice &choice) {
             throw;
         }
     }
-    noteEngineOpening();
+    // The built-in engine's open is the tool's own: the wait for its state
+    // file's lock, which has its own bound and message, is no backend's open
+    // that the watchdog or a crash should name.
+    const bool loaded = library_ != nullptr;
+    if (loaded) {
+        noteEngineOpening();
+    }
     Status status = StatusOk;
     {
         const OutputSignalsKept kept;
         status = descriptor_.open(choice.argument.c_str(), &context_);
     }
-    noteEngineIdle();
+    if (loaded) {
+        noteEngineIdle();
+    }
     if (status != StatusOk) {
         const std::string message = failure("open refused", status);
         if (library_ != nullptr) {

@@ -450,6 +450,8 @@ TEST(StateFile, ARunWaitsForALockThatAnotherRunHolds) {
     EXPECT_EQ(exitStatus, 0) << readFile(folder.path("err"));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(storedEngine(path)["1102"], "01");
+    // The wait is the tool's own, not a backend's open that has not returned.
+    EXPECT_EQ(readFile(folder.path("err")), "");
 }
 
 // A lock kept past the wait's 10 s: refused, and nothing applied.
