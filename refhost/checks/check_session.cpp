@@ -10,6 +10,7 @@
 
 #include "catalog/payload_format.h"
 #include "catalog/status_names.h"
+#include "common/injected_failure.h"
 #include "engine/property_read.h"
 #include "trace/last_writes.h"
 
@@ -180,10 +181,8 @@ const RefusedProperty *CheckRun::refusalOfEither(uint32_t property) const {
 }
 
 std::string refusalText(const RefusedProperty &refused) {
-    const char *calls = refused.calls == FailedCalls::Get   ? ":get"
-                        : refused.calls == FailedCalls::Set ? ":set"
-                                                            : "";
-    return "declared refused (--refused " + std::to_string(refused.property) + calls + ")";
+    return "declared refused (--refused " + std::to_string(refused.property) +
+           failedCallsSuffix(refused.calls) + ")";
 }
 
 void CheckRun::judgeCloses() {

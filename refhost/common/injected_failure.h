@@ -7,6 +7,7 @@
 #define OUTPORTS_AUDIO_REFHOST_COMMON_INJECTED_FAILURE_H
 
 #include <cstdint>
+#include <string>
 
 #include "outports_audio.h"
 
@@ -14,6 +15,23 @@ namespace refhost {
 
 // Which calls of the property: its reads, its writes, or both.
 enum class FailedCalls { Both, Get, Set };
+
+// A call's direction as the trace, its JSON ("direction") and --fail name it:
+// "get" or "set". A literal, since a signal handler writes it too.
+constexpr const char *callName(bool isWrite) {
+    return isWrite ? "set" : "get";
+}
+
+// "get", "set" or "both", as a report names the calls of a --fail.
+constexpr const char *failedCallsName(FailedCalls calls) {
+    return calls == FailedCalls::Both ? "both" : callName(calls == FailedCalls::Set);
+}
+
+// ":get" or ":set" after the property, as --fail and --refused take it; none
+// for both.
+inline std::string failedCallsSuffix(FailedCalls calls) {
+    return calls == FailedCalls::Both ? "" : std::string(":") + failedCallsName(calls);
+}
 
 struct InjectedFailure {
     uint32_t property;

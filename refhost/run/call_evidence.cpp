@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "catalog/property_catalog.h"
+#include "common/injected_failure.h"
 
 namespace refhost {
 namespace {
@@ -66,7 +67,7 @@ void putCall(SafeLine &line, const CallInFlight &call, const CheckProgress &prog
     if (progress.check != nullptr) {
         line << " of check \"" << progress.check << "\"";
     }
-    line << " (" << (call.isWrite ? "set " : "get ");
+    line << " (" << callName(call.isWrite) << " ";
     putModule(line, call.module);
     line << " " << call.property;
     if (call.propertyName != nullptr) {

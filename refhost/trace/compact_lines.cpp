@@ -10,6 +10,7 @@
 #include "catalog/payload_format.h"
 #include "catalog/status_names.h"
 #include "common/hex_text.h"
+#include "common/injected_failure.h"
 
 namespace refhost {
 namespace {
@@ -140,7 +141,7 @@ std::string compactModuleName(uint32_t module) {
 }
 
 std::string compactTraceLine(const PropertyCall &call) {
-    std::string line = std::string(call.isWrite ? "set " : "get ") +
+    std::string line = std::string(callName(call.isWrite)) + ' ' +
                        valueHead(call.module, call.property, call.size) + ' ' +
                        shortStatus(call.status, call.injected);
     if (call.verifyRead) {

@@ -12,6 +12,7 @@
 #include "catalog/status_names.h"
 #include "common/error_message.h"
 #include "common/exit_status.h"
+#include "common/injected_failure.h"
 #include "common/text_escape.h"
 #include "engine/fault_injection.h"
 #include "trace/compact_lines.h"
@@ -26,10 +27,6 @@ std::string wordsOf(const std::vector<std::string> &words) {
         text += (text.empty() ? "" : " ") + word;
     }
     return text;
-}
-
-const char *failedCallsName(FailedCalls calls) {
-    return calls == FailedCalls::Get ? "get" : calls == FailedCalls::Set ? "set" : "both";
 }
 
 // madeBy's "fail" as numbers: madeBy itself stays as golden files hold it,
@@ -128,8 +125,8 @@ std::string interruptionLine(const Interruption &interruption) {
     const PropertyDescription *description =
         findProperty(interruption.lastModule, interruption.lastProperty);
     return by + ": call " + std::to_string(interruption.lastEngineCall) + " (" +
-           (interruption.lastIsWrite ? "set " : "get ") + moduleName(interruption.lastModule) +
-           " " + std::to_string(interruption.lastProperty) + " " +
+           callName(interruption.lastIsWrite) + " " + moduleName(interruption.lastModule) + " " +
+           std::to_string(interruption.lastProperty) + " " +
            (description != nullptr ? description->name : "?") +
            ") was the last that reached the engine, which was then closed";
 }
