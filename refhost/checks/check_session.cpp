@@ -167,8 +167,7 @@ FindingSubject subjectOf(const PropertyCall &call) {
 
 const RefusedProperty *CheckRun::refusal(uint32_t property, bool isWrite) const {
     for (const RefusedProperty &refused : request.refused) {
-        if (refused.property == property && (refused.calls == FailedCalls::Both ||
-                                             (refused.calls == FailedCalls::Set) == isWrite)) {
+        if (refused.property == property && callsMatch(refused.calls, isWrite)) {
             return &refused;
         }
     }

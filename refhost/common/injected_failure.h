@@ -33,6 +33,11 @@ inline std::string failedCallsSuffix(FailedCalls calls) {
     return calls == FailedCalls::Both ? "" : std::string(":") + failedCallsName(calls);
 }
 
+// Whether the calls of a --fail or a --refused include one of this direction.
+constexpr bool callsMatch(FailedCalls calls, bool isWrite) {
+    return calls == FailedCalls::Both || (calls == FailedCalls::Set) == isWrite;
+}
+
 struct InjectedFailure {
     uint32_t property;
     FailedCalls calls;
@@ -46,8 +51,7 @@ struct InjectedFailure {
 // with one value or a payload not of its catalogue size.
 inline bool failureHits(const InjectedFailure &failure, uint32_t property, bool isWrite,
                         const uint32_t *callIndex) {
-    return failure.property == property &&
-           (failure.calls == FailedCalls::Both || (failure.calls == FailedCalls::Set) == isWrite) &&
+    return failure.property == property && callsMatch(failure.calls, isWrite) &&
            (!failure.hasIndex || (callIndex != nullptr && *callIndex == failure.index));
 }
 
