@@ -18,6 +18,7 @@
 #include "common/console_width.h"
 #include "common/exit_status.h"
 #include "common/hex_text.h"
+#include "common/program_name.h"
 #include "common/text_escape.h"
 
 namespace refhost {
@@ -88,7 +89,8 @@ const PropertyDescription &namedProperty(const std::string &option, const std::s
         return *description;
     }
     std::vector<std::string> details = didYouMean(nearestPropertyNames(text));
-    details.push_back("the properties that Apply can touch: outports-audio --list-properties");
+    details.push_back("the properties that Apply can touch: " + std::string(programName) +
+                      " --list-properties");
     throw Refusal(option + ": value " + quotedArgument(value) +
                       " refused: no property that Apply uses",
                   details);

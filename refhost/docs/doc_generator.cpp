@@ -29,6 +29,7 @@
 #include "command_line/host_options.h"
 #include "command_line/option_files.h"
 #include "common/exit_status.h"
+#include "common/program_name.h"
 #include "common/text_escape.h"
 #include "engine/state_file_session.h"
 #include "outports_audio.h"
@@ -452,9 +453,6 @@ bool fill(std::string *text, const Replacements &replacements) {
 int generate(const std::string &mode, const std::string &templatePath, const std::string &output) {
     Replacements replacements;
     if (mode == "man") {
-        const std::string version = std::to_string(OUTPORTS_AUDIO_VERSION_MAJOR) + "." +
-                                    std::to_string(OUTPORTS_AUDIO_VERSION_MINOR) + "." +
-                                    std::to_string(OUTPORTS_AUDIO_VERSION_PATCH);
         replacements = {{"LIBRARY_OPTIONS", manLibraryOptions()},
                         {"HOST_OPTIONS", manHostOptions()},
                         {"SYNOPSIS", manSynopsis()},
@@ -462,7 +460,7 @@ int generate(const std::string &mode, const std::string &templatePath, const std
                         {"EXIT_STATUSES", manExitStatuses()},
                         {"REFERENCE_LINES", manReferenceLines()},
                         {"TOLERANCES", manTolerances()},
-                        {"VERSION", version},
+                        {"VERSION", versionText()},
                         {"LARGEST_FILE", std::to_string(largestFile)},
                         {"OPTION_FILE_DEPTH", std::to_string(deepestOptionFiles)},
                         {"MOST_ARGUMENTS", std::to_string(mostArguments)},

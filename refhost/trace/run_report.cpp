@@ -13,6 +13,7 @@
 #include "common/error_message.h"
 #include "common/exit_status.h"
 #include "common/injected_failure.h"
+#include "common/program_name.h"
 #include "common/text_escape.h"
 #include "engine/fault_injection.h"
 #include "trace/compact_lines.h"
@@ -100,10 +101,8 @@ void printTrace(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
 } // namespace
 
 std::string toolVersionText() {
-    const std::string version = std::to_string(OUTPORTS_AUDIO_VERSION_MAJOR) + "." +
-                                std::to_string(OUTPORTS_AUDIO_VERSION_MINOR) + "." +
-                                std::to_string(OUTPORTS_AUDIO_VERSION_PATCH);
-    return "outports-audio " + version + ", built against outports_audio " + version;
+    return std::string(programName) + " " + versionText() + ", built against outports_audio " +
+           versionText();
 }
 
 nlohmann::ordered_json provenanceObject(const Provenance &provenance) {
