@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace refhost {
 namespace {
@@ -41,6 +42,15 @@ std::string statusName(Status status) {
         }
     }
     return "status " + std::to_string(status);
+}
+
+bool isNamedStatus(Status status) {
+    return std::any_of(std::begin(statusNameRows), std::end(statusNameRows),
+                       [status](const StatusNameRow &row) { return row.status == status; });
+}
+
+std::string statusNameAndNumber(Status status) {
+    return statusName(status) + " (" + std::to_string(status) + ")";
 }
 
 std::optional<Status> statusNamed(const std::string &name) {

@@ -248,9 +248,8 @@ std::string fieldsText(const PropertyCall &call) {
 }
 
 std::string statusText(Status status) {
-    const std::string name = statusName(status);
-    const std::string number = std::to_string(status);
-    return name == "status " + number ? name : name + " (" + number + ")";
+    // "status 99" already says its number.
+    return isNamedStatus(status) ? statusNameAndNumber(status) : statusName(status);
 }
 
 } // namespace refhost

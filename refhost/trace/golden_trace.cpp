@@ -178,10 +178,6 @@ void takeLine(const std::string &text, const GoldenLine &line, bool *hasResult,
     }
 }
 
-std::string resultText(Status status) {
-    return statusName(status) + " (" + std::to_string(status) + ")";
-}
-
 // A member that differs, as the text and as the JSON trace show each side.
 void addIfDifferent(std::vector<CallDifference> *differences, const std::string &name,
                     const std::string &expected, const std::string &actual,
@@ -367,8 +363,8 @@ void printText(std::ostream &out, const GoldenTrace &golden, const GoldenTrace &
     }
     if (!comparison.sameResult) {
         out << "result differs from " << name << ":\n"
-            << "  expected: " << resultText(golden.result) << '\n'
-            << "  actual:   " << resultText(actual.result) << '\n';
+            << "  expected: " << statusNameAndNumber(golden.result) << '\n'
+            << "  actual:   " << statusNameAndNumber(actual.result) << '\n';
     }
     if (!comparison.provenance.empty()) {
         out << "what made the run differs from " << name << " (not counted as a difference):\n";
@@ -376,7 +372,7 @@ void printText(std::ostream &out, const GoldenTrace &golden, const GoldenTrace &
     }
     if (comparison.same()) {
         out << "same as " << name << ": " << comparison.calls.size() << " calls, result "
-            << resultText(actual.result) << '\n';
+            << statusNameAndNumber(actual.result) << '\n';
         return;
     }
     out << comparisonSummaryText(comparison) << '\n';
@@ -490,8 +486,8 @@ std::vector<CallDifference> callDifferences(const PropertyCall &expected,
     const std::vector<CallDifference> payload =
         payloadDifferences(expected, actual, AddressBytes::Ignored);
     differences.insert(differences.end(), payload.begin(), payload.end());
-    addIfDifferent(&differences, "status", resultText(expected.status), resultText(actual.status),
-                   expected.status, actual.status);
+    addIfDifferent(&differences, "status", statusNameAndNumber(expected.status),
+                   statusNameAndNumber(actual.status), expected.status, actual.status);
     if (compareInjected) {
         addIfDifferent(&differences, "injected", injectedText(expected.injected),
                        injectedText(actual.injected), expected.injected, actual.injected);

@@ -69,7 +69,7 @@ void printTrace(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
                 std::cout << line << '\n';
             }
         }
-        std::cout << "result: " << statusName(result) << " (" << result << ")"
+        std::cout << "result: " << statusNameAndNumber(result)
                   << (apply.microseconds ? "  " + std::to_string(*apply.microseconds) + " us" : "")
                   << '\n';
         return;
