@@ -16,6 +16,10 @@ namespace refhost {
 // "StatusOk", "StatusBadValue", ...; "status N" for values the library does not name.
 std::string statusName(Status status);
 
+// The name without "Status": "Ok", "BadValue", as compact lines show it and
+// statusNamed takes it; "status N" for values the library does not name.
+std::string shortStatusName(Status status);
+
 // Whether the library names the status: false for one shown as "status N".
 bool isNamedStatus(Status status);
 

@@ -67,9 +67,7 @@ std::string shortName(const PropertyDescription *description) {
 
 // "Ok", "BadValue": the tool takes a status name without "Status" too.
 std::string shortStatus(Status status, bool injected) {
-    const std::string name = statusName(status);
-    const std::string shown = name.rfind("Status", 0) == 0 ? name.substr(6) : name;
-    return shown + (injected ? "*" : "");
+    return shortStatusName(status) + (injected ? "*" : "");
 }
 
 // The head: module, property number, name and size.
