@@ -181,4 +181,14 @@ std::vector<std::string> wrappedCompact(const std::string &text) {
     return lines;
 }
 
+void printWrappedIfCompact(std::ostream &out, const std::string &text, bool compact) {
+    if (!compact) {
+        out << text << '\n';
+        return;
+    }
+    for (const std::string &line : wrappedCompact(text)) {
+        out << line << '\n';
+    }
+}
+
 } // namespace refhost

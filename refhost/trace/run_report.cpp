@@ -62,12 +62,8 @@ void printTrace(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
     const std::string &failure = apply.failure;
     if (!json) {
         if (!apply.optionsWithoutCalls.empty()) {
-            const std::string text = "no call made by: " + wordsOf(apply.optionsWithoutCalls);
-            const std::vector<std::string> lines =
-                apply.compact ? wrappedCompact(text) : std::vector<std::string>{text};
-            for (const std::string &line : lines) {
-                std::cout << line << '\n';
-            }
+            printWrappedIfCompact(
+                std::cout, "no call made by: " + wordsOf(apply.optionsWithoutCalls), apply.compact);
         }
         std::cout << "result: " << statusNameAndNumber(result)
                   << (apply.microseconds ? "  " + std::to_string(*apply.microseconds) + " us" : "")
