@@ -20,7 +20,7 @@ void putModule(SafeLine &line, uint32_t module) noexcept {
     } else if (module == clockModuleId) {
         line << "clock module " << clockModuleId;
     } else if (isEngineModule(module)) {
-        line << "engine " << (module >> 8);
+        line << "engine " << engineNumberOf(module);
     } else {
         line << "module " << module;
     }

@@ -125,7 +125,7 @@ std::string compactPropertyName(const PropertyDescription &description) {
 
 std::string compactModuleName(uint32_t module) {
     if (isEngineModule(module)) {
-        return "e" + std::to_string(module >> 8);
+        return "e" + std::to_string(engineNumberOf(module));
     }
     if (module == gpioModuleId) {
         return "gpio";
