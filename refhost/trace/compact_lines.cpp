@@ -80,7 +80,7 @@ std::string valueHead(uint32_t module, uint32_t property, uint32_t size) {
 // A gain's hex is the payload's: the field shows its level alone.
 std::string fieldText(const PayloadField *layout, const DecodedField &field) {
     if (layout != nullptr && layout->format == FieldFormat::Gain && field.number != 0) {
-        return decibelText(gainDecibels(field.number)) + "dB";
+        return decibelText(gainDecibels(field.number)) + fieldUnit(FieldFormat::Gain);
     }
     return field.text;
 }
