@@ -14,6 +14,7 @@
 
 #include "common/error_message.h"
 #include "common/exit_status.h"
+#include "common/program_name.h"
 #include "common/refusal.h"
 #include "common/text_escape.h"
 
@@ -60,7 +61,8 @@ std::string fromHere(const std::string &path) {
 
 int runUnderRecorder(const std::string &recordPath,
                      const std::optional<std::vector<std::string>> &command, void (*beforeExec)()) {
-    const std::string usage = "usage: outports-audio --record FILE -- COMMAND [ARG...]";
+    const std::string usage =
+        "usage: " + std::string(programName) + " --record FILE -- COMMAND [ARG...]";
     if (!command) {
         throw Refusal("--record: no \"--\" before the command", {usage});
     }

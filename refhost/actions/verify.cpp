@@ -63,17 +63,6 @@ std::vector<ValueDifference> differingFields(const ReadBack &back) {
     return payloadDifferences(written, read, AddressBytes::Compared);
 }
 
-// A text line, broken to fit 80 columns in compact lines.
-void printText(const std::string &text, bool compact) {
-    if (!compact) {
-        std::cout << text << '\n';
-        return;
-    }
-    for (const std::string &line : wrappedCompact(text)) {
-        std::cout << line << '\n';
-    }
-}
-
 void printDifference(const ReadBack &back, bool json, bool compact) {
     const std::vector<ValueDifference> fields = differingFields(back);
     if (json) {
@@ -88,9 +77,10 @@ void printDifference(const ReadBack &back, bool json, bool compact) {
         std::cout << object.dump() << '\n';
         return;
     }
-    printText("verify: " + valueName(back.written, compact) +
-                  " differs: " + writtenReadText(fields, OffByShown::ForAmounts),
-              compact);
+    printWrappedIfCompact(std::cout,
+                          "verify: " + valueName(back.written, compact) +
+                              " differs: " + writtenReadText(fields, OffByShown::ForAmounts),
+                          compact);
 }
 
 void printNotAnswered(const ReadBack &back, bool json, bool compact) {
@@ -102,9 +92,10 @@ void printNotAnswered(const ReadBack &back, bool json, bool compact) {
         std::cout << object.dump() << '\n';
         return;
     }
-    printText("verify: " + valueName(back.written, compact) + " not read back: " +
-                  (back.injected ? "--fail answered " : "") + statusName(back.status),
-              compact);
+    printWrappedIfCompact(std::cout,
+                          "verify: " + valueName(back.written, compact) + " not read back: " +
+                              (back.injected ? "--fail answered " : "") + statusName(back.status),
+                          compact);
 }
 
 } // namespace

@@ -73,7 +73,7 @@ std::string gainText(uint64_t gain) {
     if (gain == 0) {
         return "0";
     }
-    return hexText(gain, 8) + "(" + decibelText(gainDecibels(gain)) + "dB)";
+    return hexText(gain, 8) + "(" + decibelText(gainDecibels(gain)) + fieldUnit(F::Gain) + ")";
 }
 
 std::string byteListText(const uint8_t *bytes, uint32_t size) {
@@ -137,9 +137,10 @@ std::string differenceText(FieldFormat format, uint64_t written, uint64_t read) 
     const int64_t raw = static_cast<int64_t>(read) - static_cast<int64_t>(written);
     char text[64];
     if (format == F::Gain && written != 0 && read != 0) {
-        std::snprintf(text, sizeof text, "%s dB (%s0x%llX)",
+        std::snprintf(text, sizeof text, "%s %s (%s0x%llX)",
                       decibelText(gainDecibels(read) - gainDecibels(written), true).c_str(),
-                      raw < 0 ? "-" : "+", static_cast<unsigned long long>(raw < 0 ? -raw : raw));
+                      fieldUnit(format), raw < 0 ? "-" : "+",
+                      static_cast<unsigned long long>(raw < 0 ? -raw : raw));
     } else if (format == F::Gain) {
         // A gain of 0 has no level in dB: the raw difference alone, in hex as
         // gains are written, never a count of raw steps that reads as dB.

@@ -316,7 +316,7 @@ std::string moduleName(uint32_t module) {
         return "clock module " + std::to_string(clockModuleId);
     }
     if (isEngineModule(module)) {
-        return "engine " + std::to_string(module >> 8);
+        return "engine " + std::to_string(engineNumberOf(module));
     }
     std::ostringstream text;
     text << "module 0x" << std::hex << std::uppercase << module;

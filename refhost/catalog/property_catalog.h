@@ -17,19 +17,31 @@ namespace refhost {
 // The modules that Apply addresses, as the library computes them. The tool
 // is a host of the public header alone, so these are a copy of the library's
 // own; tests/refhost/catalog/property_catalog_test.cpp checks them against
-// the calls of the library's Apply for every engine and property.
+// the calls of the library's Apply for every engine and property. An engine's
+// id holds the engine's number in its second byte and engineModuleTag in its
+// first, and nothing above them.
+constexpr uint32_t engineModuleTag = 0x1Bu;
+constexpr uint32_t engineModuleTagBits = 0xFFu;
+constexpr uint32_t engineModuleBits = 0xFFFFu;
+constexpr uint32_t engineNumberShift = 8;
 constexpr uint32_t engineModuleIdOf(int32_t engineIndex) {
-    return ((static_cast<uint32_t>(engineIndex) << 8) & 0xFFFFu) | 0x1Bu;
+    return ((static_cast<uint32_t>(engineIndex) << engineNumberShift) & engineModuleBits) |
+           engineModuleTag;
 }
 constexpr uint32_t gpioModuleId = 2;
 constexpr uint32_t clockModuleId = 43;
 
 // The highest engine number that a module id can address: the id keeps only
 // the low byte of the number, so 256 addresses engine 0 again.
-constexpr int32_t lastEngine = 255;
+constexpr int32_t lastEngine = static_cast<int32_t>(engineModuleBits >> engineNumberShift);
 
 constexpr bool isEngineModule(uint32_t module) {
-    return module <= 0xFFFFu && (module & 0xFFu) == 0x1Bu;
+    return module <= engineModuleBits && (module & engineModuleTagBits) == engineModuleTag;
+}
+
+// The engine that a module isEngineModule addresses.
+constexpr uint32_t engineNumberOf(uint32_t module) {
+    return module >> engineNumberShift;
 }
 
 // Property numbers the engine itself gives a meaning to.

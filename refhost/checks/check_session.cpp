@@ -10,6 +10,7 @@
 
 #include "catalog/payload_format.h"
 #include "catalog/status_names.h"
+#include "common/injected_failure.h"
 #include "engine/property_read.h"
 #include "trace/last_writes.h"
 
@@ -166,8 +167,7 @@ FindingSubject subjectOf(const PropertyCall &call) {
 
 const RefusedProperty *CheckRun::refusal(uint32_t property, bool isWrite) const {
     for (const RefusedProperty &refused : request.refused) {
-        if (refused.property == property && (refused.calls == FailedCalls::Both ||
-                                             (refused.calls == FailedCalls::Set) == isWrite)) {
+        if (refused.property == property && callsMatch(refused.calls, isWrite)) {
             return &refused;
         }
     }
@@ -180,10 +180,8 @@ const RefusedProperty *CheckRun::refusalOfEither(uint32_t property) const {
 }
 
 std::string refusalText(const RefusedProperty &refused) {
-    const char *calls = refused.calls == FailedCalls::Get   ? ":get"
-                        : refused.calls == FailedCalls::Set ? ":set"
-                                                            : "";
-    return "declared refused (--refused " + std::to_string(refused.property) + calls + ")";
+    return "declared refused (--refused " + std::to_string(refused.property) +
+           failedCallsSuffix(refused.calls) + ")";
 }
 
 void CheckRun::judgeCloses() {
@@ -250,9 +248,8 @@ std::string fieldsText(const PropertyCall &call) {
 }
 
 std::string statusText(Status status) {
-    const std::string name = statusName(status);
-    const std::string number = std::to_string(status);
-    return name == "status " + number ? name : name + " (" + number + ")";
+    // "status 99" already says its number.
+    return isNamedStatus(status) ? statusNameAndNumber(status) : statusName(status);
 }
 
 } // namespace refhost

@@ -180,7 +180,8 @@ std::string differencesText(const std::vector<FieldDifference> &differences);
 // "sampleFrequency=48000 ..." for the decoded fields of a call's payload.
 std::string fieldsText(const PropertyCall &call);
 
-// The statusName of status, with its number.
+// "StatusBadValue (2)", as statusNameAndNumber; "status 99" alone for a
+// status the library does not name.
 std::string statusText(Status status);
 
 } // namespace refhost

@@ -18,6 +18,7 @@
 #include "command_line/action_table.h"
 #include "command_line/host_options.h"
 #include "common/exit_status.h"
+#include "common/program_name.h"
 #include "outports_audio.h"
 
 namespace refhost {
@@ -193,7 +194,8 @@ std::vector<std::string> usageLines(const std::string &name) {
 void printHelp(std::ostream &out, size_t width) {
     width = std::max(width, narrowestOutput);
     for (const std::string &line :
-         wrap("usage: outports-audio [host options] [--] [library options...]", width)) {
+         wrap("usage: " + std::string(programName) + " [host options] [--] [library options...]",
+              width)) {
         out << line << '\n';
     }
     out << '\n';

@@ -18,6 +18,7 @@
 #include "common/console_width.h"
 #include "common/exit_status.h"
 #include "common/hex_text.h"
+#include "common/program_name.h"
 #include "common/text_escape.h"
 
 namespace refhost {
@@ -88,7 +89,8 @@ const PropertyDescription &namedProperty(const std::string &option, const std::s
         return *description;
     }
     std::vector<std::string> details = didYouMean(nearestPropertyNames(text));
-    details.push_back("the properties that Apply can touch: outports-audio --list-properties");
+    details.push_back("the properties that Apply can touch: " + std::string(programName) +
+                      " --list-properties");
     throw Refusal(option + ": value " + quotedArgument(value) +
                       " refused: no property that Apply uses",
                   details);
@@ -118,17 +120,13 @@ PropertyRequest propertyRequest(const std::string &option, const std::string &va
 }
 
 // The calls of a property that --fail and --refused name after a ":", in the
-// order their usage shows them.
-struct CallsName {
-    const char *name;
-    FailedCalls calls;
-};
-constexpr CallsName callsNames[] = {{"get", FailedCalls::Get}, {"set", FailedCalls::Set}};
+// order their usage shows them; without one, both.
+constexpr FailedCalls namedCalls[] = {FailedCalls::Get, FailedCalls::Set};
 
 std::optional<FailedCalls> callsNamed(const std::string &text) {
-    for (const CallsName &row : callsNames) {
-        if (text == row.name) {
-            return row.calls;
+    for (const FailedCalls calls : namedCalls) {
+        if (text == failedCallsName(calls)) {
+            return calls;
         }
     }
     return std::nullopt;
@@ -137,11 +135,11 @@ std::optional<FailedCalls> callsNamed(const std::string &text) {
 // "get or set", as a refusal names the choices.
 std::string callsChoiceText() {
     std::string text;
-    for (size_t i = 0; i < std::size(callsNames); ++i) {
+    for (size_t i = 0; i < std::size(namedCalls); ++i) {
         text += (i == 0                           ? ""
-                 : i + 1 == std::size(callsNames) ? " or "
+                 : i + 1 == std::size(namedCalls) ? " or "
                                                   : ", ") +
-                std::string(callsNames[i].name);
+                std::string(failedCallsName(namedCalls[i]));
     }
     return text;
 }
@@ -149,8 +147,8 @@ std::string callsChoiceText() {
 // "[:get|:set]", as a usage shows the choices.
 std::string callsUsage() {
     std::string text;
-    for (const CallsName &row : callsNames) {
-        text += (text.empty() ? "[:" : "|:") + std::string(row.name);
+    for (const FailedCalls calls : namedCalls) {
+        text += (text.empty() ? "[:" : "|:") + std::string(failedCallsName(calls));
     }
     return text + "]";
 }
@@ -634,8 +632,8 @@ std::vector<HostOptionWords> hostKeywordOptions() {
 
 std::vector<std::string> failedCallNames() {
     std::vector<std::string> names;
-    for (const CallsName &row : callsNames) {
-        names.push_back(row.name);
+    for (const FailedCalls calls : namedCalls) {
+        names.push_back(failedCallsName(calls));
     }
     return names;
 }

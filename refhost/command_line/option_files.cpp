@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include "common/program_name.h"
 #include "common/text_escape.h"
 
 namespace refhost {
@@ -193,7 +194,7 @@ std::vector<Argument> expandOptionFiles(const std::vector<std::string> &args,
 
 CommandLine expandCommandLine(uint32_t argc, char *argv[]) {
     // A program started with no argv[0] at all still gets a name.
-    CommandLine line{{argc > 0 ? argv[0] : "outports-audio"}, {Origin{}}, {false}};
+    CommandLine line{{argc > 0 ? argv[0] : programName}, {Origin{}}, {false}};
     for (const Argument &argument : expandOptionFiles({argv + (argc > 0 ? 1 : 0), argv + argc})) {
         line.args.push_back(argument.text);
         line.origins.push_back(argument.origin);

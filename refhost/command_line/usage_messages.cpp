@@ -11,6 +11,7 @@
 #include "catalog/option_values.h"
 #include "command_line/command_line_refusals.h"
 #include "command_line/help_text.h"
+#include "common/program_name.h"
 #include "common/text_escape.h"
 
 namespace refhost {
@@ -134,7 +135,7 @@ Refusal unknownOption(const std::string &text) {
     }
     // Also after a guess: "-help" is more likely a wish for the help than a
     // mistyped "--help".
-    details.push_back("try \"outports-audio --help\"");
+    details.push_back("try \"" + std::string(programName) + " --help\"");
     return Refusal("unknown option " + quotedArgument(text), details);
 }
 

@@ -30,6 +30,7 @@
 #include "command_line/option_files.h"
 #include "common/console_width.h"
 #include "common/exit_status.h"
+#include "common/program_name.h"
 #include "common/text_escape.h"
 #include "engine/state_file_session.h"
 #include "outports_audio.h"
@@ -475,9 +476,6 @@ bool fill(std::string *text, const Replacements &replacements) {
 int generate(const std::string &mode, const std::string &templatePath, const std::string &output) {
     Replacements replacements;
     if (mode == "man") {
-        const std::string version = std::to_string(OUTPORTS_AUDIO_VERSION_MAJOR) + "." +
-                                    std::to_string(OUTPORTS_AUDIO_VERSION_MINOR) + "." +
-                                    std::to_string(OUTPORTS_AUDIO_VERSION_PATCH);
         replacements = {{"LIBRARY_OPTIONS", manLibraryOptions()},
                         {"HOST_OPTIONS", manHostOptions()},
                         {"SYNOPSIS", manSynopsis()},
@@ -486,7 +484,7 @@ int generate(const std::string &mode, const std::string &templatePath, const std
                         {"REFERENCE_LINES", manReferenceLines()},
                         {"TOLERANCES", manTolerances()},
                         {"INDEXED_PROPERTIES", manIndexedProperties()},
-                        {"VERSION", version},
+                        {"VERSION", versionText()},
                         {"LARGEST_FILE", std::to_string(largestFile)},
                         {"LARGEST_FILE_MIB", std::to_string(largestFile / mebibyte)},
                         {"EXIT_SUCCESS", std::to_string(exitSuccess)},

@@ -343,10 +343,8 @@ std::string Backend::failure(const char *what, Status status) const {
     if (library_ == nullptr) {
         return hasText ? text : std::string(what) + " with status " + std::to_string(status);
     }
-    const std::string name = statusName(status);
-    const std::string number = std::to_string(status);
-    return label_ + ": " + what + " with status " + number +
-           (name == "status " + number ? "" : " (" + name + ")") +
+    return label_ + ": " + what + " with status " + std::to_string(status) +
+           (isNamedStatus(status) ? " (" + statusName(status) + ")" : "") +
            (hasText ? ": " + escaped(text) : "");
 }
 

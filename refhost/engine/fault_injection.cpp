@@ -5,6 +5,7 @@
 
 #include "catalog/property_catalog.h"
 #include "catalog/status_names.h"
+#include "common/injected_failure.h"
 
 namespace refhost {
 
@@ -66,11 +67,9 @@ Status FailingAccess::getProperty(uintptr_t context, uint32_t module, uint32_t p
 }
 
 std::string failureText(const InjectedFailure &failure) {
-    const char *calls = failure.calls == FailedCalls::Get   ? ":get"
-                        : failure.calls == FailedCalls::Set ? ":set"
-                                                            : "";
     const std::string index = failure.hasIndex ? ":" + std::to_string(failure.index) : "";
-    return std::to_string(failure.property) + index + calls + "=" + statusName(failure.status);
+    return std::to_string(failure.property) + index + failedCallsSuffix(failure.calls) + "=" +
+           statusName(failure.status);
 }
 
 } // namespace refhost

@@ -13,6 +13,7 @@
 #include "command_line/help_text.h"
 #include "common/error_message.h"
 #include "common/exit_status.h"
+#include "common/program_name.h"
 #include "common/refusal.h"
 #include "run/apply_run.h"
 #include "run/read_run.h"
@@ -37,8 +38,7 @@ int printSpeakerTable(const Invocation &invocation) {
 }
 
 int printVersion(const Invocation &) {
-    std::cout << "outports-audio " << OUTPORTS_AUDIO_VERSION_MAJOR << '.'
-              << OUTPORTS_AUDIO_VERSION_MINOR << '.' << OUTPORTS_AUDIO_VERSION_PATCH << '\n';
+    std::cout << programName << ' ' << versionText() << '\n';
     return exitSuccess;
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "catalog/property_catalog.h"
+#include "common/injected_failure.h"
 
 namespace refhost {
 namespace {
@@ -19,7 +20,7 @@ void putModule(SafeLine &line, uint32_t module) noexcept {
     } else if (module == clockModuleId) {
         line << "clock module " << clockModuleId;
     } else if (isEngineModule(module)) {
-        line << "engine " << (module >> 8);
+        line << "engine " << engineNumberOf(module);
     } else {
         line << "module " << module;
     }
@@ -66,7 +67,7 @@ void putCall(SafeLine &line, const CallInFlight &call, const CheckProgress &prog
     if (progress.check != nullptr) {
         line << " of check \"" << progress.check << "\"";
     }
-    line << " (" << (call.isWrite ? "set " : "get ");
+    line << " (" << callName(call.isWrite) << " ";
     putModule(line, call.module);
     line << " " << call.property;
     if (call.propertyName != nullptr) {

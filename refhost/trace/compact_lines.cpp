@@ -10,6 +10,7 @@
 #include "catalog/payload_format.h"
 #include "catalog/status_names.h"
 #include "common/hex_text.h"
+#include "common/injected_failure.h"
 
 namespace refhost {
 namespace {
@@ -66,9 +67,7 @@ std::string shortName(const PropertyDescription *description) {
 
 // "Ok", "BadValue": the tool takes a status name without "Status" too.
 std::string shortStatus(Status status, bool injected) {
-    const std::string name = statusName(status);
-    const std::string shown = name.rfind("Status", 0) == 0 ? name.substr(6) : name;
-    return shown + (injected ? "*" : "");
+    return shortStatusName(status) + (injected ? "*" : "");
 }
 
 // The head: module, property number, name and size.
@@ -81,7 +80,7 @@ std::string valueHead(uint32_t module, uint32_t property, uint32_t size) {
 // A gain's hex is the payload's: the field shows its level alone.
 std::string fieldText(const PayloadField *layout, const DecodedField &field) {
     if (layout != nullptr && layout->format == FieldFormat::Gain && field.number != 0) {
-        return decibelText(gainDecibels(field.number)) + "dB";
+        return decibelText(gainDecibels(field.number)) + fieldUnit(FieldFormat::Gain);
     }
     return field.text;
 }
@@ -126,7 +125,7 @@ std::string compactPropertyName(const PropertyDescription &description) {
 
 std::string compactModuleName(uint32_t module) {
     if (isEngineModule(module)) {
-        return "e" + std::to_string(module >> 8);
+        return "e" + std::to_string(engineNumberOf(module));
     }
     if (module == gpioModuleId) {
         return "gpio";
@@ -140,7 +139,7 @@ std::string compactModuleName(uint32_t module) {
 }
 
 std::string compactTraceLine(const PropertyCall &call) {
-    std::string line = std::string(call.isWrite ? "set " : "get ") +
+    std::string line = std::string(callName(call.isWrite)) + ' ' +
                        valueHead(call.module, call.property, call.size) + ' ' +
                        shortStatus(call.status, call.injected);
     if (call.verifyRead) {
@@ -180,6 +179,16 @@ std::vector<std::string> wrappedCompact(const std::string &text) {
     }
     lines.push_back(line);
     return lines;
+}
+
+void printWrappedIfCompact(std::ostream &out, const std::string &text, bool compact) {
+    if (!compact) {
+        out << text << '\n';
+        return;
+    }
+    for (const std::string &line : wrappedCompact(text)) {
+        out << line << '\n';
+    }
 }
 
 } // namespace refhost

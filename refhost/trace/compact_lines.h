@@ -9,6 +9,7 @@
 #define OUTPORTS_AUDIO_REFHOST_COMPACT_LINES_H
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ std::string compactReadLine(uint32_t module, const PropertyDescription &descript
 // after the first indented by two spaces; a word longer than a line stands
 // alone on its own.
 std::vector<std::string> wrappedCompact(const std::string &text);
+
+// text on a line of its own, or in the lines of wrappedCompact when compact:
+// a message among the lines of a trace or of --verify.
+void printWrappedIfCompact(std::ostream &out, const std::string &text, bool compact);
 
 } // namespace refhost
 

@@ -16,6 +16,7 @@
 #include "common/error_message.h"
 #include "common/exit_status.h"
 #include "common/hex_text.h"
+#include "common/injected_failure.h"
 #include "common/refusal.h"
 #include "common/text_escape.h"
 #include "files/file_reader.h"
@@ -49,7 +50,7 @@ const JsonSchema &lineTypeSchema() {
 // least one byte: Apply sends no empty payload, nor reads one.
 const JsonSchema &callLineSchema() {
     static const JsonSchema schema = {
-        textMember("/direction", true, {"set", "get"}),
+        textMember("/direction", true, {callName(true), callName(false)}),
         numberMember("/module", 0, largestWord, true),
         numberMember("/property", 0, largestWord, true),
         numberMember("/size", 1, largestWord, true),
@@ -88,7 +89,7 @@ uint32_t wordOf(const json &object, const char *name) {
 
 PropertyCall callOf(const json &object, const GoldenLine &line) {
     PropertyCall call{};
-    call.isWrite = object.at("direction") == "set";
+    call.isWrite = object.at("direction") == callName(true);
     call.module = wordOf(object, "module");
     call.property = wordOf(object, "property");
     call.size = wordOf(object, "size");
@@ -177,10 +178,6 @@ void takeLine(const std::string &text, const GoldenLine &line, bool *hasResult,
     }
 }
 
-std::string resultText(Status status) {
-    return statusName(status) + " (" + std::to_string(status) + ")";
-}
-
 // A member that differs, as the text and as the JSON trace show each side.
 void addIfDifferent(std::vector<CallDifference> *differences, const std::string &name,
                     const std::string &expected, const std::string &actual,
@@ -194,10 +191,6 @@ void addIfDifferent(std::vector<CallDifference> *differences, const char *name, 
                     uint32_t actual) {
     addIfDifferent(differences, name, std::to_string(expected), std::to_string(actual), expected,
                    actual);
-}
-
-const char *directionText(bool isWrite) {
-    return isWrite ? "set" : "get";
 }
 
 std::string injectedText(bool injected) {
@@ -370,8 +363,8 @@ void printText(std::ostream &out, const GoldenTrace &golden, const GoldenTrace &
     }
     if (!comparison.sameResult) {
         out << "result differs from " << name << ":\n"
-            << "  expected: " << resultText(golden.result) << '\n'
-            << "  actual:   " << resultText(actual.result) << '\n';
+            << "  expected: " << statusNameAndNumber(golden.result) << '\n'
+            << "  actual:   " << statusNameAndNumber(actual.result) << '\n';
     }
     if (!comparison.provenance.empty()) {
         out << "what made the run differs from " << name << " (not counted as a difference):\n";
@@ -379,7 +372,7 @@ void printText(std::ostream &out, const GoldenTrace &golden, const GoldenTrace &
     }
     if (comparison.same()) {
         out << "same as " << name << ": " << comparison.calls.size() << " calls, result "
-            << resultText(actual.result) << '\n';
+            << statusNameAndNumber(actual.result) << '\n';
         return;
     }
     out << comparisonSummaryText(comparison) << '\n';
@@ -483,9 +476,8 @@ std::vector<CallDifference> callDifferences(const PropertyCall &expected,
                                             const PropertyCall &actual, bool compareInjected,
                                             bool compareInterrupted) {
     std::vector<CallDifference> differences;
-    addIfDifferent(&differences, "direction", directionText(expected.isWrite),
-                   directionText(actual.isWrite), directionText(expected.isWrite),
-                   directionText(actual.isWrite));
+    addIfDifferent(&differences, "direction", callName(expected.isWrite), callName(actual.isWrite),
+                   callName(expected.isWrite), callName(actual.isWrite));
     addIfDifferent(&differences, "module", moduleName(expected.module), moduleName(actual.module),
                    expected.module, actual.module);
     addIfDifferent(&differences, "property", expected.property, actual.property);
@@ -494,8 +486,8 @@ std::vector<CallDifference> callDifferences(const PropertyCall &expected,
     const std::vector<CallDifference> payload =
         payloadDifferences(expected, actual, AddressBytes::Ignored);
     differences.insert(differences.end(), payload.begin(), payload.end());
-    addIfDifferent(&differences, "status", resultText(expected.status), resultText(actual.status),
-                   expected.status, actual.status);
+    addIfDifferent(&differences, "status", statusNameAndNumber(expected.status),
+                   statusNameAndNumber(actual.status), expected.status, actual.status);
     if (compareInjected) {
         addIfDifferent(&differences, "injected", injectedText(expected.injected),
                        injectedText(actual.injected), expected.injected, actual.injected);

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "catalog/property_catalog.h"
+#include "common/injected_failure.h"
 
 namespace refhost {
 namespace {
@@ -52,8 +53,8 @@ void printTable(std::ostream &out, uint32_t engineModule) {
             out << std::right << std::setw(8) << description.property << "  " << std::left
                 << std::setw(17) << moduleName(moduleOf(description, engineModule)) << std::setw(24)
                 << description.name << std::right << std::setw(4) << description.size << "  "
-                << std::left << std::setw(9) << group.stages
-                << (group.isWrite ? "set   " : "get   ") << statusRuleText(group.rule) << '\n';
+                << std::left << std::setw(9) << group.stages << std::setw(6)
+                << callName(group.isWrite) << statusRuleText(group.rule) << '\n';
         }
     }
 }
@@ -63,7 +64,7 @@ nlohmann::ordered_json propertyObject(const PropertyDescription &description,
     nlohmann::ordered_json uses = nlohmann::ordered_json::array();
     for (const PropertyUse &use : description.uses) {
         uses.push_back({{"stage", use.stage},
-                        {"direction", use.isWrite ? "set" : "get"},
+                        {"direction", callName(use.isWrite)},
                         {"checked", statusRuleIsChecked(use.rule)},
                         {"statusRule", statusRuleText(use.rule)}});
     }

@@ -15,6 +15,7 @@
 #include "catalog/property_catalog.h"
 #include "catalog/status_names.h"
 #include "common/hex_text.h"
+#include "common/injected_failure.h"
 #include "trace/compact_lines.h"
 #include "trace/output_failure.h"
 
@@ -222,7 +223,7 @@ std::string reasonText(const CallReason &reason) {
 
 std::string traceLine(const PropertyCall &call) {
     const std::string reason = reasonText(call.reason);
-    return std::string(call.isWrite ? "set" : "get") + columnGap +
+    return std::string(callName(call.isWrite)) + columnGap +
            propertyValueText(call.module, call.property, call.size, call.payload) + columnGap +
            "-> " + statusName(call.status) + (call.injected ? " (injected)" : "") +
            (call.interrupted ? " (interrupted)" : "") +
@@ -233,7 +234,7 @@ std::string traceLine(const PropertyCall &call) {
 
 nlohmann::ordered_json traceObject(const PropertyCall &call, size_t number) {
     nlohmann::ordered_json object = {
-        {"type", "call"}, {"call", number}, {"direction", call.isWrite ? "set" : "get"}};
+        {"type", "call"}, {"call", number}, {"direction", callName(call.isWrite)}};
     object.update(propertyValueObject(call.module, call.property, call.size, call.payload, true));
     object["status"] = call.status;
     object["statusName"] = statusName(call.status);

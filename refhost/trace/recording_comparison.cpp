@@ -10,6 +10,7 @@
 
 #include "common/error_message.h"
 #include "common/exit_status.h"
+#include "common/program_name.h"
 #include "common/refusal.h"
 #include "common/text_escape.h"
 #include "files/file_reader.h"
@@ -316,7 +317,7 @@ std::vector<RecordedApply> loadRecording(const std::string &path) {
 int compareRecordings(std::ostream &out, const std::vector<std::string> &paths, bool json) {
     if (paths.size() < 2) {
         throw Refusal("--compare: no file to compare with " + quoted(paths.front()),
-                      {"usage: outports-audio --compare GOLDEN FILE..."});
+                      {"usage: " + std::string(programName) + " --compare GOLDEN FILE..."});
     }
     const GoldenTrace golden = loadGoldenTrace(paths.front());
     const std::vector<std::string> files(paths.begin() + 1, paths.end());

@@ -12,6 +12,8 @@
 #include "catalog/status_names.h"
 #include "common/error_message.h"
 #include "common/exit_status.h"
+#include "common/injected_failure.h"
+#include "common/program_name.h"
 #include "common/text_escape.h"
 #include "engine/fault_injection.h"
 #include "trace/compact_lines.h"
@@ -26,10 +28,6 @@ std::string wordsOf(const std::vector<std::string> &words) {
         text += (text.empty() ? "" : " ") + word;
     }
     return text;
-}
-
-const char *failedCallsName(FailedCalls calls) {
-    return calls == FailedCalls::Get ? "get" : calls == FailedCalls::Set ? "set" : "both";
 }
 
 // madeBy's "fail" as numbers: madeBy itself stays as golden files hold it,
@@ -64,14 +62,10 @@ void printTrace(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
     const std::string &failure = apply.failure;
     if (!json) {
         if (!apply.optionsWithoutCalls.empty()) {
-            const std::string text = "no call made by: " + wordsOf(apply.optionsWithoutCalls);
-            const std::vector<std::string> lines =
-                apply.compact ? wrappedCompact(text) : std::vector<std::string>{text};
-            for (const std::string &line : lines) {
-                std::cout << line << '\n';
-            }
+            printWrappedIfCompact(
+                std::cout, "no call made by: " + wordsOf(apply.optionsWithoutCalls), apply.compact);
         }
-        std::cout << "result: " << statusName(result) << " (" << result << ")"
+        std::cout << "result: " << statusNameAndNumber(result)
                   << (apply.microseconds ? "  " + std::to_string(*apply.microseconds) + " us" : "")
                   << '\n';
         return;
@@ -103,10 +97,8 @@ void printTrace(const ApplyOutcome &apply, const SaveOutcome &save, bool json) {
 } // namespace
 
 std::string toolVersionText() {
-    const std::string version = std::to_string(OUTPORTS_AUDIO_VERSION_MAJOR) + "." +
-                                std::to_string(OUTPORTS_AUDIO_VERSION_MINOR) + "." +
-                                std::to_string(OUTPORTS_AUDIO_VERSION_PATCH);
-    return "outports-audio " + version + ", built against outports_audio " + version;
+    return std::string(programName) + " " + versionText() + ", built against outports_audio " +
+           versionText();
 }
 
 nlohmann::ordered_json provenanceObject(const Provenance &provenance) {
@@ -131,8 +123,8 @@ std::string interruptionText(const Interruption &interruption) {
     const PropertyDescription *description =
         findProperty(interruption.lastModule, interruption.lastProperty);
     return by + ": call " + std::to_string(interruption.lastEngineCall) + " (" +
-           (interruption.lastIsWrite ? "set " : "get ") + moduleName(interruption.lastModule) +
-           " " + std::to_string(interruption.lastProperty) + " " +
+           callName(interruption.lastIsWrite) + " " + moduleName(interruption.lastModule) + " " +
+           std::to_string(interruption.lastProperty) + " " +
            (description != nullptr ? description->name : "?") +
            ") was the last that reached the engine, which was then closed";
 }
