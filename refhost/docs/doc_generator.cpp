@@ -11,6 +11,7 @@
 // Each @NAME@ in TEMPLATE is replaced by the text that the mode gives it.
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -291,6 +292,14 @@ std::string manIndexedProperties() {
     return text;
 }
 
+// The engine module formula as the catalogue computes it, for engine N.
+std::string manEngineModuleFormula() {
+    char text[64];
+    std::snprintf(text, sizeof text, "((N << %u) & 0x%X) | 0x%X", engineNumberShift,
+                  engineModuleBits, engineModuleTag);
+    return text;
+}
+
 // One list item per row of the host option table, in its order.
 std::string manHostOptions() {
     std::string page;
@@ -484,6 +493,7 @@ int generate(const std::string &mode, const std::string &templatePath, const std
                         {"REFERENCE_LINES", manReferenceLines()},
                         {"TOLERANCES", manTolerances()},
                         {"INDEXED_PROPERTIES", manIndexedProperties()},
+                        {"ENGINE_MODULE_FORMULA", manEngineModuleFormula()},
                         {"VERSION", versionText()},
                         {"LARGEST_FILE", std::to_string(largestFile)},
                         {"LARGEST_FILE_MIB", std::to_string(largestFile / mebibyte)},
