@@ -59,6 +59,19 @@ struct Pipe {
     }
 };
 
+// Standard error's lines without the watchdog's: the engine waits in its
+// call while the test signals the run, which on a slow or emulated machine
+// can outlast the watchdog's limit; its line is the crash tests' to check.
+std::vector<std::string> errLinesOf(const std::string &err) {
+    std::vector<std::string> lines;
+    for (const std::string &line : linesOf(err)) {
+        if (line.find(" has not returned after ") == std::string::npos) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
 void keepFromChild(int descriptor) {
     fcntl(descriptor, F_SETFD, FD_CLOEXEC);
 }
@@ -113,7 +126,7 @@ class HandshakeRun {
     // Until the run writes to standard error, as its handler does: the signal
     // has then come while the engine's call still waits.
     void awaitErrorOutput() const {
-        for (int tries = 0; tries < 1000 && readFile(errPath_).empty(); ++tries) {
+        for (int tries = 0; tries < 1000 && errLinesOf(readFile(errPath_)).empty(); ++tries) {
             usleep(5000);
         }
     }
@@ -453,7 +466,7 @@ TEST_P(Signals, EndSoundlyWithEveryCallAccountedFor) {
         ASSERT_TRUE(WIFEXITED(status)) << err;
         EXPECT_EQ(WEXITSTATUS(status), row.exitStatus) << err;
     }
-    EXPECT_EQ(linesOf(err), row.err);
+    EXPECT_EQ(errLinesOf(err), row.err);
 
     const EngineLog log = engineLog(HandshakeRun::logPath(scratch));
     EXPECT_EQ(log.calls.size(), row.engineCalls);
@@ -493,7 +506,7 @@ TEST(SetSignals, ASignalInTheWriteLeavesNothingToReadBack) {
         << lines[0];
     EXPECT_EQ(lines[1], "verify: 0 read back the same, 0 differing, 0 not answered");
     EXPECT_EQ(engineLog(HandshakeRun::logPath(scratch)).calls.size(), 1u);
-    EXPECT_EQ(linesOf(run.err()),
+    EXPECT_EQ(errLinesOf(run.err()),
               (std::vector<std::string>{
                   "outports-audio: SIGTERM" + stopping,
                   interruptedLine("SIGTERM", "1 (set engine 0 4179 master-clock factor)")}));
@@ -510,7 +523,7 @@ TEST(InterruptedApply, AWriteThatFailAnsweredIsNoCallThatReachedTheEngine) {
     run.awaitErrorOutput();
     run.release();
     run.wait();
-    const std::vector<std::string> err = linesOf(run.err());
+    const std::vector<std::string> err = errLinesOf(run.err());
     ASSERT_FALSE(err.empty());
     EXPECT_EQ(err.back(), interruptedLine("SIGTERM", "15 (set engine 0 4193 volume)")) << run.err();
     EXPECT_EQ(engineLog(HandshakeRun::logPath(scratch)).calls.size(), 15u); // of 16
