@@ -6,11 +6,16 @@
 // not one unit past it; any other field must read back exactly.
 #include <gtest/gtest.h>
 
+#include <cinttypes>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "checks/check_session.h"
+#include "outports_audio.h"
 
 namespace {
 
@@ -41,6 +46,15 @@ void PrintTo(const ComparedCase &row, std::ostream *out) {
 constexpr uint32_t volume = 4193;
 constexpr uint32_t delay = 4194;
 constexpr uint32_t downmix = 4211; // its coefficient table is an address
+
+// An address as the payload format shows it: every digit of the host's
+// pointer width (the low word is the test's; the rest are zeros, little-endian).
+std::string addressText(uint32_t low) {
+    char digits[2 * sizeof(uintptr_t) + 1];
+    std::snprintf(digits, sizeof digits, "%0*" PRIxPTR, static_cast<int>(2 * sizeof(uintptr_t)),
+                  static_cast<uintptr_t>(low));
+    return std::string("0x") + digits;
+}
 
 class ReadComparison : public testing::TestWithParam<ComparedCase> {};
 
@@ -83,9 +97,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "delay1 written 23, read 24, off by +1 (0.1 ms); sampleFrequency written "
                      "48000, read 44100"},
         // The engine holds the address it was given, and a read back shows it.
-        ComparedCase{"addressIsCompared", call(downmix, 16, {{0, 35}, {8, 0x1000}}),
-                     call(downmix, 16, {{0, 35}, {8, 0x2000}}), Comparison::Differs,
-                     "coefficients written 0x0000000000001000, read 0x0000000000002000"}),
+        ComparedCase{"addressIsCompared",
+                     call(downmix, sizeof(CustomDownmixSettings),
+                          {{0, 35}, {offsetof(CustomDownmixSettings, coefficients), 0x1000}}),
+                     call(downmix, sizeof(CustomDownmixSettings),
+                          {{0, 35}, {offsetof(CustomDownmixSettings, coefficients), 0x2000}}),
+                     Comparison::Differs,
+                     "coefficients written " + addressText(0x1000) + ", read " +
+                         addressText(0x2000)}),
     [](const testing::TestParamInfo<ComparedCase> &info) { return info.param.name; });
 
 } // namespace
