@@ -293,9 +293,10 @@ TEST(FileRules, WhatWouldStopTheSaveIsRefusedBeforeApply) {
 }
 
 // However few descriptors a run may open, it is refused before Apply or
-// saves: never does Apply run and its save fail for want of one. The limit
-// climbs until a run saves, since the runner that started the tests may have
-// left any number of descriptors open, and each counts against the limit.
+// saves: never does Apply run and its save fail for want of one. The runner
+// that started the tests may have left descriptors open, each of which
+// counts against the limit: the wrapper closes them all but the standard
+// three, and the limit climbs until a run saves.
 TEST(FileRules, RunningOutOfDescriptorsShowsBeforeApply) {
     ScratchFolder folder;
     const std::string path = folder.path("engine.json");
@@ -305,7 +306,10 @@ TEST(FileRules, RunningOutOfDescriptorsShowsBeforeApply) {
     for (int most = 3; most <= 1024; ++most) {
         SCOPED_TRACE("ulimit -n " + std::to_string(most));
         const ToolRun run = runWrappedTool(
-            {"sh", "-c", "ulimit -n " + std::to_string(most) + " && exec \"$@\"", "sh"},
+            {"bash", "-c",
+             "for ((fd = 3; fd < 1024; ++fd)); do eval \"exec $fd>&-\"; done; ulimit -n " +
+                 std::to_string(most) + " && exec \"$@\"",
+             "bash"},
             {"--state", path, "-KaraokeMode", "mix"});
         if (run.exitStatus == 0) {
             saved = true;
