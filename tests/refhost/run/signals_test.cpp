@@ -424,6 +424,10 @@ void checkTrace(const SignalCase &row, const std::string &out, const EngineLog &
 
 TEST_P(Signals, EndSoundlyWithEveryCallAccountedFor) {
     const SignalCase &row = GetParam();
+    if (row.ignoredAtStart != 0 && toolRunsUnderAnEmulator()) {
+        GTEST_SKIP() << "under qemu-user an ignored signal can cut the engine's blocking read "
+                        "short, which a kernel never does";
+    }
     // Releasing an engine whose run has ended writes to a pipe without a reader.
     std::signal(SIGPIPE, SIG_IGN);
     ScratchFolder scratch;
